@@ -1,0 +1,17 @@
+#pragma once
+// The recompute cycle: read the present moment, convert it and the birth moment, place the chart.
+
+#include "model/chart_state.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "settings/chart_settings.h"
+
+namespace twf {
+
+// Converts the present moment (for the present lunar year), then `birth`, and places the chart.
+// Reports a failed conversion with kConversionFailedMessage; a failed birth conversion leaves the
+// previous chart in place. Returns whether the birth moment converted. Allocates nothing.
+bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
+               const SystemTime& birth) noexcept;
+
+}  // namespace twf

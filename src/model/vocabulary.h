@@ -1,0 +1,84 @@
+#pragma once
+// The names of the art and the star catalogue, with the index conventions that every part of the
+// program counts by:
+//   stem index 0..9     庚 辛 壬 癸 甲 乙 丙 丁 戊 己   (year Y → Y mod 10)
+//   branch index 0..11  申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未 (year Y → Y mod 12)
+//   StemBranch 0..59    stem n mod 10, branch n mod 12; year Y → Y mod 60 (1984 → 4 = 甲子)
+//   position 0..11      子 丑 寅 … 亥; branch of position p = (p + 4) mod 12
+// Texts are UTF-16; "　" is the ideographic space U+3000.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace twf {
+
+using Text = std::u16string_view;
+
+// Index operations.
+constexpr int16_t StemOf(int n) noexcept { return static_cast<int16_t>(((n % 10) + 10) % 10); }
+constexpr int16_t BranchOf(int n) noexcept { return static_cast<int16_t>(((n % 12) + 12) % 12); }
+constexpr int16_t PositionOfBranch(int b) noexcept { return static_cast<int16_t>((b + 8) % 12); }
+constexpr int16_t BranchOfPosition(int p) noexcept { return static_cast<int16_t>((p + 4) % 12); }
+constexpr int16_t JiaFirstStem(int s) noexcept { return static_cast<int16_t>((s + 6) % 10); }
+constexpr int16_t Wrap12(int p) noexcept { return static_cast<int16_t>(((p % 12) + 12) % 12); }
+
+// Name tables.
+extern const std::array<Text, 10> StemNames;           // by stem index
+extern const std::array<Text, 12> BranchNames;         // by branch index
+extern const std::array<Text, 12> ZodiacNames;         // by branch index
+extern const std::array<Text, 12> PalaceRoleShort;     // by role
+extern const std::array<Text, 12> PalaceRoleFullFirst;   // first characters of the full role names
+extern const std::array<Text, 12> PalaceRoleFullSecond;  // second characters
+extern const std::array<Text, 12> PalaceRoleFull;        // both characters
+extern const std::array<Text, 5> BureauElementNames;
+extern const std::array<Text, 5> BureauNumberNames;
+extern const std::array<Text, 11> Numerals;            // 零 … 十
+extern const std::array<Text, 3> BoardModeNames;
+extern const std::array<Text, 9> BrightnessWords;      // by brightness level
+extern const std::array<Text, 8> SymbolPalette;        // by symbol
+extern const std::array<int16_t, 9> DefaultBrightnessSymbols;  // 0 1 5 5 4 5 5 5 5
+
+// Life and body masters by branch index; body masters have a fire (0) and a bell (1) variant.
+extern const std::array<Text, 12> LifeMasterFirst;
+extern const std::array<Text, 12> LifeMasterSecond;
+extern const std::array<Text, 12> LifeMasterNames;
+extern const std::array<std::array<Text, 12>, 2> BodyMasterFirst;
+extern const std::array<Text, 12> BodyMasterSecond;
+extern const std::array<std::array<Text, 12>, 2> BodyMasterNames;
+
+// Star catalogue.
+enum class StarCategory : int16_t { Main, Auxiliary, Transformation, Minor, LifeStage, Boshi, Jiangxing, Suijian };
+enum class ColourClass : int16_t { Main, Plain, Malefic, Minor };
+inline constexpr int16_t kNoElement = -1;
+
+struct StarInfo {
+    Text shortName;   // drawn in a palace cell
+    Text fullFirst;   // first character of the full name
+    Text fullSecond;  // second character ("　" for 衰 病 死 墓 絕 胎 養)
+    Text fullName;    // both characters
+    ColourClass colourClass;
+    int16_t element;  // 0..9 for ids 0..70 that have one, else kNoElement
+};
+
+inline constexpr int kStarCatalogueSize = 119;
+extern const std::array<StarInfo, kStarCatalogueSize> StarCatalogue;
+
+constexpr StarCategory CategoryOf(int id) noexcept
+{
+    return id <= 13 ? StarCategory::Main
+         : id <= 27 ? StarCategory::Auxiliary
+         : id <= 31 ? StarCategory::Transformation
+         : id <= 70 ? StarCategory::Minor
+         : id <= 82 ? StarCategory::LifeStage
+         : id <= 94 ? StarCategory::Boshi
+         : id <= 106 ? StarCategory::Jiangxing
+                     : StarCategory::Suijian;
+}
+
+// Brightness level (0..8) or -1 of StarId 0..70 at each position, one table per school:
+// 0 中州, 1 全集, 2 全書.
+using BrightnessTable = std::array<std::array<int16_t, 12>, 71>;
+extern const std::array<BrightnessTable, 3> BrightnessTables;
+
+}  // namespace twf
