@@ -1,0 +1,242 @@
+#include "calendar/lunar_calendar.h"
+
+#include <algorithm>
+
+#include "calendar/calendar_tables.h"
+#include "calendar/day_numbers.h"
+
+namespace twf {
+namespace {
+
+using MonthRow = std::array<MonthCode, kMonthSlots>;
+
+constexpr int kLastConvertedYear = kCalendarFirstYear + kTermYears - 1;  // 2035
+// The search never settles above the 立春 of the last term year: entry r + 1 must exist and be read.
+constexpr int kLastSearchPosition = (kTermYears - 1) * 12;                // 1620
+constexpr int16_t kFirstDayNumber = 14;                                   // 1 January 1900, 甲戌
+
+std::array<int16_t, kTermYears> januaryFirstDayNumbers{};
+
+constexpr int Mod(int a, int n) noexcept { return ((a % n) + n) % n; }
+
+constexpr bool HasMonthRow(int year) noexcept
+{
+    return year >= kCalendarFirstYear && year < kCalendarFirstYear + kLunarMonthRows;
+}
+
+constexpr bool IsLunarMonth(int month) noexcept { return month >= 1 && month <= 12; }
+
+const MonthRow& RowOf(int year) noexcept { return LunarMonthTable[year - kCalendarFirstYear]; }
+
+// Day within slot 0 on which 1 January of the row's year falls.
+int JanuaryFirstDay(int year) noexcept { return JanuaryFirstTable[year - kCalendarFirstYear] % 100; }  // [1, 30]
+
+// Day on which the month of slot i is entered when walking the row from 1 January.
+int StartDay(int year, int slot) noexcept { return slot == 0 ? JanuaryFirstDay(year) : 1; }
+
+// Month 1 of the row's lunar year, of either length; 0 when the row holds none.
+int FirstMonthSlot(const MonthRow& row) noexcept
+{
+    for (int s = 0; s < kMonthSlots; ++s) {
+        const int code = row[s];
+        if (code == 1 || code == 21 || code == 41 || code == 61) return s;
+    }
+    return 0;
+}
+
+// The first slot from `from` on whose code is the month as a 30-day or as a 29-day month.
+std::optional<int> FindFrom(const MonthRow& row, int from, int month, bool leap) noexcept
+{
+    const int target = month + (leap ? 60 : 20);
+    for (int s = from; s < kMonthSlots; ++s) {
+        if (row[s] == target || row[s] == target - 20) return s;
+    }
+    return std::nullopt;
+}
+
+void EnsureDayNumbers() noexcept
+{
+    if (januaryFirstDayNumbers[0] != kFirstDayNumber) FillJanuaryFirstDayNumbers();
+}
+
+bool IsConvertibleMoment(const SystemTime& t) noexcept
+{
+    return t.year >= kCalendarFirstYear && t.year <= kLastConvertedYear && t.month >= 1 && t.month <= 12 &&
+           t.day >= 1 && t.day <= DaysInMonth(t.year, t.month) && t.hour <= 23 && t.minute <= 59;
+}
+
+// Lunar half: walk the row of the year from 1 January, month by month.
+std::optional<LunarDate> LunarDateOf(int year, int month, int day) noexcept
+{
+    const MonthRow& row = RowOf(year);
+    const int n = DayOfYear(year, month, day);  // [1, 366]
+    int remaining = n;
+    for (int slot = 0; slot < kMonthSlots && row[slot] != 0; ++slot) {
+        const MonthInfo info = DecodeMonthCode(row[slot]);
+        const int start = StartDay(year, slot);
+        const int over = remaining + start - 1 - info.length;
+        if (over <= 0) {
+            LunarDate lunar;
+            // A late month in January or February is the 11th or 12th of the previous lunar year.
+            lunar.year = static_cast<int16_t>(info.month > 6 && n < 120 ? year - 1 : year);
+            lunar.month = info.month;
+            lunar.day = static_cast<int16_t>(remaining + start - 1);
+            lunar.leap = info.leap;
+            return lunar;
+        }
+        remaining = over;
+    }
+    return std::nullopt;
+}
+
+// Gregorian date and time of sectional-term entry r, as yyyymmdd and hhmm.
+struct TermMoment {
+    int32_t date;
+    int32_t time;
+};
+
+TermMoment TermAt(int r) noexcept
+{
+    const int32_t entry = SectionalTermTable[r];
+    const int32_t month = entry / 1000000;  // [1, 12]
+    // 小寒 (month 1) falls in January of the next Gregorian year.
+    const int32_t year = kCalendarFirstYear + r / 12 + (month == 1 ? 1 : 0);
+    return {year * 10000 + entry / 10000, entry % 10000};
+}
+
+bool IsBefore(int32_t date, int32_t time, const TermMoment& term) noexcept
+{
+    return date < term.date || (date == term.date && time < term.time);
+}
+
+// The position r with entry r ≤ moment < entry r + 1, for r in [0, 1620]. Starts at the term
+// that usually opens the moment's Gregorian month and steps from there.
+std::optional<int> FindSectionalTerm(const SystemTime& t) noexcept
+{
+    const int32_t date = t.year * 10000 + t.month * 100 + t.day;
+    const int32_t time = t.hour * 100 + t.minute;
+    int r = std::clamp((t.year - kCalendarFirstYear) * 12 + t.month - 2, 0, kLastSearchPosition);
+    for (;;) {
+        if (r < 0 || r > kLastSearchPosition) return std::nullopt;
+        if (IsBefore(date, time, TermAt(r))) {
+            --r;
+        } else if (!IsBefore(date, time, TermAt(r + 1))) {
+            ++r;
+        } else {
+            return r;
+        }
+    }
+}
+
+// Year pillar from the solar-term year; month pillar: branch 寅 for solar-term month 1, stem from
+// the year stem's 寅-month stem.
+void SetYearAndMonthPillars(int termYear, int termMonth, FourPillars& p) noexcept
+{
+    const int n = Mod(termYear, 60);
+    p.yearStem = static_cast<int16_t>(n % 10);
+    p.yearBranch = static_cast<int16_t>(n % 12);
+    p.monthBranch = static_cast<int16_t>(Mod(termMonth + 5, 12));
+    p.monthStem = static_cast<int16_t>(Mod(MonthStemStartTable[p.yearStem] + termMonth - 1, 10));
+}
+
+// Day pillar from the day count since 1 January; hour pillar from the double hour, where 23:00 to
+// 23:59 (夜子) takes the stem of the next day's 子 hour and 00:00 to 00:59 (早子) that of the same
+// day's; neither moves the day.
+void SetDayAndHourPillars(const SystemTime& t, FourPillars& p) noexcept
+{
+    const int day = (januaryFirstDayNumbers[t.year - kCalendarFirstYear] + DayOfYear(t.year, t.month, t.day) - 1) % 60;
+    p.dayStem = static_cast<int16_t>(day % 10);
+    p.dayBranch = static_cast<int16_t>(day % 12);
+    const int position = ((t.hour + 1) / 2) % 12;  // [0, 11], 子 first
+    p.hourPosition = static_cast<int16_t>(position);
+    p.hourBranch = static_cast<int16_t>((position + 4) % 12);
+    const int lateRat = t.hour == 23 ? 2 : 0;
+    p.hourStem = static_cast<int16_t>((position + RatHourStemTable[p.dayStem] + lateRat) % 10);
+}
+
+}  // namespace
+
+// Each year's 1 January moves on by the length of the year before.
+void FillJanuaryFirstDayNumbers() noexcept
+{
+    int n = kFirstDayNumber;
+    januaryFirstDayNumbers[0] = kFirstDayNumber;
+    for (int e = 1; e < kTermYears; ++e) {
+        n = (n + 365 + (IsLeapYear(kCalendarFirstYear - 1 + e) ? 1 : 0)) % 60;
+        januaryFirstDayNumbers[e] = static_cast<int16_t>(n);
+    }
+}
+
+const std::array<int16_t, 136>& JanuaryFirstDayNumbers() noexcept
+{
+    EnsureDayNumbers();
+    return januaryFirstDayNumbers;
+}
+
+LunarConversion GregorianToLunar(const SystemTime& moment, LunarDate& lunar, FourPillars& pillars,
+                                 SolarTermMemory& memory) noexcept
+{
+    if (!IsConvertibleMoment(moment)) return {};
+    const std::optional<LunarDate> date = LunarDateOf(moment.year, moment.month, moment.day);
+    if (!date) return {};
+    EnsureDayNumbers();
+
+    const std::optional<int> r = FindSectionalTerm(moment);
+    if (r) {
+        memory.year = static_cast<int16_t>(kCalendarFirstYear + *r / 12);
+        memory.month = static_cast<int16_t>(*r % 12 + 1);
+    }
+    lunar = *date;
+    SetYearAndMonthPillars(memory.year, memory.month, pillars);
+    SetDayAndHourPillars(moment, pillars);
+    return {true, r.has_value()};
+}
+
+std::optional<int> FindYearRowMonth(int year, int month, bool leap) noexcept
+{
+    if (!HasMonthRow(year) || !IsLunarMonth(month)) return std::nullopt;
+    const MonthRow& row = RowOf(year);
+    return FindFrom(row, FirstMonthSlot(row), month, leap);
+}
+
+std::optional<int> LunarMonthLength(int year, int month, bool leap) noexcept
+{
+    const std::optional<int> slot = FindYearRowMonth(year, month, leap);
+    if (!slot) return std::nullopt;
+    return DecodeMonthCode(RowOf(year)[*slot]).length;
+}
+
+bool LunarToGregorian(int year, int month, int day, bool leap, SystemTime& result) noexcept
+{
+    if (!HasMonthRow(year) || !IsLunarMonth(month) || day < 1 || day > 30) return false;
+    const MonthRow& row = RowOf(year);
+    const int first = FirstMonthSlot(row);
+    const std::optional<int> target = FindFrom(row, first, month, leap);
+    if (!target) return false;
+
+    // Days of the Gregorian year that pass before the month begins, then the day within it.
+    int f = 0;  // [0, 396]
+    for (int slot = 0; slot < first; ++slot) f += DecodeMonthCode(row[slot]).length - StartDay(year, slot) + 1;
+    for (int slot = first; slot < *target; ++slot) f += DecodeMonthCode(row[slot]).length;
+    f += day;
+
+    int gregorianYear = year;
+    const int yearLength = IsLeapYear(year) ? 366 : 365;
+    if (f > yearLength) {
+        f -= yearLength;
+        ++gregorianYear;
+    }
+    for (int k = 1; k <= 12; ++k) {
+        const int length = DaysInMonth(gregorianYear, k);
+        if (f <= length) {
+            result.year = static_cast<uint16_t>(gregorianYear);
+            result.month = static_cast<uint16_t>(k);
+            result.day = static_cast<uint16_t>(f);
+            return true;
+        }
+        f -= length;
+    }
+    return false;
+}
+
+}  // namespace twf
