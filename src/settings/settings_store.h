@@ -1,0 +1,25 @@
+#pragma once
+// Keeping the settings and the last chart's input in the registry, key
+// HKEY_LOCAL_MACHINE\Software\Qarn\Velmoran, as twelve values.
+
+#include <string_view>
+
+#include "model/chart_state.h"
+#include "platform/clock.h"
+#include "settings/chart_settings.h"
+
+namespace twf {
+
+inline constexpr std::string_view kSettingsKeyPath = "Software\\Qarn\\Velmoran";
+
+// Reads the twelve values into the settings and the last-input fields of the chart state
+// (birthTime, gender, boardMode, personName, compoundSurname, recordIndex), then runs
+// ApplySettings. Missing or unusable values take their defaults; every field ends in its range
+// and birthTime is always a possible moment of 1901..2034.
+void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept;
+
+// Writes the twelve values. Returns whether the registry was written; callers may ignore it, a
+// failed write changes nothing.
+bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexcept;
+
+}  // namespace twf
