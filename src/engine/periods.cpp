@@ -1,0 +1,96 @@
+// The running periods: age, decades and minor limits of the natal chart; the years of a selected
+// decade and the months of a selected flowing year.
+
+#include "calendar/lunar_calendar.h"
+#include "engine/chart_steps.h"
+#include "engine/engine_tables.h"
+#include "engine/place_chart.h"
+#include "model/vocabulary.h"
+
+namespace twf {
+namespace {
+
+constexpr bool IsPosition(int p) noexcept { return p >= 0 && p < kPalaceCount; }
+
+}  // namespace
+
+// The first decade begins at the bureau number in 命宮 (命宮起始) or in the next palace in the
+// chart's direction (鄰宮起始); each further decade lies one palace on.
+void PlaceDecades(ChartState& state, const ChartSettings& settings) noexcept
+{
+    state.age = ToInt16(state.currentLunarYear - state.lunarYear + 1);
+    const int r = settings.decadeStartRule == 1 ? 1 : 0;
+    state.currentDecade = -1;
+    for (int k = 0; k < kPalaceCount; ++k) {
+        const int d = Wrap12(state.forward == 1 ? state.lifePalace + k + r : state.lifePalace - k - r);
+        const int start = state.bureau + 2 + 10 * k;
+        state.decadeStart[static_cast<std::size_t>(d)] = ToInt16(start);
+        if (start <= state.age && state.age <= start + 9) state.currentDecade = ToInt16(d);
+    }
+}
+
+// 小限: from the start of the year's branch group, forward for a male and back for a female,
+// one palace a year.
+void PlaceMinorLimits(ChartState& state) noexcept
+{
+    const bool female = state.gender == 1;
+    const int start = kMinorLimitStart[static_cast<std::size_t>(BranchOf(state.yearBranch))];
+    if (state.age >= 1) {
+        const int w = state.age % 12;
+        const int a = female ? kFemaleMinorLimitShift[static_cast<std::size_t>(w)] : w;
+        state.minorLimitPalace = Wrap12(a + start - 1);
+    } else {
+        state.minorLimitPalace = -1;  // not yet born in the present year: no minor limit
+    }
+    for (int k = 0; k < kPalaceCount; ++k)
+        state.minorLimitAge[static_cast<std::size_t>(Wrap12(female ? start - k : start + k))] = ToInt16(k + 1);
+}
+
+void ComputeDecadeYears(ChartState& state) noexcept
+{
+    if (!IsPosition(state.selectedDecade)) return;
+    const int firstAge = state.decadeStart[static_cast<std::size_t>(state.selectedDecade)];
+    const int firstYear = firstAge + state.lunarYear - 1;  // the year the native reaches firstAge
+    state.decadeYear.fill(-1);
+    for (int j = 0; j < 10; ++j) {
+        const int year = firstYear + j;
+        const int n = ((year % 60) + 60) % 60;
+        const auto p = static_cast<std::size_t>(PositionOfBranch(BranchOf(n)));
+        state.decadeYearAge[p] = ToInt16(firstAge + j);
+        state.decadeYear[p] = ToInt16(year);
+        state.decadeYearStem[p] = StemOf(n);
+        state.decadeYearBranch[p] = BranchOf(n);
+    }
+}
+
+// The leap month of a lunar year is the leap month found in its row from month 1 on.
+int16_t LeapMonthOfYear(int year) noexcept
+{
+    if (year < 1901 || year > 2034) return 0;
+    for (int month = 1; month <= 12; ++month)
+        if (FindYearRowMonth(year, month, true)) return ToInt16(month);
+    return 0;
+}
+
+// 流月: month 1 of a flowing year lies as far from the year's branch as 子斗 lies from 子; the
+// month stems start at the year's 寅 stem.
+void ComputeYearMonths(ChartState& state) noexcept
+{
+    if (!IsPosition(state.selectedYear)) return;
+    const int year = state.decadeYear[static_cast<std::size_t>(state.selectedYear)];
+    if (year < 0) return;  // a position that holds none of the decade's years
+    state.selectedYearLeapMonth = LeapMonthOfYear(year);
+    const int n = year % 60;
+    state.selectedYearStem = StemOf(n);
+    state.selectedYearBranch = BranchOf(n);
+    state.firstMonthPalace = Wrap12(PositionOfBranch(state.selectedYearBranch) + state.ziDou);
+    const int stem = kTigerMonthStem[static_cast<std::size_t>(state.selectedYearStem)];
+    for (int i = 0; i < kPalaceCount; ++i) {
+        const auto p = static_cast<std::size_t>(Wrap12(state.firstMonthPalace + i));
+        state.monthOfPalace[p] = ToInt16(i);
+        state.monthStem[p] = StemOf(stem + i);
+        state.monthBranch[p] = BranchOf(i + 6);  // month 1 is 寅
+    }
+}
+
+}  // namespace twf
