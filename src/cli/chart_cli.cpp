@@ -1,0 +1,230 @@
+#include "cli/chart_cli.h"
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "calendar/day_numbers.h"
+#include "calendar/lunar_calendar.h"
+#include "cli/birth_request.h"
+#include "cli/chart_json.h"
+#include "cli/chart_output.h"
+#include "cli/chart_text.h"
+#include "model/messages.h"
+#include "model/recompute.h"
+#include "platform/utf8.h"
+#include "settings/settings_model.h"
+#include "settings/settings_store.h"
+
+namespace twf {
+namespace {
+
+struct Options {
+    std::string date, time, gender = "male", now, settings = "saved", fields, png;
+    int board = 0;
+    int scale = 1;
+    bool lunar = false, leap = false, last = false, json = false, batch = false;
+    std::vector<std::string> taps;
+};
+
+// A usage error: one line naming the option, exit status 2.
+int Usage(std::ostream& err, std::string_view message)
+{
+    err << "tarnwickfold-chart: " << message << "\n";
+    return kExitUsage;
+}
+
+void UseDefaultSet(ChartSettings& settings, const PackedOptions& options)
+{
+    UnpackOptions(options, settings);
+    UnpackStarFlags(DefaultStarFlags, settings);
+    settings.colourMode = 1;
+    ApplySettings(settings);
+}
+
+void CopyLastInput(const ChartState& from, ChartState& to)
+{
+    to.birthTime = from.birthTime;
+    to.gender = from.gender;
+    to.boardMode = from.boardMode;
+    to.personName = from.personName;
+    to.compoundSurname = from.compoundSurname;
+    to.recordIndex = from.recordIndex;
+}
+
+void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
+{
+    for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i)
+        err << ToUtf8(messages.At(i)) << "\n";
+}
+
+int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings,
+             const Clock& clock, const ChartFieldFilter& filter)
+{
+    std::string line, json;
+    json.reserve(8192);
+    RecordingMessageBox messages;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string_view error;
+        const std::optional<BirthRequest> request = ParseBatchLine(line, error);
+        SystemTime birth;
+        if (!request) {
+            WriteErrorJson(json, error);
+        } else if (const ResolveOutcome outcome = ResolveBirth(*request, birth); outcome != ResolveOutcome::Ok) {
+            WriteErrorJson(json, outcome == ResolveOutcome::NoSuchDate ? "no such Gregorian date"
+                                                                      : "no such lunar date");
+        } else {
+            messages.Clear();
+            state.birthTime = birth;
+            state.gender = request->gender;
+            state.boardMode = request->boardMode;
+            state.personName.clear();
+            state.compoundSurname = 0;
+            const bool ok = Recompute(state, settings, clock, messages, state.birthTime);
+            WriteChartJson(json, state, ok, messages, filter);
+        }
+        json.push_back('\n');
+        out.write(json.data(), static_cast<std::streamsize>(json.size()));
+    }
+    out.flush();
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    Options o;
+    CLI::App app{"紫微斗數命盤: computes (and paints) a Zi Wei Dou Shu chart", "tarnwickfold-chart"};
+    app.add_option("--date", o.date, "birth date YYYY-MM-DD (Gregorian; lunar with --lunar); default: now");
+    app.add_option("--time", o.time, "birth time HH:MM (default 00:00)");
+    app.add_flag("--lunar", o.lunar, "--date is a lunar date");
+    app.add_flag("--leap", o.leap, "the lunar month is a leap month");
+    app.add_option("--gender", o.gender, "male or female (default male)");
+    app.add_option("--board", o.board, "board mode 0 天盤, 1 地盤, 2 人盤 (default 0)");
+    app.add_flag("--last", o.last, "chart the last input kept in the registry");
+    app.add_option("--now", o.now, "the present moment \"YYYY-MM-DD HH:MM\" (default: the local clock)");
+    app.add_option("--settings", o.settings, "saved, zhongzhou or general (default saved)");
+    app.add_flag("--json", o.json, "one JSON object instead of the readable chart");
+    app.add_option("--fields", o.fields, "with --json: keep only these keys, comma-separated");
+    app.add_flag("--batch", o.batch, "one birth per line on standard input, one JSON object per line out");
+    app.add_option("--png", o.png, "write the chart as the program paints it to this PNG file");
+    app.add_option("--scale", o.scale, "with --png: integer factor 1 to 4 (default 1)");
+    app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        return Usage(err, e.what());
+    }
+
+    // The present moment.
+    std::optional<FixedClock> fixedClock;
+    LocalClock localClock;
+    if (app.count("--now")) {
+        const std::string_view now = o.now;
+        const std::size_t space = now.find(' ');
+        const auto date = ParseDate(now.substr(0, space));
+        const auto time = space == std::string_view::npos ? std::nullopt : ParseTime(now.substr(space + 1));
+        if (!date || !time || DaysInMonth(date->year, date->month) < date->day)
+            return Usage(err, "--now: expected \"YYYY-MM-DD HH:MM\"");
+        SystemTime t;
+        t.year = static_cast<uint16_t>(date->year);
+        t.month = static_cast<uint16_t>(date->month);
+        t.day = static_cast<uint16_t>(date->day);
+        t.hour = static_cast<uint16_t>(time->hour);
+        t.minute = static_cast<uint16_t>(time->minute);
+        fixedClock.emplace(t);
+    }
+    const Clock& clock = fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock;
+
+    // Option checks that CLI11 cannot make.
+    if (o.settings != "saved" && o.settings != "zhongzhou" && o.settings != "general")
+        return Usage(err, "--settings: expected saved, zhongzhou or general");
+    if (o.board < 0 || o.board > 2) return Usage(err, "--board: expected 0, 1 or 2");
+    if (o.scale < 1 || o.scale > 4) return Usage(err, "--scale: expected 1, 2, 3 or 4");
+    if (o.leap && !o.lunar) return Usage(err, "--leap: needs --lunar");
+    if ((o.lunar || app.count("--time")) && o.date.empty()) return Usage(err, "--lunar/--time: need --date");
+    if (o.last && !o.date.empty()) return Usage(err, "--last: cannot be used with --date");
+    if (!o.fields.empty() && !o.json && !o.batch) return Usage(err, "--fields: needs --json or --batch");
+    if (o.batch && (o.last || !o.date.empty() || !o.png.empty() || !o.taps.empty()))
+        return Usage(err, "--batch: cannot be used with --date, --last, --png or --tap");
+    const auto gender = ParseGender(o.gender);
+    if (!gender) return Usage(err, "--gender: expected male or female");
+    ChartFieldFilter filter;
+    if (std::string unknown; !o.fields.empty() && !filter.Parse(o.fields, unknown))
+        return Usage(err, "--fields: unknown key \"" + unknown + "\"");
+
+    FillJanuaryFirstDayNumbers();
+    ChartSettings settings;
+    ChartState state;
+    if (o.settings == "saved" || o.last) {
+        ChartSettings saved;
+        ChartState savedInput;
+        LoadSettings(saved, savedInput, clock);
+        if (o.settings == "saved") settings = saved;
+        if (o.last) CopyLastInput(savedInput, state);
+    }
+    if (o.settings == "zhongzhou") UseDefaultSet(settings, ZhongzhouDefaults);
+    if (o.settings == "general") UseDefaultSet(settings, GeneralDefaults);
+
+    if (o.batch) return RunBatch(in, out, state, settings, clock, filter);
+
+    if (!o.last) {
+        if (o.date.empty()) {
+            state.birthTime = clock.Now();
+        } else {
+            const auto date = ParseDate(o.date);
+            if (!date) return Usage(err, "--date: expected YYYY-MM-DD");
+            TimeParts time{0, 0};
+            if (!o.time.empty()) {
+                const auto t = ParseTime(o.time);
+                if (!t) return Usage(err, "--time: expected HH:MM");
+                time = *t;
+            }
+            BirthRequest request{date->year, date->month, date->day, time.hour, time.minute, o.lunar, o.leap, 0, 0};
+            switch (ResolveBirth(request, state.birthTime)) {
+            case ResolveOutcome::Ok: break;
+            case ResolveOutcome::NoSuchDate: return Usage(err, "--date: no such date");
+            case ResolveOutcome::NoSuchLunarDate:
+                err << "tarnwickfold-chart: --date: no such lunar date\n";
+                return kExitConversion;
+            }
+        }
+        state.gender = *gender;
+        state.boardMode = static_cast<int16_t>(o.board);
+    }
+
+    RecordingMessageBox messages;
+    const bool ok = Recompute(state, settings, clock, messages, state.birthTime);
+    if (ok && !o.taps.empty()) {
+        std::string problem;
+        if (!ApplyTaps(state, settings, o.taps, problem)) return Usage(err, "--tap: " + problem);
+    }
+
+    if (o.json) {
+        std::string json;
+        WriteChartJson(json, state, ok, messages, filter);
+        out << json << "\n";
+    } else {
+        out << FormatChartText(state, settings, ok);
+        PrintMessages(err, messages);
+    }
+    if (!o.png.empty()) {
+        std::string problem;
+        if (!WriteChartPng(o.png, state, settings, o.scale, problem)) {
+            err << "tarnwickfold-chart: --png: " << problem << "\n";
+            return kExitUsage;
+        }
+    }
+    return ok ? kExitOk : kExitConversion;
+}
+
+}  // namespace twf

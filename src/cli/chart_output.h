@@ -1,0 +1,21 @@
+#pragma once
+// What the command-line tool does to a computed chart besides printing it: taps at view
+// coordinates, and the painted chart as a PNG file.
+
+#include <string>
+#include <vector>
+
+#include "model/chart_state.h"
+#include "settings/chart_settings.h"
+
+namespace twf {
+
+// Applies "X,Y" taps in order, as the view would; fails naming the first unreadable one.
+bool ApplyTaps(ChartState& state, const ChartSettings& settings, const std::vector<std::string>& taps,
+               std::string& problem);
+
+// Paints the chart at the integer scale and writes it as PNG; fails with a reason.
+bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
+                   std::string& problem);
+
+}  // namespace twf

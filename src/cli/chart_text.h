@@ -1,0 +1,14 @@
+#pragma once
+// The chart as readable Traditional Chinese text for a terminal.
+
+#include <string>
+
+#include "model/chart_state.h"
+#include "settings/chart_settings.h"
+
+namespace twf {
+
+// `ok` says whether the birth moment converted; without it only the input is shown.
+std::string FormatChartText(const ChartState& state, const ChartSettings& settings, bool ok);
+
+}  // namespace twf

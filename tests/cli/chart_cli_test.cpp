@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "cli/birth_request.h"
+#include "cli/chart_cli.h"
+#include "support/temp_home.h"
+
+namespace twf {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Run {
+    int status;
+    std::string out, err;
+};
+
+Run RunCli(std::vector<std::string> args, const std::string& input = "")
+{
+    std::vector<const char*> argv{"tarnwickfold-chart"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunChartCli(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+rapidjson::Document Json(const std::string& text)
+{
+    rapidjson::Document d;
+    d.Parse(text.c_str());
+    EXPECT_FALSE(d.HasParseError()) << text;
+    return d;
+}
+
+class ChartCli : public ::testing::Test {
+protected:
+    test::TempHome home;
+};
+
+TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
+{
+    const struct { std::vector<std::string> args; const char* names; } cases[] = {
+        {{"--date", "2000-13-01"}, "--date"},
+        {{"--date", "2001-02-29"}, "--date"},
+        {{"--date", "20000101"}, "--date"},
+        {{"--date", "2000-01-01", "--time", "24:00"}, "--time"},
+        {{"--date", "2000-01-01", "--time", "7:5"}, "--time"},
+        {{"--gender", "other"}, "--gender"},
+        {{"--board", "3"}, "--board"},
+        {{"--settings", "mine"}, "--settings"},
+        {{"--now", "2000-01-01"}, "--now"},
+        {{"--date", "2000-01-01", "--leap"}, "--leap"},
+        {{"--json", "--fields", "lunarYear,nosuch"}, "nosuch"},
+        {{"--scale", "5", "--png", "x.png"}, "--scale"},
+        {{"--no-such-option"}, "--no-such-option"},
+        {{"--last", "--date", "2000-01-01"}, "--last"},
+    };
+    for (const auto& c : cases) {
+        const Run r = RunCli(c.args);
+        EXPECT_EQ(r.status, kExitUsage) << c.names;
+        EXPECT_THAT(r.err, HasSubstr(c.names));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
+{
+    const Run r = RunCli({"--date", "2000-01-01", "--time", "12:00", "--now", "2026-12-18 09:00", "--json",
+                          "--settings", "zhongzhou"});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const auto d = Json(r.out);
+    EXPECT_TRUE(d["ok"].GetBool());
+    EXPECT_EQ(d["messages"].Size(), 0u);
+    EXPECT_EQ(d["lunarYear"].GetInt(), 1999);
+    EXPECT_EQ(d["lunarMonth"].GetInt(), 11);
+    EXPECT_EQ(d["lunarDay"].GetInt(), 25);
+    EXPECT_EQ(d["lunarLeap"].GetInt(), 0);
+    // 己卯 year, 丙子 month, 戊午 day, 戊午 hour (stems from 庚, branches from 申).
+    EXPECT_EQ(d["yearPillarStem"].GetInt(), 9);
+    EXPECT_EQ(d["yearPillarBranch"].GetInt(), 7);
+    EXPECT_EQ(d["monthPillarStem"].GetInt(), 6);
+    EXPECT_EQ(d["monthPillarBranch"].GetInt(), 4);
+    EXPECT_EQ(d["dayPillarStem"].GetInt(), 8);
+    EXPECT_EQ(d["dayPillarBranch"].GetInt(), 10);
+    EXPECT_EQ(d["hourPillarStem"].GetInt(), 8);
+    EXPECT_EQ(d["hourPillarBranch"].GetInt(), 10);
+    EXPECT_EQ(d["hourPosition"].GetInt(), 6);
+    EXPECT_EQ(d["currentLunarYear"].GetInt(), 2026);
+    EXPECT_EQ(d["birthTime"]["hour"].GetInt(), 12);
+    EXPECT_EQ(d["stars"].Size(), 119u);
+    EXPECT_EQ(d["palaceStars"].Size(), 12u);
+}
+
+TEST_F(ChartCli, LunarDateGoesThroughTheLunarCalendar)
+{
+    const Run leap = RunCli({"--date", "2033-11-01", "--lunar", "--leap", "--json", "--fields", "birthTime,lunarLeap",
+                             "--now", "2026-12-18 09:00"});
+    ASSERT_EQ(leap.status, kExitOk) << leap.err;
+    const auto d = Json(leap.out);
+    EXPECT_EQ(d["birthTime"]["year"].GetInt(), 2033);
+    EXPECT_EQ(d["birthTime"]["month"].GetInt(), 12);
+    EXPECT_EQ(d["birthTime"]["day"].GetInt(), 22);
+    EXPECT_EQ(d["lunarLeap"].GetInt(), 1);
+    EXPECT_FALSE(d.HasMember("ok"));
+
+    // 2004 has a leap second month, not a leap third; and no lunar month has 31 days.
+    EXPECT_EQ(RunCli({"--date", "2004-03-01", "--lunar", "--leap"}).status, kExitConversion);
+    EXPECT_EQ(RunCli({"--date", "2004-01-30", "--lunar", "--now", "2026-12-18 09:00"}).status, kExitOk);
+    EXPECT_EQ(RunCli({"--date", "2004-02-30", "--lunar", "--now", "2026-12-18 09:00"}).status, kExitConversion);
+}
+
+TEST_F(ChartCli, MomentOutsideTheTablesFailsWithTheMessageAndExitThree)
+{
+    const Run r = RunCli({"--date", "1899-06-01", "--json", "--now", "2026-12-18 09:00"});
+    EXPECT_EQ(r.status, kExitConversion);
+    const auto d = Json(r.out);
+    EXPECT_FALSE(d["ok"].GetBool());
+    ASSERT_EQ(d["messages"].Size(), 1u);
+    EXPECT_STREQ(d["messages"][0].GetString(), "新曆轉換農曆失敗");
+
+    const Run text = RunCli({"--date", "2040-06-01", "--now", "2026-12-18 09:00"});
+    EXPECT_EQ(text.status, kExitConversion);
+    EXPECT_THAT(text.err, HasSubstr("新曆轉換農曆失敗"));
+}
+
+TEST_F(ChartCli, FailingPresentMomentIsReportedButTheChartIsStillComputed)
+{
+    const Run r = RunCli({"--date", "1984-02-04", "--time", "23:30", "--now", "2040-01-01 00:00", "--json",
+                          "--fields", "ok,messages,lunarYear"});
+    EXPECT_EQ(r.status, kExitOk);
+    const auto d = Json(r.out);
+    EXPECT_TRUE(d["ok"].GetBool());
+    EXPECT_EQ(d["messages"].Size(), 1u);
+    EXPECT_EQ(d["lunarYear"].GetInt(), 1984);
+}
+
+TEST_F(ChartCli, BatchWritesOneObjectPerLineAndGoesOnAfterABadLine)
+{
+    const std::string input =
+        "2000-01-01 12:00 male\n"
+        "nonsense\n"
+        "\n"
+        "2004-01-01 00:00 female lunar board=2\n"
+        "2001-02-29 00:00 male\n"
+        "1899-01-01 00:00 male\n";
+    const Run r = RunCli({"--batch", "--fields", "ok,lunarYear,lunarMonth,gender,boardMode", "--now",
+                          "2026-12-18 09:00"}, input);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 5u) << r.out;
+    EXPECT_EQ(got[0], R"({"ok":true,"lunarYear":1999,"lunarMonth":11,"gender":0,"boardMode":0})");
+    EXPECT_THAT(got[1], HasSubstr(R"({"error":")"));
+    EXPECT_EQ(got[2], R"({"ok":true,"lunarYear":2004,"lunarMonth":1,"gender":1,"boardMode":2})");
+    EXPECT_THAT(got[3], HasSubstr("error"));
+    EXPECT_THAT(got[4], HasSubstr(R"("ok":false)"));
+}
+
+TEST(BatchLine, ReadsEveryWordAndNamesWhatIsWrong)
+{
+    std::string_view error;
+    const auto r = ParseBatchLine("1984-02-04 23:30 female leap lunar board=1", error);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->year, 1984);
+    EXPECT_EQ(r->minute, 30);
+    EXPECT_TRUE(r->lunar);
+    EXPECT_TRUE(r->leap);
+    EXPECT_EQ(r->gender, 1);
+    EXPECT_EQ(r->boardMode, 1);
+
+    const struct { const char* line; const char* says; } bad[] = {
+        {"1984-02-04", "time"}, {"1984-02-04 23:30", "gender"}, {"1984-2-4 23:30 male", "date"},
+        {"1984-02-04 23:30 male board=3", "board"}, {"1984-02-04 23:30 male extra", "unknown"},
+        {"1984-02-04 23:30 male leap", "leap"}, {"", "date"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(ParseBatchLine(c.line, error)) << c.line;
+        EXPECT_THAT(std::string(error), HasSubstr(c.says)) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace twf
