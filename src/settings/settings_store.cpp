@@ -1,0 +1,129 @@
+#include "settings/settings_store.h"
+
+#include "calendar/day_numbers.h"
+#include "platform/registry.h"
+#include "settings/settings_model.h"
+
+namespace twf {
+namespace {
+
+constexpr uint32_t kColourBit = 4096;  // bit 12 of "ZSetting"
+constexpr int kFirstYear = 1901;
+constexpr int kLastYear = 2034;
+
+uint16_t Low16(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
+
+// A small enumerated DWORD field: its low 16 bits when they name a value 0..last, else `missing`.
+int16_t ReadChoice(const RegistryKey& key, std::string_view name, int last, int16_t missing)
+{
+    const auto v = key.QueryDword(name);
+    if (!v || Low16(*v) > last) return missing;
+    return static_cast<int16_t>(Low16(*v));
+}
+
+// Month, day, hour or minute that no calendar has takes the present moment's field; a day that
+// the present moment cannot give either (31 in a 30-day month) becomes the month's last day.
+void CorrectImpossibleMoment(SystemTime& t, const SystemTime& now)
+{
+    if (t.month < 1 || t.month > 12) t.month = now.month >= 1 && now.month <= 12 ? now.month : 1;
+    const int days = DaysInMonth(t.year, t.month);
+    if (t.day < 1 || t.day > days) t.day = static_cast<uint16_t>(now.day >= 1 && now.day <= days ? now.day : days);
+    if (t.hour > 23) t.hour = now.hour <= 23 ? now.hour : 0;
+    if (t.minute > 59) t.minute = now.minute <= 59 ? now.minute : 0;
+}
+
+}  // namespace
+
+void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept
+{
+    // 1. Start from the present moment.
+    const SystemTime now = clock.Now();
+    SystemTime& birth = state.birthTime;
+    birth = now;
+
+    // 2. Create or open the key; a key that cannot be opened reads nothing.
+    RegistryKey key;
+    key.CreateOrOpen(kSettingsKeyPath);
+
+    // 3. Hour and minute, from a signed 100 × hour + minute.
+    if (const auto v = key.QueryDword("ZHourMinute")) {
+        const int value = static_cast<int16_t>(Low16(*v));
+        const int hour = value / 100;
+        birth.hour = static_cast<uint16_t>(hour);
+        birth.minute = static_cast<uint16_t>(value - 100 * hour);
+    }
+    // 4.
+    state.gender = ReadChoice(key, "ZGender", 1, 0);
+    // 5.
+    if (const auto v = key.QueryDword("ZDay")) birth.day = Low16(*v);
+    if (const auto v = key.QueryDword("ZYear")) birth.year = Low16(*v);
+    if (const auto v = key.QueryDword("ZMonth")) birth.month = Low16(*v);
+    // 6. Year bounds of the calendar tables.
+    if (birth.year < kFirstYear) {
+        birth.year = kFirstYear;
+        birth.month = 1;
+        birth.day = 1;
+    } else if (birth.year > kLastYear) {
+        birth.year = kLastYear;
+        birth.month = 1;
+        birth.day = 1;
+    }
+    CorrectImpossibleMoment(birth, now);
+    // 7.
+    if (const auto v = key.QueryDword("ZSetting")) {
+        settings.colourMode = (Low16(*v) & kColourBit) != 0 ? 1 : 0;
+    } else {
+        settings.colourMode = 1;
+    }
+    // 8. All 32 bits; a negative position means none was kept.
+    if (const auto v = key.QueryDword("ZDataItem")) {
+        const auto index = static_cast<int32_t>(*v);
+        state.recordIndex = index < 0 ? 0 : index;
+    } else {
+        state.recordIndex = 0;
+    }
+    // 9, 10.
+    state.compoundSurname = ReadChoice(key, "ZSurName", 1, 0);
+    state.boardMode = ReadChoice(key, "ZTinDeiYan", 2, 0);
+    // 11.
+    state.personName.clear();
+    if (const auto name = key.QueryString("ZName")) state.personName.assign(FirstCharacters(*name, kNameCharacters));
+    // 12.
+    const auto seiFa = key.QueryString("ZSeiFa");
+    UnpackOptions(seiFa ? DecodeOptions(*seiFa) : ZhongzhouDefaults, settings);
+    // 13.
+    UnpackStarFlags(DefaultStarFlags, settings);
+    // 14.
+    if (const auto showStar = key.QueryString("ZShowStar")) {
+        if (const auto flags = DecodeStarFlags(*showStar)) UnpackStarFlags(*flags, settings);
+    }
+    // 15.
+    key.Close();
+    ApplySettings(settings);
+}
+
+bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexcept
+{
+    try {
+        RegistryKey key;
+        if (!key.CreateOrOpen(kSettingsKeyPath)) return false;
+        const SystemTime& birth = state.birthTime;
+        key.SetDword("ZGender", static_cast<uint32_t>(state.gender));
+        key.SetDword("ZYear", birth.year);
+        key.SetDword("ZMonth", birth.month);
+        key.SetDword("ZDay", birth.day);
+        key.SetDword("ZHourMinute", static_cast<uint32_t>(100 * birth.hour + birth.minute));
+        key.SetDword("ZSetting", settings.colourMode == 1 ? kColourBit : 0);
+        key.SetDword("ZDataItem", static_cast<uint32_t>(state.recordIndex));
+        key.SetDword("ZSurName", static_cast<uint32_t>(state.compoundSurname));
+        key.SetDword("ZTinDeiYan", static_cast<uint32_t>(state.boardMode));
+        key.SetString("ZName", state.personName.view());
+        key.SetString("ZSeiFa", EncodeSettings(PackOptions(settings)));
+        key.SetString("ZShowStar", EncodeSettings(PackStarFlags(settings)));
+        return key.Close();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace twf
