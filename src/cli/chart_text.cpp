@@ -84,7 +84,11 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
             t << " ";
         }
         const int stage = s.stageAt[p];
-        if (stage >= 71 && stage <= 82) t << u"［" << StarCatalogue[stage].fullName << u"］";
+        if (stage >= 71 && stage <= 82) {
+            std::u16string_view name = StarCatalogue[stage].fullName;
+            if (name.ends_with(u'\u3000')) name.remove_suffix(1);
+            t << u"［" << name << u"］";
+        }
         t << "\n";
     }
     return t.Take();

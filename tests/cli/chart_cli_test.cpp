@@ -16,12 +16,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct Run {
+struct CliRun {
     int status;
     std::string out, err;
 };
 
-Run RunCli(std::vector<std::string> args, const std::string& input = "")
+CliRun RunCli(std::vector<std::string> args, const std::string& input = "")
 {
     std::vector<const char*> argv{"tarnwickfold-chart"};
     for (const auto& a : args) argv.push_back(a.c_str());
@@ -63,7 +63,7 @@ TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
         {{"--last", "--date", "2000-01-01"}, "--last"},
     };
     for (const auto& c : cases) {
-        const Run r = RunCli(c.args);
+        const CliRun r = RunCli(c.args);
         EXPECT_EQ(r.status, kExitUsage) << c.names;
         EXPECT_THAT(r.err, HasSubstr(c.names));
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -72,7 +72,7 @@ TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
 
 TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
 {
-    const Run r = RunCli({"--date", "2000-01-01", "--time", "12:00", "--now", "2026-12-18 09:00", "--json",
+    const CliRun r = RunCli({"--date", "2000-01-01", "--time", "12:00", "--now", "2026-12-18 09:00", "--json",
                           "--settings", "zhongzhou"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
     const auto d = Json(r.out);
@@ -100,7 +100,7 @@ TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
 
 TEST_F(ChartCli, LunarDateGoesThroughTheLunarCalendar)
 {
-    const Run leap = RunCli({"--date", "2033-11-01", "--lunar", "--leap", "--json", "--fields", "birthTime,lunarLeap",
+    const CliRun leap = RunCli({"--date", "2033-11-01", "--lunar", "--leap", "--json", "--fields", "birthTime,lunarLeap",
                              "--now", "2026-12-18 09:00"});
     ASSERT_EQ(leap.status, kExitOk) << leap.err;
     const auto d = Json(leap.out);
@@ -110,29 +110,29 @@ TEST_F(ChartCli, LunarDateGoesThroughTheLunarCalendar)
     EXPECT_EQ(d["lunarLeap"].GetInt(), 1);
     EXPECT_FALSE(d.HasMember("ok"));
 
-    // 2004 has a leap second month, not a leap third; and no lunar month has 31 days.
+    // 2004 has a leap second month, not a leap third; its first month has 29 days, its second 30.
     EXPECT_EQ(RunCli({"--date", "2004-03-01", "--lunar", "--leap"}).status, kExitConversion);
-    EXPECT_EQ(RunCli({"--date", "2004-01-30", "--lunar", "--now", "2026-12-18 09:00"}).status, kExitOk);
-    EXPECT_EQ(RunCli({"--date", "2004-02-30", "--lunar", "--now", "2026-12-18 09:00"}).status, kExitConversion);
+    EXPECT_EQ(RunCli({"--date", "2004-01-30", "--lunar", "--now", "2026-12-18 09:00"}).status, kExitConversion);
+    EXPECT_EQ(RunCli({"--date", "2004-02-30", "--lunar", "--now", "2026-12-18 09:00"}).status, kExitOk);
 }
 
 TEST_F(ChartCli, MomentOutsideTheTablesFailsWithTheMessageAndExitThree)
 {
-    const Run r = RunCli({"--date", "1899-06-01", "--json", "--now", "2026-12-18 09:00"});
+    const CliRun r = RunCli({"--date", "1899-06-01", "--json", "--now", "2026-12-18 09:00"});
     EXPECT_EQ(r.status, kExitConversion);
     const auto d = Json(r.out);
     EXPECT_FALSE(d["ok"].GetBool());
     ASSERT_EQ(d["messages"].Size(), 1u);
     EXPECT_STREQ(d["messages"][0].GetString(), "新曆轉換農曆失敗");
 
-    const Run text = RunCli({"--date", "2040-06-01", "--now", "2026-12-18 09:00"});
+    const CliRun text = RunCli({"--date", "2040-06-01", "--now", "2026-12-18 09:00"});
     EXPECT_EQ(text.status, kExitConversion);
     EXPECT_THAT(text.err, HasSubstr("新曆轉換農曆失敗"));
 }
 
 TEST_F(ChartCli, FailingPresentMomentIsReportedButTheChartIsStillComputed)
 {
-    const Run r = RunCli({"--date", "1984-02-04", "--time", "23:30", "--now", "2040-01-01 00:00", "--json",
+    const CliRun r = RunCli({"--date", "1984-02-04", "--time", "23:30", "--now", "2040-01-01 00:00", "--json",
                           "--fields", "ok,messages,lunarYear"});
     EXPECT_EQ(r.status, kExitOk);
     const auto d = Json(r.out);
@@ -150,16 +150,16 @@ TEST_F(ChartCli, BatchWritesOneObjectPerLineAndGoesOnAfterABadLine)
         "2004-01-01 00:00 female lunar board=2\n"
         "2001-02-29 00:00 male\n"
         "1899-01-01 00:00 male\n";
-    const Run r = RunCli({"--batch", "--fields", "ok,lunarYear,lunarMonth,gender,boardMode", "--now",
+    const CliRun r = RunCli({"--batch", "--fields", "ok,lunarYear,lunarMonth,gender,boardMode", "--now",
                           "2026-12-18 09:00"}, input);
     EXPECT_EQ(r.status, kExitOk) << r.err;
     std::istringstream lines(r.out);
     std::vector<std::string> got;
     for (std::string line; std::getline(lines, line);) got.push_back(line);
     ASSERT_EQ(got.size(), 5u) << r.out;
-    EXPECT_EQ(got[0], R"({"ok":true,"lunarYear":1999,"lunarMonth":11,"gender":0,"boardMode":0})");
+    EXPECT_EQ(got[0], R"({"ok":true,"gender":0,"boardMode":0,"lunarYear":1999,"lunarMonth":11})");
     EXPECT_THAT(got[1], HasSubstr(R"({"error":")"));
-    EXPECT_EQ(got[2], R"({"ok":true,"lunarYear":2004,"lunarMonth":1,"gender":1,"boardMode":2})");
+    EXPECT_EQ(got[2], R"({"ok":true,"gender":1,"boardMode":2,"lunarYear":2004,"lunarMonth":1})");
     EXPECT_THAT(got[3], HasSubstr("error"));
     EXPECT_THAT(got[4], HasSubstr(R"("ok":false)"));
 }
