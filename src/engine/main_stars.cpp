@@ -9,6 +9,7 @@ namespace twf {
 namespace {
 
 constexpr int kFirstTransformation = 28;  // 化祿; 化權 化科 化忌 follow
+constexpr int kLastTransformation = 31;   // the four are marks only, never listed
 constexpr int kLastPlaceable = 70;
 
 }  // namespace
@@ -31,6 +32,7 @@ int16_t BrightnessOf(const ChartSettings& settings, int id, int p) noexcept
 void PlaceStar(ChartState& state, const ChartSettings& settings, int id, int p) noexcept
 {
     if (id < 0 || id > kLastPlaceable || p < 0 || p >= kPalaceCount) return;
+    if (id >= kFirstTransformation && id <= kLastTransformation) return;
     if (id >= kFirstMinorStar && settings.showStar[static_cast<std::size_t>(id - kFirstMinorStar)] == 0) return;
     StarPlacement& star = state.stars[static_cast<std::size_t>(id)];
     star.position = ToInt16(p);
