@@ -1,0 +1,111 @@
+#pragma once
+// The object store: named databases, each with a type number and declared sort orders, holding
+// records of numbered, typed properties. Records are enumerated in creation order; a position is
+// 0-based in that order. Kept in one SQLite file; every write is one transaction, so a process
+// killed in the middle of a write leaves the file as it was before or after that write. Several
+// handles (in one process or in several copies of the program) may use the same file; a writer
+// waits for another's transaction to end instead of failing at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace twf {
+
+enum class PropertyType : uint8_t { Int16 = 1, UInt16 = 2, Text = 3 };
+
+// One numbered, typed property of a record.
+struct PropertyValue {
+    uint16_t id = 0;
+    PropertyType type = PropertyType::Int16;
+    int32_t number = 0;  // Int16: [-32768, 32767]; UInt16: [0, 65535]
+    std::u16string text;  // Text: any UTF-16 code units, kept exactly
+
+    static PropertyValue Int16(uint16_t id, int16_t value) { return {id, PropertyType::Int16, value, {}}; }
+    static PropertyValue UInt16(uint16_t id, uint16_t value) { return {id, PropertyType::UInt16, value, {}}; }
+    static PropertyValue Text(uint16_t id, std::u16string_view value)
+    {
+        return {id, PropertyType::Text, 0, std::u16string(value)};
+    }
+    friend bool operator==(const PropertyValue&, const PropertyValue&) = default;
+};
+
+// Sort-order flags, combined in SortOrder::flags.
+inline constexpr uint16_t kSortDescending = 1;
+inline constexpr uint16_t kSortCaseInsensitive = 2;
+inline constexpr uint16_t kSortUnknownFirst = 4;  // records without the property come first
+
+struct SortOrder {
+    uint16_t propertyId = 0;
+    PropertyType type = PropertyType::Int16;
+    uint16_t flags = 0;
+    friend bool operator==(const SortOrder&, const SortOrder&) = default;
+};
+
+using ObjectId = uint32_t;  // identifies a database or a record; 0 = none
+
+struct DatabaseInfo {
+    std::u16string name;
+    uint32_t type = 0;
+    std::vector<SortOrder> sortOrders;  // in declaration order
+};
+
+struct StoredRecord {
+    ObjectId id = 0;
+    std::vector<PropertyValue> properties;  // in the order they were written
+};
+
+class ObjectStore {
+public:
+    // $XDG_DATA_HOME/tarnwickfold/objectstore.sqlite3, with ~/.local/share when XDG_DATA_HOME is
+    // unset, empty or not absolute.
+    static std::filesystem::path DefaultPath();
+
+    // Opens the store in `file`, creating the file and its folder when they do not exist. A file
+    // that exists but is not a store of this program is left exactly as it is: the result is
+    // then null, as it is when the file cannot be opened at all.
+    static std::unique_ptr<ObjectStore> Open(const std::filesystem::path& file);
+
+    ~ObjectStore();
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    // How long a write waits for another handle's transaction before it fails.
+    static constexpr int kBusyTimeoutMilliseconds = 10000;
+
+    // Databases.
+    ObjectId FindDatabase(std::u16string_view name);  // 0 when there is none of that name
+    std::optional<DatabaseInfo> ReadDatabaseInfo(ObjectId database);
+    // Creates the database and writes its first record in the same transaction, so no other
+    // handle ever sees it without that record. Fails (0) when a database of the name exists.
+    ObjectId CreateDatabase(std::u16string_view name, uint32_t type, std::span<const SortOrder> sortOrders,
+                            std::span<const PropertyValue> firstRecord);
+
+    // Records of one database.
+    std::optional<int> RecordCount(ObjectId database);
+    ObjectId RecordAt(ObjectId database, int position);  // 0 when there is no record there
+    std::optional<int> PositionOf(ObjectId database, ObjectId record);
+    std::optional<StoredRecord> ReadRecord(ObjectId database, ObjectId record);
+    std::optional<StoredRecord> ReadRecordAt(ObjectId database, int position);
+    // Adds a record (record == 0) or replaces every property of an existing one; gives the
+    // record's identifier, or 0 when nothing was written (also when `record` no longer exists).
+    ObjectId WriteRecord(ObjectId database, ObjectId record, std::span<const PropertyValue> properties);
+    // Deletes the record; with refuseLast, fails instead of deleting the database's only record.
+    bool DeleteRecord(ObjectId database, ObjectId record, bool refuseLast = false);
+
+    // SQLite's own check of the file's structure.
+    bool CheckIntegrity();
+
+private:
+    explicit ObjectStore(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace twf

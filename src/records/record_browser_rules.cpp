@@ -1,0 +1,352 @@
+#include "records/record_browser_rules.h"
+
+#include <limits>
+#include <string>
+
+#include "model/messages.h"
+#include "model/vocabulary.h"
+
+namespace twf {
+namespace {
+
+std::u16string Number(int n)
+{
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string_view GenderText(int gender) { return gender == 1 ? u"女" : u"男"; }
+
+BirthMoment MomentOf(const PersonRecord& r)
+{
+    return {r.birthYear, r.birthMonth, r.birthDay, r.birthHour, r.birthMinute};
+}
+
+BirthMoment MomentOf(const SystemTime& t) { return {t.year, t.month, t.day, t.hour, t.minute}; }
+
+SystemTime ToSystemTime(const BirthMoment& m)
+{
+    SystemTime t;
+    t.year = static_cast<uint16_t>(m.year);
+    t.month = static_cast<uint16_t>(m.month);
+    t.day = static_cast<uint16_t>(m.day);
+    t.hour = static_cast<uint16_t>(m.hour);
+    t.minute = static_cast<uint16_t>(m.minute);
+    return t;
+}
+
+}  // namespace
+
+std::u16string_view RecordLabels::Text(int id) const
+{
+    switch (id) {
+    case kIdGregorianYear: return gregorianYear;
+    case kIdGregorianMonth: return gregorianMonth;
+    case kIdGregorianDay: return gregorianDay;
+    case kIdHour: return hour;
+    case kIdMinute: return minute;
+    case kIdBoardMode: return boardMode;
+    case kIdLunarYear: return lunarYear;
+    case kIdLunarMonth: return lunarMonth;
+    case kIdLunarDay: return lunarDay;
+    case kIdHourBranch: return hourBranch;
+    case kIdGenderZodiac: return genderZodiac;
+    default: return {};
+    }
+}
+
+bool IsPlausibleMoment(const BirthMoment& m)
+{
+    return m.year > 0 && m.year <= 0xFFFF && m.month >= 1 && m.month <= 12 && m.day >= 1 && m.day <= 31 &&
+           m.hour >= 0 && m.hour <= 23 && m.minute >= 0 && m.minute <= 59;
+}
+
+RecordLabels MomentLabels(const BirthMoment& m, int gender, int boardMode)
+{
+    RecordLabels l;
+    l.gregorianYear = u"新曆" + Number(m.year) + u"年";
+    l.gregorianMonth = Number(m.month) + u"月";
+    l.gregorianDay = Number(m.day) + u"日";
+    l.hour = Number(m.hour) + u"時";
+    l.minute = Number(m.minute) + u"分";
+    if (boardMode >= 0 && boardMode < static_cast<int>(BoardModeNames.size()))
+        l.boardMode = std::u16string(BoardModeNames[static_cast<std::size_t>(boardMode)]);
+    l.genderZodiac = std::u16string(GenderText(gender));
+    if (!IsPlausibleMoment(m)) return l;
+
+    LunarDate lunar;
+    FourPillars pillars;
+    SolarTermMemory memory;
+    const LunarConversion c = GregorianToLunar(ToSystemTime(m), lunar, pillars, memory);
+    if (!c.converted) return l;
+    l.lunarYear = u"農曆" + Number(lunar.year) + u"年";
+    l.lunarMonth = (lunar.leap ? u"閏" : u"") + Number(lunar.month) + u"月";
+    l.lunarDay = Number(lunar.day) + u"日";
+    if (pillars.hourBranch >= 0 && pillars.hourBranch < 12)
+        l.hourBranch = std::u16string(BranchNames[static_cast<std::size_t>(pillars.hourBranch)]) + u"時";
+    // The animal follows the pillar year, which changes at 立春; without a term it is not known.
+    if (c.ok && pillars.yearBranch >= 0 && pillars.yearBranch < 12)
+        l.genderZodiac += u" 肖" + std::u16string(ZodiacNames[static_cast<std::size_t>(pillars.yearBranch)]);
+    return l;
+}
+
+RecordLabels UndatedLabels(int gender)
+{
+    RecordLabels l;
+    l.gregorianYear = u"未輸入日期";
+    l.genderZodiac = std::u16string(GenderText(gender));
+    return l;
+}
+
+RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages, ChartInput chart,
+                                       int32_t& recordIndex, RecordHandover& handover)
+    : store_(store), messages_(messages), chart_(chart), recordIndex_(recordIndex), handover_(handover)
+{
+    FillJanuaryFirstDayNumbers();
+}
+
+void RecordBrowserRules::Start()
+{
+    store_.OpenOrCreateStore();
+    RefreshCount();
+    // With no record to show (the store could not be opened) the kept position stays as it is,
+    // so the next run that opens the store starts on the same record.
+    if (count_ > 0) {
+        if (recordIndex_ >= count_) recordIndex_ = count_ - 1;
+        if (recordIndex_ < 0) recordIndex_ = 0;
+    }
+    ShowRecord(recordIndex_);
+    searchText_.clear();
+    searchField_ = RecordField::Name;
+    mode_ = BrowserMode::Browsing;
+    focus_ = FocusTarget::List;
+}
+
+bool RecordBrowserRules::IsVisible(int id) const
+{
+    switch (id) {
+    case kIdAdd:
+    case kIdChange:
+    case kIdDelete:
+    case kIdSearch:
+    case kIdClose:
+    case kIdShowChart: return mode_ == BrowserMode::Browsing;
+    case kIdConfirmAdd:
+    case kIdAbandonAdd: return mode_ == BrowserMode::Adding;
+    case kIdConfirmChange:
+    case kIdAbandonChange:
+    case kIdImportChart: return mode_ == BrowserMode::Changing;
+    case kIdConfirmDelete: return mode_ == BrowserMode::Deleting && deleteAllowed_;
+    case kIdAbandonDelete: return mode_ == BrowserMode::Deleting;
+    case kIdSearchOn:
+    case kIdAbandonSearch:
+    case kIdSearchEdit:
+    case kIdSearchName:
+    case kIdSearchContact:
+    case kIdSearchMemo: return mode_ == BrowserMode::Searching;
+    default: return true;  // labels, edits, the list and the counter
+    }
+}
+
+std::u16string RecordBrowserRules::RowText(int row)
+{
+    if (row < 0 || row >= count_) return {};
+    return store_.NameAt(row).value_or(std::u16string());
+}
+
+int RecordBrowserRules::SelectedRow() const
+{
+    return recordIndex_ >= 0 && recordIndex_ < count_ ? static_cast<int>(recordIndex_) : -1;
+}
+
+FocusTarget RecordBrowserRules::TakeFocusRequest()
+{
+    const FocusTarget f = focus_;
+    focus_ = FocusTarget::None;
+    return f;
+}
+
+void RecordBrowserRules::RefreshCount() { count_ = store_.Count(); }
+
+void RecordBrowserRules::ShowRecord(int position)
+{
+    if (position < 0) return;
+    const std::optional<PersonRecord> r = store_.ReadRecordAt(position);
+    RefreshCount();
+    if (!r) return;
+    counter_ = Number(position + 1) + u"/" + Number(count_);
+    const BirthMoment m = MomentOf(*r);
+    if (r->birthYear > 0) {
+        labels_ = MomentLabels(m, r->gender, r->boardMode);
+        // A moment whose fields lie outside their ranges is not handed to the chart.
+        handover_.moment = IsPlausibleMoment(m) ? ToSystemTime(m) : SystemTime{};
+        if (IsPlausibleMoment(m)) handover_.boardMode = r->boardMode;
+    } else {
+        labels_ = UndatedLabels(r->gender);
+        handover_.moment.year = 0;
+    }
+    handover_.gender = r->gender;
+    handover_.name = r->name;
+    handover_.compoundSurname = r->CompoundSurname() ? 1 : 0;
+    edits_ = {r->name, r->contact, r->memo, r->CompoundSurname()};
+}
+
+void RecordBrowserRules::ReturnToBrowsing()
+{
+    mode_ = BrowserMode::Browsing;
+    focus_ = FocusTarget::List;
+}
+
+void RecordBrowserRules::TakePositionFromStore()
+{
+    if (const std::optional<int> p = store_.CurrentPosition()) recordIndex_ = *p;
+    RefreshCount();
+    if (count_ > 0 && recordIndex_ >= count_) recordIndex_ = count_ - 1;
+}
+
+void RecordBrowserRules::SelectRow(int row)
+{
+    if (mode_ != BrowserMode::Browsing || row < 0) return;
+    recordIndex_ = row;
+    ShowRecord(row);
+}
+
+PersonRecord RecordBrowserRules::RecordFromChart() const
+{
+    PersonRecord r;  // reserved properties at their defaults
+    r.boardMode = chart_.boardMode;
+    r.birthYear = static_cast<int16_t>(chart_.birthTime.year);
+    r.birthMonth = static_cast<int16_t>(chart_.birthTime.month);
+    r.birthDay = static_cast<int16_t>(chart_.birthTime.day);
+    r.birthHour = static_cast<int16_t>(chart_.birthTime.hour);
+    r.birthMinute = static_cast<int16_t>(chart_.birthTime.minute);
+    r.gender = chart_.gender;
+    return r;
+}
+
+void RecordBrowserRules::BeginAdd()
+{
+    if (mode_ != BrowserMode::Browsing) return;
+    mode_ = BrowserMode::Adding;
+    labels_ = MomentLabels(MomentOf(chart_.birthTime), chart_.gender, chart_.boardMode);
+    edits_.compoundSurname = chart_.compoundSurname != 0;
+}
+
+void RecordBrowserRules::ConfirmAdd()
+{
+    if (mode_ != BrowserMode::Adding) return;
+    PersonRecord r = RecordFromChart();
+    r.flags = edits_.compoundSurname ? kCompoundSurnameFlag : 0;
+    r.name = edits_.name;
+    r.contact = edits_.contact;
+    r.memo = edits_.memo;
+    if (store_.AddRecord(r) != 0) TakePositionFromStore();
+    ShowRecord(recordIndex_);
+    ReturnToBrowsing();
+}
+
+void RecordBrowserRules::AbandonAdd()
+{
+    if (mode_ != BrowserMode::Adding) return;
+    ShowRecord(recordIndex_);
+    ReturnToBrowsing();
+}
+
+void RecordBrowserRules::BeginChange()
+{
+    if (mode_ != BrowserMode::Browsing) return;
+    mode_ = BrowserMode::Changing;
+    importChart_ = false;
+}
+
+void RecordBrowserRules::ConfirmChange()
+{
+    if (mode_ != BrowserMode::Changing) return;
+    const BrowserEdits typed = edits_;
+    const std::optional<PersonRecord> stored = store_.ReadRecordAt(recordIndex_);
+    if (!stored) {
+        // Nothing to change (another copy may have deleted it); what was typed stays in the edits.
+        messages_.Show(kDatabaseErrorMessage);
+        RefreshCount();
+        ReturnToBrowsing();
+        return;
+    }
+    PersonRecord r = *stored;  // reserved properties and the other bits of flags as stored
+    if (importChart_) {
+        const PersonRecord chart = RecordFromChart();
+        r.boardMode = chart.boardMode;
+        r.birthYear = chart.birthYear;
+        r.birthMonth = chart.birthMonth;
+        r.birthDay = chart.birthDay;
+        r.birthHour = chart.birthHour;
+        r.birthMinute = chart.birthMinute;
+        r.gender = chart.gender;
+        r.SetCompoundSurname(chart_.compoundSurname != 0);
+    } else {
+        r.SetCompoundSurname(typed.compoundSurname);
+    }
+    r.name = typed.name;
+    r.contact = typed.contact;
+    r.memo = typed.memo;
+    if (store_.ReplaceRecord(r)) TakePositionFromStore();
+    ShowRecord(recordIndex_);
+    ReturnToBrowsing();
+}
+
+void RecordBrowserRules::AbandonChange()
+{
+    if (mode_ != BrowserMode::Changing) return;
+    ReturnToBrowsing();
+}
+
+void RecordBrowserRules::BeginDelete()
+{
+    if (mode_ != BrowserMode::Browsing) return;
+    mode_ = BrowserMode::Deleting;
+    RefreshCount();
+    deleteAllowed_ = count_ > 1;
+}
+
+void RecordBrowserRules::ConfirmDelete()
+{
+    if (mode_ != BrowserMode::Deleting || !deleteAllowed_) return;
+    store_.DeleteRecordAt(recordIndex_);
+    RefreshCount();
+    if (count_ > 0 && recordIndex_ >= count_) recordIndex_ = count_ - 1;
+    ShowRecord(recordIndex_);
+    ReturnToBrowsing();
+}
+
+void RecordBrowserRules::AbandonDelete()
+{
+    if (mode_ != BrowserMode::Deleting) return;
+    ReturnToBrowsing();
+}
+
+void RecordBrowserRules::BeginSearch()
+{
+    if (mode_ != BrowserMode::Browsing) return;
+    mode_ = BrowserMode::Searching;
+    focus_ = FocusTarget::SearchEdit;
+}
+
+bool RecordBrowserRules::SearchOn()
+{
+    if (mode_ != BrowserMode::Searching) return false;
+    const int next = recordIndex_ == std::numeric_limits<int32_t>::max() ? recordIndex_ : recordIndex_ + 1;
+    std::optional<int> found = store_.FindRecord(searchText_, searchField_, next);
+    if (!found && recordIndex_ >= 0) found = store_.FindRecord(searchText_, searchField_, 0);
+    if (!found) return false;
+    recordIndex_ = *found;
+    ShowRecord(recordIndex_);
+    ReturnToBrowsing();
+    return true;
+}
+
+void RecordBrowserRules::AbandonSearch()
+{
+    if (mode_ != BrowserMode::Searching) return;
+    ReturnToBrowsing();
+}
+
+}  // namespace twf

@@ -1,0 +1,119 @@
+#include "records/record_store.h"
+
+#include <limits>
+
+#include "model/messages.h"
+
+namespace twf {
+
+void RecordStore::Fail() { messages_.Show(kDatabaseErrorMessage); }
+
+bool RecordStore::OpenOrCreateStore() { return OpenOrCreateStore(ObjectStore::DefaultPath()); }
+
+bool RecordStore::OpenOrCreateStore(const std::filesystem::path& file)
+{
+    Close();
+    auto store = ObjectStore::Open(file);
+    if (!store) return false;
+    ObjectId database = store->FindDatabase(kRecordStoreName);
+    if (database == 0) {
+        const auto initial = ToProperties(InitialPersonRecord());
+        database = store->CreateDatabase(kRecordStoreName, kRecordStoreType, kRecordSortOrders, initial);
+        // Another copy of the program may have created it a moment ago.
+        if (database == 0) database = store->FindDatabase(kRecordStoreName);
+        if (database == 0) {
+            Fail();  // the file is ours, but the database and its initial record could not be written
+            return false;
+        }
+    }
+    store_ = std::move(store);
+    database_ = database;
+    return true;
+}
+
+void RecordStore::Close()
+{
+    store_.reset();
+    database_ = 0;
+    currentId_ = 0;
+}
+
+int RecordStore::Count()
+{
+    if (!store_) return 0;
+    return store_->RecordCount(database_).value_or(0);
+}
+
+std::optional<PersonRecord> RecordStore::ReadRecordAt(int position)
+{
+    currentId_ = 0;  // a failed seek leaves no current record to overwrite by mistake
+    if (!store_) return std::nullopt;
+    auto stored = store_->ReadRecordAt(database_, position);
+    if (!stored) return std::nullopt;
+    currentId_ = stored->id;
+    return FromProperties(stored->properties);
+}
+
+std::optional<std::u16string> RecordStore::NameAt(int position)
+{
+    if (!store_) return std::nullopt;
+    auto stored = store_->ReadRecordAt(database_, position);
+    if (!stored) return std::nullopt;
+    return FromProperties(stored->properties).name;
+}
+
+ObjectId RecordStore::AddRecord(const PersonRecord& record)
+{
+    const ObjectId id = store_ ? store_->WriteRecord(database_, 0, ToProperties(record)) : 0;
+    if (id == 0) {
+        Fail();
+        return 0;
+    }
+    currentId_ = id;
+    return id;
+}
+
+bool RecordStore::ReplaceRecord(const PersonRecord& record)
+{
+    // Writing to a record that another copy of the program deleted fails rather than bringing
+    // it back.
+    const bool ok = store_ && currentId_ != 0 && store_->WriteRecord(database_, currentId_, ToProperties(record)) != 0;
+    if (!ok) Fail();
+    return ok;
+}
+
+bool RecordStore::DeleteRecordAt(int position)
+{
+    const ObjectId id = store_ ? store_->RecordAt(database_, position) : 0;
+    const bool ok = id != 0 && store_->DeleteRecord(database_, id, /*refuseLast=*/true);
+    if (!ok) {
+        Fail();
+        return false;
+    }
+    if (currentId_ == id) currentId_ = 0;
+    return true;
+}
+
+std::optional<int> RecordStore::CurrentPosition()
+{
+    if (!store_ || currentId_ == 0) return std::nullopt;
+    return store_->PositionOf(database_, currentId_);
+}
+
+std::optional<int> RecordStore::FindRecord(std::u16string_view text, RecordField field, int start)
+{
+    if (text.empty() || !store_) return std::nullopt;
+    const int count = Count();
+    for (int p = start < 0 ? 0 : start; p < count; ++p) {
+        const auto stored = store_->ReadRecordAt(database_, p);
+        if (!stored) continue;
+        const PersonRecord r = FromProperties(stored->properties);
+        const std::u16string& haystack = field == RecordField::Name      ? r.name
+                                         : field == RecordField::Contact ? r.contact
+                                                                         : r.memo;
+        if (haystack.find(text) != std::u16string::npos) return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace twf

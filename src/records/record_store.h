@@ -1,0 +1,78 @@
+#pragma once
+// The person database "Quennelstorax" in the object store, open for the life of the record
+// browser. Positions are 0-based in the store's enumeration order (creation order); the store
+// keeps a current record, the one at the position last sought.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "platform/object_store.h"
+#include "records/person_record.h"
+
+namespace twf {
+
+inline constexpr std::u16string_view kRecordStoreName = u"Quennelstorax";
+inline constexpr uint32_t kRecordStoreType = 8888;
+
+// The four sort orders declared when the store is created, in this order.
+inline constexpr SortOrder kRecordSortOrders[] = {
+    {kPropName, PropertyType::Text, kSortCaseInsensitive},
+    {kPropBirthYear, PropertyType::Int16, kSortDescending},
+    {kPropGender, PropertyType::Int16, kSortUnknownFirst},
+    {kPropContact, PropertyType::Text, kSortCaseInsensitive},
+};
+
+enum class RecordField { Name, Contact, Memo };
+
+class RecordStore {
+public:
+    // Failed writes and deletions are reported to `messages` with kDatabaseErrorMessage.
+    explicit RecordStore(MessageBox& messages) : messages_(messages) {}
+
+    // Opens the store in ObjectStore::DefaultPath(), or in `file`; creates it with exactly the
+    // initial record when it has no "Quennelstorax" yet. Gives whether the store is open. A file
+    // that is not a store is left untouched and nothing is shown.
+    bool OpenOrCreateStore();
+    bool OpenOrCreateStore(const std::filesystem::path& file);
+    bool IsOpen() const { return store_ != nullptr; }
+    void Close();
+
+    int Count();  // 0 when closed or unreadable
+
+    // Seeks `position` and reads the record there; it becomes the current record.
+    std::optional<PersonRecord> ReadRecordAt(int position);
+    // The name at `position`, without moving the current record (for the list's rows).
+    std::optional<std::u16string> NameAt(int position);
+
+    // Adds the record, which becomes the current one; gives its identifier or 0 on failure.
+    ObjectId AddRecord(const PersonRecord& record);
+    // Overwrites every property of the current record, then seeks it again by its identifier.
+    bool ReplaceRecord(const PersonRecord& record);
+    // Seeks `position` and deletes the record there. Refuses to delete the only record.
+    bool DeleteRecordAt(int position);
+
+    // The first position from `start` on whose `field` contains `text` (exact, case-sensitive
+    // comparison of UTF-16 code units); none for an empty text.
+    std::optional<int> FindRecord(std::u16string_view text, RecordField field, int start);
+
+    // The current record's identifier (0 = none) and position, as read back from the store.
+    ObjectId CurrentId() const { return currentId_; }
+    std::optional<int> CurrentPosition();
+
+    // The object store underneath, for checks of the file.
+    ObjectStore* Store() { return store_.get(); }
+
+private:
+    void Fail();
+
+    MessageBox& messages_;
+    std::unique_ptr<ObjectStore> store_;
+    ObjectId database_ = 0;
+    ObjectId currentId_ = 0;
+};
+
+}  // namespace twf
