@@ -21,7 +21,7 @@ enum class ReadResult { Ok, Missing, Failed };
 ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& text)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     text.clear();
     char buffer[65536];
     ReadResult result = ReadResult::Ok;
