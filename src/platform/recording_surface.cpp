@@ -30,13 +30,13 @@ void PutRect(std::ostream& os, Rect r)
 Rect RecordedItem::Reach(int charWidth, int lineHeight) const
 {
     switch (kind) {
-    case RecordedKind::Fill:
-    case RecordedKind::Frame:
-    case RecordedKind::Bitmap: return rect;
-    case RecordedKind::Line:
+    case RecordedKind::FillRect:
+    case RecordedKind::FrameRect:
+    case RecordedKind::CopyBitmap: return rect;
+    case RecordedKind::LineTo:
         return Rect{I16(std::min(fromX, x)), I16(std::min(fromY, y)), I16(std::max(fromX, x) + 1),
                     I16(std::max(fromY, y) + 1)};
-    case RecordedKind::Text: {
+    case RecordedKind::DrawText: {
         const int width = std::min<int>(rect.right - rect.left, charWidth * static_cast<int>(text.size()));
         const int bottom = std::min<int>(rect.bottom, rect.top + lineHeight);
         int left = rect.left;
@@ -53,28 +53,28 @@ std::string Describe(const RecordedItem& item)
     std::ostringstream os;
     os << KindName(item.kind);
     switch (item.kind) {
-    case RecordedKind::Fill:
-    case RecordedKind::Frame:
+    case RecordedKind::FillRect:
+    case RecordedKind::FrameRect:
         os << ' ';
         PutRect(os, item.rect);
         os << " in ";
         PutColour(os, item.colour);
         break;
-    case RecordedKind::Pen:
-    case RecordedKind::TextColour:
-    case RecordedKind::BackgroundColour:
+    case RecordedKind::SetPen:
+    case RecordedKind::SetTextColour:
+    case RecordedKind::SetBackgroundColour:
         os << ' ';
         PutColour(os, item.colour);
         break;
-    case RecordedKind::Move: os << " to (" << item.x << ',' << item.y << ')'; break;
-    case RecordedKind::Line:
+    case RecordedKind::MoveTo: os << " to (" << item.x << ',' << item.y << ')'; break;
+    case RecordedKind::LineTo:
         os << " (" << item.fromX << ',' << item.fromY << ")-(" << item.x << ',' << item.y << ") in ";
         PutColour(os, item.colour);
         break;
-    case RecordedKind::Background:
+    case RecordedKind::SetBackgroundMode:
         os << (item.mode == BackgroundMode::Opaque ? " opaque" : " transparent");
         break;
-    case RecordedKind::Text:
+    case RecordedKind::DrawText:
         os << ' ' << ToUtf8(item.text) << " at (" << item.rect.left << ',' << item.rect.top << ')';
         if (item.rect.right != 240 || item.rect.bottom != 320 || item.align != TextAlign::Left) {
             os << (item.align == TextAlign::Left ? " left" : item.align == TextAlign::Right ? " right" : " centred");
@@ -88,7 +88,7 @@ std::string Describe(const RecordedItem& item)
             PutColour(os, item.background);
         }
         break;
-    case RecordedKind::Bitmap:
+    case RecordedKind::CopyBitmap:
         os << ' ' << static_cast<int>(item.bitmap) << " [" << item.srcX << ',' << item.srcY << ' ' << item.srcW
            << 'x' << item.srcH << "] at (" << item.rect.left << ',' << item.rect.top << ')';
         if (!item.drawn) os << " (not loaded)";
@@ -108,14 +108,14 @@ RecordedItem& RecordingSurface::Add(RecordedKind kind)
 
 void RecordingSurface::FillRect(Rect r, Rgb colour)
 {
-    RecordedItem& item = Add(RecordedKind::Fill);
+    RecordedItem& item = Add(RecordedKind::FillRect);
     item.rect = r;
     item.colour = colour;
 }
 
 void RecordingSurface::FrameRect(Rect r, Rgb colour)
 {
-    RecordedItem& item = Add(RecordedKind::Frame);
+    RecordedItem& item = Add(RecordedKind::FrameRect);
     item.rect = r;
     item.colour = colour;
 }
@@ -123,21 +123,21 @@ void RecordingSurface::FrameRect(Rect r, Rgb colour)
 void RecordingSurface::SetPen(Rgb colour)
 {
     pen_ = colour;
-    Add(RecordedKind::Pen).colour = colour;
+    Add(RecordedKind::SetPen).colour = colour;
 }
 
 void RecordingSurface::MoveTo(int x, int y)
 {
     penX_ = I16(x);
     penY_ = I16(y);
-    RecordedItem& item = Add(RecordedKind::Move);
+    RecordedItem& item = Add(RecordedKind::MoveTo);
     item.x = penX_;
     item.y = penY_;
 }
 
 void RecordingSurface::LineTo(int x, int y)
 {
-    RecordedItem& item = Add(RecordedKind::Line);
+    RecordedItem& item = Add(RecordedKind::LineTo);
     item.fromX = penX_;
     item.fromY = penY_;
     item.x = I16(x);
@@ -150,24 +150,24 @@ void RecordingSurface::LineTo(int x, int y)
 void RecordingSurface::SetTextColour(Rgb colour)
 {
     textColour_ = colour;
-    Add(RecordedKind::TextColour).colour = colour;
+    Add(RecordedKind::SetTextColour).colour = colour;
 }
 
 void RecordingSurface::SetBackgroundMode(BackgroundMode mode)
 {
     mode_ = mode;
-    Add(RecordedKind::Background).mode = mode;
+    Add(RecordedKind::SetBackgroundMode).mode = mode;
 }
 
 void RecordingSurface::SetBackgroundColour(Rgb colour)
 {
     backgroundColour_ = colour;
-    Add(RecordedKind::BackgroundColour).colour = colour;
+    Add(RecordedKind::SetBackgroundColour).colour = colour;
 }
 
 void RecordingSurface::DrawText(std::u16string_view text, Rect r, TextAlign align)
 {
-    RecordedItem& item = Add(RecordedKind::Text);
+    RecordedItem& item = Add(RecordedKind::DrawText);
     item.text.assign(text);
     item.rect = r;
     item.align = align;
@@ -179,7 +179,7 @@ void RecordingSurface::DrawText(std::u16string_view text, Rect r, TextAlign alig
 bool RecordingSurface::CopyBitmapAnd(BitmapId bitmap, int srcX, int srcY, int w, int h, int x, int y)
 {
     const bool fails = bitmap == BitmapId::ZiDouGlyph ? failZiDou_ : failGlyphStrip_;
-    RecordedItem& item = Add(RecordedKind::Bitmap);
+    RecordedItem& item = Add(RecordedKind::CopyBitmap);
     item.bitmap = bitmap;
     item.srcX = I16(srcX);
     item.srcY = I16(srcY);
@@ -207,14 +207,14 @@ std::vector<const RecordedItem*> RecordingSurface::TextsAt(int x, int y) const
 {
     std::vector<const RecordedItem*> out;
     for (const RecordedItem& item : items_)
-        if (item.kind == RecordedKind::Text && item.rect.left == x && item.rect.top == y) out.push_back(&item);
+        if (item.kind == RecordedKind::DrawText && item.rect.left == x && item.rect.top == y) out.push_back(&item);
     return out;
 }
 
 const RecordedItem* RecordingSurface::FindText(std::u16string_view text, int x, int y) const
 {
     for (const RecordedItem& item : items_)
-        if (item.kind == RecordedKind::Text && item.text == text && item.rect.left == x && item.rect.top == y)
+        if (item.kind == RecordedKind::DrawText && item.text == text && item.rect.left == x && item.rect.top == y)
             return &item;
     return nullptr;
 }
@@ -222,14 +222,14 @@ const RecordedItem* RecordingSurface::FindText(std::u16string_view text, int x, 
 const RecordedItem* RecordingSurface::FindText(std::u16string_view text, Rect r) const
 {
     for (const RecordedItem& item : items_)
-        if (item.kind == RecordedKind::Text && item.text == text && item.rect == r) return &item;
+        if (item.kind == RecordedKind::DrawText && item.text == text && item.rect == r) return &item;
     return nullptr;
 }
 
 const RecordedItem* RecordingSurface::FindText(std::u16string_view text) const
 {
     for (const RecordedItem& item : items_)
-        if (item.kind == RecordedKind::Text && item.text == text) return &item;
+        if (item.kind == RecordedKind::DrawText && item.text == text) return &item;
     return nullptr;
 }
 
@@ -244,7 +244,7 @@ std::vector<const RecordedItem*> RecordingSurface::BitmapsAt(BitmapId bitmap, in
 {
     std::vector<const RecordedItem*> out;
     for (const RecordedItem& item : items_)
-        if (item.kind == RecordedKind::Bitmap && item.drawn && item.bitmap == bitmap && item.rect.left == x &&
+        if (item.kind == RecordedKind::CopyBitmap && item.drawn && item.bitmap == bitmap && item.rect.left == x &&
             item.rect.top == y)
             out.push_back(&item);
     return out;

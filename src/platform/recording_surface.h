@@ -14,20 +14,20 @@
 namespace twf {
 
 enum class RecordedKind : int16_t {
-    Fill,              // rect, colour
-    Frame,             // rect, colour
-    Pen,               // colour
-    Move,              // x, y
-    Line,              // fromX, fromY → x, y in colour (the pen)
-    TextColour,        // colour
-    Background,        // mode
-    BackgroundColour,  // colour
-    Text,              // text in rect with align; colour, mode and background in force
-    Bitmap,            // bitmap, source (srcX, srcY, w, h) to rect; drawn false when it failed to load
+    FillRect,             // rect, colour
+    FrameRect,            // rect, colour
+    SetPen,               // colour
+    MoveTo,               // x, y
+    LineTo,               // fromX, fromY → x, y in colour (the pen)
+    SetTextColour,        // colour
+    SetBackgroundMode,    // mode
+    SetBackgroundColour,  // colour
+    DrawText,             // text in rect with align; colour, mode and background in force
+    CopyBitmap,           // bitmap, source (srcX, srcY, w, h) to rect; drawn false when it failed to load
 };
 
 struct RecordedItem {
-    RecordedKind kind = RecordedKind::Fill;
+    RecordedKind kind = RecordedKind::FillRect;
     Rect rect{};
     int16_t x = 0, y = 0;
     int16_t fromX = 0, fromY = 0;
