@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/object_store.h"
+#include "support/temp_home.h"
+
+namespace twf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> FolderListing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+bool RawExec(const fs::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open(file.c_str(), &db) == SQLITE_OK;
+    const bool ok = opened && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+const SortOrder kOrders[] = {{114, PropertyType::Text, kSortCaseInsensitive}, {102, PropertyType::Int16, kSortDescending}};
+
+std::vector<PropertyValue> Props(int16_t n, std::u16string_view text)
+{
+    return {PropertyValue::Int16(1, n), PropertyValue::Text(2, text)};
+}
+
+class ObjectStoreTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    fs::path file = home.DataDir() / "store" / "objectstore.sqlite3";
+
+    std::unique_ptr<ObjectStore> OpenWithDatabase(ObjectId& database)
+    {
+        auto store = ObjectStore::Open(file);
+        EXPECT_TRUE(store);
+        if (!store) return store;
+        database = store->FindDatabase(u"People");
+        if (database == 0) database = store->CreateDatabase(u"People", 8888, kOrders, Props(0, u"first"));
+        EXPECT_NE(database, 0u);
+        return store;
+    }
+};
+
+TEST_F(ObjectStoreTest, DefaultPathFollowsXdgDataHome)
+{
+    EXPECT_EQ(ObjectStore::DefaultPath(), home.DataDir() / "tarnwickfold" / "objectstore.sqlite3");
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/someone", 1);
+    for (const char* value : {"", "relative/path"}) {
+        setenv("XDG_DATA_HOME", value, 1);
+        EXPECT_EQ(ObjectStore::DefaultPath(), fs::path("/home/someone/.local/share/tarnwickfold/objectstore.sqlite3"))
+            << "XDG_DATA_HOME=\"" << value << "\"";
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ObjectStore::DefaultPath(), fs::path("/home/someone/.local/share/tarnwickfold/objectstore.sqlite3"));
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST_F(ObjectStoreTest, CreatesFolderAndDatabaseWithIdentityAndFirstRecord)
+{
+    ObjectId database = 0;
+    {
+        auto store = OpenWithDatabase(database);
+        ASSERT_TRUE(store);
+    }
+    auto store = ObjectStore::Open(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->FindDatabase(u"People"), database);
+    EXPECT_EQ(store->FindDatabase(u"people"), 0u);  // names are exact
+    const auto info = store->ReadDatabaseInfo(database);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, u"People");
+    EXPECT_EQ(info->type, 8888u);
+    EXPECT_EQ(info->sortOrders, std::vector<SortOrder>(std::begin(kOrders), std::end(kOrders)));
+    EXPECT_EQ(store->RecordCount(database), 1);
+    const auto first = store->ReadRecordAt(database, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->properties, Props(0, u"first"));
+    // A second database of the same name is refused and the first stays as it was.
+    EXPECT_EQ(store->CreateDatabase(u"People", 1, {}, Props(9, u"x")), 0u);
+    EXPECT_EQ(store->RecordCount(database), 1);
+}
+
+TEST_F(ObjectStoreTest, PropertiesComeBackExactlyWithTheirTypesAndOrder)
+{
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+    const std::u16string lone = {u'a', char16_t(0xD800), u'b', char16_t(0xDC00)};  // unpaired surrogates
+    const std::u16string withNul = {u'x', u'\0', u'y'};
+    const std::u16string longText(200000, u'長');
+    const std::vector<PropertyValue> props = {
+        PropertyValue::Text(116, u"備註:\r\n第二行\U0001F600"),
+        PropertyValue::Int16(101, -32768),
+        PropertyValue::Int16(102, 32767),
+        PropertyValue::UInt16(112, 65535),
+        PropertyValue::UInt16(113, 0),
+        PropertyValue::Text(114, u""),
+        PropertyValue::Text(115, lone),
+        PropertyValue::Text(117, withNul),
+        PropertyValue::Text(118, longText),
+        PropertyValue::Int16(101, 5),  // the same number twice is kept as written
+    };
+    const ObjectId id = store->WriteRecord(database, 0, props);
+    ASSERT_NE(id, 0u);
+    const auto back = store->ReadRecord(database, id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->properties, props);
+}
+
+TEST_F(ObjectStoreTest, ValuesOutsideTheirTypeAreRefusedAndNothingIsWritten)
+{
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+    const PropertyValue bad[] = {{1, PropertyType::Int16, 32768, {}},
+                                 {1, PropertyType::Int16, -32769, {}},
+                                 {1, PropertyType::UInt16, -1, {}},
+                                 {1, PropertyType::UInt16, 65536, {}},
+                                 {1, static_cast<PropertyType>(9), 0, {}}};
+    for (const PropertyValue& p : bad) {
+        const std::vector<PropertyValue> props = {PropertyValue::Text(2, u"kept?"), p};
+        EXPECT_EQ(store->WriteRecord(database, 0, props), 0u) << p.number;
+        const ObjectId first = store->RecordAt(database, 0);
+        EXPECT_EQ(store->WriteRecord(database, first, props), 0u);
+    }
+    EXPECT_EQ(store->RecordCount(database), 1);
+    EXPECT_EQ(store->ReadRecordAt(database, 0)->properties, Props(0, u"first"));
+}
+
+TEST_F(ObjectStoreTest, PositionsFollowCreationOrderThroughReplaceAndDelete)
+{
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+    std::vector<ObjectId> ids = {store->RecordAt(database, 0)};
+    for (int16_t n = 1; n <= 4; ++n) ids.push_back(store->WriteRecord(database, 0, Props(n, u"r")));
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(store->RecordAt(database, p), ids[p]);
+        EXPECT_EQ(store->PositionOf(database, ids[p]), p);
+    }
+    EXPECT_EQ(store->RecordAt(database, 5), 0u);
+    EXPECT_EQ(store->RecordAt(database, -1), 0u);
+
+    // Replacing keeps the record's identifier and position.
+    EXPECT_EQ(store->WriteRecord(database, ids[2], Props(20, u"changed")), ids[2]);
+    EXPECT_EQ(store->PositionOf(database, ids[2]), 2);
+    EXPECT_EQ(store->ReadRecordAt(database, 2)->properties, Props(20, u"changed"));
+
+    // Deleting moves the later records one position up; a deleted record cannot be replaced
+    // back into existence.
+    ASSERT_TRUE(store->DeleteRecord(database, ids[1]));
+    EXPECT_EQ(store->RecordCount(database), 4);
+    EXPECT_EQ(store->RecordAt(database, 1), ids[2]);
+    EXPECT_FALSE(store->PositionOf(database, ids[1]));
+    EXPECT_FALSE(store->ReadRecord(database, ids[1]));
+    EXPECT_EQ(store->WriteRecord(database, ids[1], Props(1, u"back")), 0u);
+    EXPECT_FALSE(store->DeleteRecord(database, ids[1]));
+    EXPECT_EQ(store->RecordCount(database), 4);
+
+    // A new record goes to the end, after every older one.
+    const ObjectId last = store->WriteRecord(database, 0, Props(5, u"new"));
+    EXPECT_EQ(store->PositionOf(database, last), 4);
+}
+
+TEST_F(ObjectStoreTest, RefuseLastKeepsTheOnlyRecord)
+{
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+    const ObjectId only = store->RecordAt(database, 0);
+    EXPECT_FALSE(store->DeleteRecord(database, only, true));
+    EXPECT_EQ(store->RecordCount(database), 1);
+    const ObjectId second = store->WriteRecord(database, 0, Props(1, u"second"));
+    EXPECT_TRUE(store->DeleteRecord(database, only, true));
+    EXPECT_FALSE(store->DeleteRecord(database, second, true));
+    EXPECT_EQ(store->RecordCount(database), 1);
+}
+
+TEST_F(ObjectStoreTest, RecordsOfOneDatabaseAreNotSeenInAnother)
+{
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+    const ObjectId other = store->CreateDatabase(u"Other", 1, {}, {});
+    ASSERT_NE(other, 0u);
+    EXPECT_EQ(store->RecordCount(other), 0);
+    const ObjectId mine = store->RecordAt(database, 0);
+    EXPECT_FALSE(store->ReadRecord(other, mine));
+    EXPECT_EQ(store->WriteRecord(other, mine, Props(1, u"x")), 0u);
+    EXPECT_FALSE(store->DeleteRecord(other, mine));
+    EXPECT_EQ(store->RecordCount(database), 1);
+}
+
+TEST_F(ObjectStoreTest, FileThatIsNotAStoreIsLeftExactlyAsItWas)
+{
+    fs::create_directories(file.parent_path());
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string header = std::string("SQLite format 3") + '\0';
+    const Case cases[] = {
+        {"junk", "this is not a database at all, just some bytes\x01\x02\x03"},
+        {"junk of a page", std::string(4096, '\xAB')},
+        {"damaged sqlite header", header + std::string(200, '\x07')},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(file, c.bytes);
+        const auto before = FolderListing(file.parent_path());
+        EXPECT_FALSE(ObjectStore::Open(file)) << c.what;
+        EXPECT_EQ(ReadBytes(file), c.bytes) << c.what;
+        EXPECT_EQ(FolderListing(file.parent_path()), before) << c.what;  // no journal left behind
+    }
+}
+
+TEST_F(ObjectStoreTest, ForeignSqliteFileIsNotTakenOver)
+{
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(RawExec(file, "CREATE TABLE mine(x); INSERT INTO mine VALUES(42);"));
+    const std::string before = ReadBytes(file);
+    EXPECT_FALSE(ObjectStore::Open(file));
+    EXPECT_EQ(ReadBytes(file), before);
+}
+
+TEST_F(ObjectStoreTest, DirectoryInThePlaceOfTheFileFails)
+{
+    fs::create_directories(file);
+    EXPECT_FALSE(ObjectStore::Open(file));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(ObjectStoreTest, EmptyFileBecomesAStore)
+{
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, "");
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->CheckIntegrity());
+}
+
+TEST_F(ObjectStoreTest, DamagedPropertyRowsAreLeftOutWhenRead)
+{
+    ObjectId database = 0;
+    ObjectId id = 0;
+    {
+        auto store = OpenWithDatabase(database);
+        ASSERT_TRUE(store);
+        id = store->WriteRecord(database, 0,
+                                std::vector<PropertyValue>{PropertyValue::Int16(1, 1), PropertyValue::Int16(2, 2),
+                                                           PropertyValue::Text(3, u"ok"), PropertyValue::UInt16(4, 4),
+                                                           PropertyValue::Int16(5, 5)});
+        ASSERT_NE(id, 0u);
+    }
+    const std::string rid = std::to_string(id);
+    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=100000 WHERE record_id=" + rid + " AND property_id=1;"
+                              "UPDATE properties SET value='text' WHERE record_id=" + rid + " AND property_id=2;"
+                              "UPDATE properties SET type=77 WHERE record_id=" + rid + " AND property_id=4;"
+                              "UPDATE properties SET value=NULL WHERE record_id=" + rid + " AND property_id=5;"
+                              "UPDATE properties SET value=x'414243' WHERE record_id=" + rid + " AND property_id=3;"));
+    auto store = ObjectStore::Open(file);
+    ASSERT_TRUE(store);
+    const auto back = store->ReadRecord(database, id);
+    ASSERT_TRUE(back);
+    // Only the text survives, with the stray odd byte dropped.
+    ASSERT_EQ(back->properties.size(), 1u);
+    EXPECT_EQ(back->properties[0], PropertyValue::Text(3, u"\u4241"));
+}
+
+TEST_F(ObjectStoreTest, TwoHandlesOnOneFileSeeEachOthersWrites)
+{
+    ObjectId database = 0;
+    auto a = OpenWithDatabase(database);
+    auto b = ObjectStore::Open(file);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(b->FindDatabase(u"People"), database);
+    const ObjectId fromA = a->WriteRecord(database, 0, Props(1, u"a"));
+    const ObjectId fromB = b->WriteRecord(database, 0, Props(2, u"b"));
+    ASSERT_NE(fromA, 0u);
+    ASSERT_NE(fromB, 0u);
+    EXPECT_EQ(a->RecordCount(database), 3);
+    EXPECT_EQ(b->RecordCount(database), 3);
+    EXPECT_EQ(b->WriteRecord(database, fromA, Props(10, u"a by b")), fromA);
+    EXPECT_EQ(a->ReadRecord(database, fromA)->properties, Props(10, u"a by b"));
+    EXPECT_TRUE(a->DeleteRecord(database, fromB));
+    EXPECT_FALSE(b->ReadRecord(database, fromB));
+    EXPECT_EQ(b->WriteRecord(database, fromB, Props(2, u"resurrected?")), 0u);
+    EXPECT_EQ(a->RecordCount(database), 2);
+}
+
+TEST_F(ObjectStoreTest, WriteWaitsForAnotherProgramsTransaction)
+{
+    ObjectId database = 0;
+    auto store = OpenWithDatabase(database);
+    ASSERT_TRUE(store);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const ObjectId id = store->WriteRecord(database, 0, Props(7, u"after the wait"));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_NE(id, 0u);
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_EQ(store->RecordCount(database), 2);
+}
+
+}  // namespace
+}  // namespace twf
