@@ -10,14 +10,27 @@
 namespace twf {
 namespace {
 
-// Writes straight into a std::string so the batch path reuses one buffer for every line.
-struct StringOutput {
-    using Ch = char;
-    std::string* text;
-    void Put(char c) { text->push_back(c); }
-    void Flush() {}
-};
-using JsonWriter = rapidjson::Writer<StringOutput>;
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// One buffer and one writer for the whole run, so the batch path allocates nothing per line
+// once they have grown to a chart's size.
+rapidjson::StringBuffer& Buffer();
+
+JsonWriter& StartWriter()
+{
+    static JsonWriter writer(Buffer());
+    Buffer().Clear();
+    writer.Reset(Buffer());
+    return writer;
+}
+
+rapidjson::StringBuffer& Buffer()
+{
+    static rapidjson::StringBuffer buffer;
+    return buffer;
+}
+
+void CopyOut(std::string& out) { out.assign(Buffer().GetString(), Buffer().GetSize()); }
 
 void WriteUtf16(JsonWriter& w, std::u16string_view text)
 {
@@ -190,9 +203,7 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 void WriteChartJson(std::string& out, const ChartState& state, bool ok, const RecordingMessageBox& messages,
                     const ChartFieldFilter& filter)
 {
-    out.clear();
-    StringOutput sink{&out};
-    JsonWriter w(sink);
+    JsonWriter& w = StartWriter();
     w.StartObject();
     if (filter.Keeps(kOkField)) { w.Key("ok"); w.Bool(ok); }
     if (filter.Keeps(kMessagesField)) {
@@ -208,17 +219,17 @@ void WriteChartJson(std::string& out, const ChartState& state, bool ok, const Re
         kFields[f].write(w, state);
     }
     w.EndObject();
+    CopyOut(out);
 }
 
 void WriteErrorJson(std::string& out, std::string_view error)
 {
-    out.clear();
-    StringOutput sink{&out};
-    JsonWriter w(sink);
+    JsonWriter& w = StartWriter();
     w.StartObject();
     w.Key("error");
     w.String(error.data(), static_cast<rapidjson::SizeType>(error.size()));
     w.EndObject();
+    CopyOut(out);
 }
 
 }  // namespace twf
