@@ -1,0 +1,51 @@
+#include "platform/qt/bitmaps.h"
+
+#include <QString>
+
+// Outside any namespace, as the resource initialiser requires; it also keeps the linker from
+// dropping the compiled resources out of the static library.
+static void RegisterTarnwickfoldResources() { Q_INIT_RESOURCE(tarnwickfold); }
+
+namespace twf {
+namespace {
+
+QString BitmapPath(int id)
+{
+    switch (id) {
+    case kToolBarBitmap: return QStringLiteral(":/tarnwickfold/toolbar.xpm");
+    case kHelpBitmap: return QStringLiteral(":/tarnwickfold/help_picture.xpm");
+    case kZiDouBitmap: return QStringLiteral(":/tarnwickfold/zidou_glyph.xpm");
+    case kGlyphStripBitmap: return QStringLiteral(":/tarnwickfold/glyph_strip.xpm");
+    default: return {};
+    }
+}
+
+QImage ReadRgb32(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    InitResources();
+    QImage image(path);
+    if (image.isNull()) return {};
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void InitResources()
+{
+    static const bool registered = [] {
+        RegisterTarnwickfoldResources();
+        return true;
+    }();
+    (void)registered;
+}
+
+QImage LoadBitmapResource(int id) { return ReadRgb32(BitmapPath(id)); }
+
+QImage LoadProgramIcon()
+{
+    InitResources();
+    return QImage(QStringLiteral(":/tarnwickfold/tarnwickfold.xpm"));  // keeps its transparent ground
+}
+
+}  // namespace twf
