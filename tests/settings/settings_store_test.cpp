@@ -1,0 +1,421 @@
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "calendar/day_numbers.h"
+#include "model/vocabulary.h"
+#include "platform/registry.h"
+#include "settings/settings_model.h"
+#include "support/moments.h"
+#include "support/temp_home.h"
+
+namespace twf {
+namespace {
+
+std::filesystem::path RegFile(const test::TempHome& home) { return home.ConfigDir() / "tarnwickfold" / "registry.reg"; }
+
+void WriteValues(const test::TempHome& home, std::string_view values)
+{
+    std::filesystem::create_directories(RegFile(home).parent_path());
+    std::ofstream out(RegFile(home), std::ios::binary | std::ios::trunc);
+    out << kRegistryHeader << "\n\n[HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran]\n" << values;
+}
+
+std::string ReadFile(const test::TempHome& home)
+{
+    std::ifstream in(RegFile(home), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+SystemTime Now()
+{
+    SystemTime t = test::Moment(2024, 3, 15, 10, 20);
+    t.dayOfWeek = 5;
+    t.second = 42;
+    t.milliseconds = 123;
+    return t;
+}
+
+std::string Show(const SystemTime& t)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    return text;
+}
+
+struct Loaded {
+    ChartSettings settings;
+    ChartState state;
+};
+
+Loaded Load(const SystemTime& now = Now())
+{
+    Loaded l;
+    // Start from values that LoadSettings must overwrite.
+    l.settings.colourMode = 0;
+    l.settings.showStar.fill(0);
+    l.settings.brightnessSchool = 2;
+    l.state.gender = 1;
+    l.state.boardMode = 2;
+    l.state.recordIndex = 99;
+    l.state.compoundSurname = 1;
+    l.state.personName.assign(u"舊名");
+    LoadSettings(l.settings, l.state, FixedClock(now));
+    return l;
+}
+
+void ExpectFirstRunDefaults(const Loaded& l, const SystemTime& now)
+{
+    EXPECT_EQ(l.state.birthTime, now);
+    EXPECT_EQ(l.state.gender, 0);
+    EXPECT_EQ(l.state.boardMode, 0);
+    EXPECT_TRUE(l.state.personName.empty());
+    EXPECT_EQ(l.state.compoundSurname, 0);
+    EXPECT_EQ(l.state.recordIndex, 0);
+    EXPECT_EQ(PackOptions(l.settings), ZhongzhouDefaults);
+    EXPECT_EQ(PackStarFlags(l.settings), DefaultStarFlags);
+    EXPECT_EQ(l.settings.colourMode, 1);
+    EXPECT_EQ(l.settings.activeBrightness, BrightnessTables[0]);
+    const Text symbols[9] = {u"◎", u"○", u"\u3000", u"\u3000", u"●", u"\u3000", u"\u3000", u"\u3000", u"\u3000"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(l.settings.brightnessSymbolText[i], symbols[i]) << i;
+}
+
+// Every field the store fills is in its range and birthTime is a possible moment.
+void ExpectInRange(const Loaded& l)
+{
+    const SystemTime& t = l.state.birthTime;
+    EXPECT_GE(t.year, 1901);
+    EXPECT_LE(t.year, 2034);
+    EXPECT_GE(t.month, 1);
+    EXPECT_LE(t.month, 12);
+    EXPECT_GE(t.day, 1);
+    EXPECT_LE(t.day, DaysInMonth(t.year, t.month));
+    EXPECT_LE(t.hour, 23);
+    EXPECT_LE(t.minute, 59);
+    EXPECT_TRUE(l.state.gender == 0 || l.state.gender == 1);
+    EXPECT_GE(l.state.boardMode, 0);
+    EXPECT_LE(l.state.boardMode, 2);
+    EXPECT_TRUE(l.state.compoundSurname == 0 || l.state.compoundSurname == 1);
+    EXPECT_GE(l.state.recordIndex, 0);
+    EXPECT_LE(l.state.personName.length, PersonName::capacity);
+    EXPECT_TRUE(l.settings.colourMode == 0 || l.settings.colourMode == 1);
+    const PackedOptions options = PackOptions(l.settings);
+    for (int i = 0; i < kPackedOptionCount; ++i) EXPECT_TRUE(IsValidOption(i, options[i])) << i;
+    const PackedStarFlags flags = PackStarFlags(l.settings);
+    for (int i = 0; i < kPackedStarFlagCount; ++i) EXPECT_TRUE(IsValidStarFlag(i, flags[i])) << i;
+}
+
+TEST(SettingsStore, FirstRunGivesTheDefaultsAndSavesThemAsExpected)
+{
+    test::TempHome home;
+    const Loaded l = Load();
+    ExpectFirstRunDefaults(l, Now());
+    EXPECT_TRUE(std::filesystem::exists(RegFile(home)));  // the key was created
+
+    ASSERT_TRUE(SaveSettings(l.settings, l.state));
+    RegistryKey key;
+    ASSERT_TRUE(key.CreateOrOpen(kSettingsKeyPath));
+    EXPECT_EQ(key.QueryString("ZSeiFa"), u"236492GFB063D9785D321B0741F57419872138BG1000000000000000");
+    EXPECT_EQ(key.QueryString("ZShowStar"), u"111111111111111111111111111111111111111015545555");
+    EXPECT_EQ(key.QueryDword("ZSetting"), 4096u);
+    EXPECT_EQ(key.QueryDword("ZYear"), 2024u);
+    EXPECT_EQ(key.QueryDword("ZMonth"), 3u);
+    EXPECT_EQ(key.QueryDword("ZDay"), 15u);
+    EXPECT_EQ(key.QueryDword("ZHourMinute"), 1020u);
+    EXPECT_EQ(key.QueryDword("ZGender"), 0u);
+    EXPECT_EQ(key.QueryDword("ZDataItem"), 0u);
+    EXPECT_EQ(key.QueryDword("ZSurName"), 0u);
+    EXPECT_EQ(key.QueryDword("ZTinDeiYan"), 0u);
+    EXPECT_EQ(key.QueryString("ZName"), u"");
+}
+
+TEST(SettingsStore, SavesTheValuesInOrder)
+{
+    test::TempHome home;
+    const Loaded l = Load();
+    ASSERT_TRUE(SaveSettings(l.settings, l.state));
+    const auto doc = ParseRegistryText(ReadFile(home));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->sections.size(), 1u);
+    const char* order[] = {"ZGender", "ZYear", "ZMonth", "ZDay", "ZHourMinute", "ZSetting",
+                           "ZDataItem", "ZSurName", "ZTinDeiYan", "ZName", "ZSeiFa", "ZShowStar"};
+    ASSERT_EQ(doc->sections[0].entries.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(doc->sections[0].entries[i].name, order[i]);
+}
+
+TEST(SettingsStore, LoadSaveLoadKeepsEveryField)
+{
+    test::TempHome home;
+    std::mt19937 random(2024);
+    const std::u16string names[] = {u"", u"王小明", u"歐陽\"引號\"\\斜線", u"𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥𠀀𪚥",
+                                    u"line\nbreak"};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ChartSettings settings;
+        PackedOptions options{};
+        for (int i = 0; i < kPackedOptionCount; ++i) options[i] = static_cast<int16_t>(random() % (PackedOptionLimits[i] + 1));
+        PackedStarFlags flags{};
+        for (int i = 0; i < kPackedStarFlagCount; ++i) flags[i] = static_cast<int16_t>(random() % (PackedStarFlagLimits[i] + 1));
+        UnpackOptions(options, settings);
+        UnpackStarFlags(flags, settings);
+        settings.colourMode = static_cast<int16_t>(round % 2);
+        ApplySettings(settings);
+
+        ChartState state;
+        const int year = 1901 + static_cast<int>(random() % 134);
+        const int month = 1 + static_cast<int>(random() % 12);
+        state.birthTime = test::Moment(year, month, 1 + static_cast<int>(random() % DaysInMonth(year, month)),
+                                       static_cast<int>(random() % 24), static_cast<int>(random() % 60));
+        state.gender = static_cast<int16_t>(random() % 2);
+        state.boardMode = static_cast<int16_t>(random() % 3);
+        state.compoundSurname = static_cast<int16_t>(random() % 2);
+        state.recordIndex = round == 0 ? INT32_MAX : static_cast<int32_t>(random() % 100000);
+        state.personName.assign(names[round % 5]);
+        ASSERT_TRUE(SaveSettings(settings, state));
+
+        const Loaded back = Load();
+        EXPECT_EQ(PackOptions(back.settings), options);
+        EXPECT_EQ(PackStarFlags(back.settings), flags);
+        EXPECT_EQ(back.settings.colourMode, settings.colourMode);
+        EXPECT_EQ(back.settings.activeBrightness, settings.activeBrightness);
+        EXPECT_EQ(back.settings.brightnessSymbolText, settings.brightnessSymbolText);
+        EXPECT_EQ(back.state.birthTime.year, state.birthTime.year);
+        EXPECT_EQ(back.state.birthTime.month, state.birthTime.month);
+        EXPECT_EQ(back.state.birthTime.day, state.birthTime.day);
+        EXPECT_EQ(back.state.birthTime.hour, state.birthTime.hour);
+        EXPECT_EQ(back.state.birthTime.minute, state.birthTime.minute);
+        EXPECT_EQ(back.state.gender, state.gender);
+        EXPECT_EQ(back.state.boardMode, state.boardMode);
+        EXPECT_EQ(back.state.compoundSurname, state.compoundSurname);
+        EXPECT_EQ(back.state.recordIndex, state.recordIndex);
+        EXPECT_EQ(back.state.personName, state.personName);
+    }
+}
+
+TEST(SettingsStore, YearBounds)
+{
+    struct Case { std::string values; SystemTime expected; };
+    const Case cases[] = {
+        {"\"ZYear\"=dword:0000073a\n\"ZHourMinute\"=dword:000004ce\n\"ZMonth\"=dword:6\n\"ZDay\"=dword:9\n",
+         test::Moment(1901, 1, 1, 12, 30)},  // 1850
+        {"\"ZYear\"=dword:000007f8\n\"ZHourMinute\"=dword:000004ce\n\"ZMonth\"=dword:6\n\"ZDay\"=dword:9\n",
+         test::Moment(2034, 1, 1, 12, 30)},  // 2040
+        {"\"ZYear\"=dword:0000076d\n\"ZMonth\"=dword:2\n\"ZDay\"=dword:13\n\"ZHourMinute\"=dword:0\n",
+         test::Moment(1901, 2, 19, 0, 0)},
+        {"\"ZYear\"=dword:000007f2\n\"ZMonth\"=dword:c\n\"ZDay\"=dword:1f\n\"ZHourMinute\"=dword:0\n",
+         test::Moment(2034, 12, 31, 0, 0)},
+        {"\"ZYear\"=dword:0000ffff\n\"ZHourMinute\"=dword:0\n", test::Moment(2034, 1, 1, 0, 0)},
+        {"\"ZYear\"=dword:00000000\n\"ZHourMinute\"=dword:0\n", test::Moment(1901, 1, 1, 0, 0)},
+        {"\"ZYear\"=dword:000107c1\n\"ZHourMinute\"=dword:0\n", test::Moment(1985, 3, 15, 0, 0)},  // low 16 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        test::TempHome home;
+        WriteValues(home, c.values);
+        const Loaded l = Load();
+        const SystemTime& t = l.state.birthTime;
+        EXPECT_EQ(Show(t), Show(c.expected));
+    }
+}
+
+TEST(SettingsStore, HourMinuteAndImpossibleMoments)
+{
+    // The present moment of these cases is 2024-03-15 10:20 unless a case says otherwise.
+    struct Case { std::string values; SystemTime now; SystemTime expected; };
+    const SystemTime now = Now();
+    const Case cases[] = {
+        {"\"ZHourMinute\"=dword:5\n", now, test::Moment(2024, 3, 15, 0, 5)},
+        {"\"ZHourMinute\"=dword:937\n", now, test::Moment(2024, 3, 15, 23, 59)},  // 2359
+        {"\"ZHourMinute\"=dword:10004ce\n", now, test::Moment(2024, 3, 15, 12, 30)},  // high bits ignored
+        {"\"ZHourMinute\"=dword:960\n", now, test::Moment(2024, 3, 15, 10, 0)},  // 2400: hour 24
+        {"\"ZHourMinute\"=dword:4fb\n", now, test::Moment(2024, 3, 15, 12, 20)},  // 1275: minute 75
+        {"\"ZHourMinute\"=dword:ffff\n", now, test::Moment(2024, 3, 15, 0, 20)},  // -1: minute -1
+        {"\"ZHourMinute\"=dword:ff9b\n", now, test::Moment(2024, 3, 15, 10, 20)},  // -101: hour -1, minute -1
+        {"\"ZMonth\"=dword:d\n\"ZHourMinute\"=dword:0\n", now, test::Moment(2024, 3, 15, 0, 0)},
+        {"\"ZMonth\"=dword:0\n\"ZHourMinute\"=dword:0\n", now, test::Moment(2024, 3, 15, 0, 0)},
+        {"\"ZYear\"=dword:7d1\n\"ZMonth\"=dword:2\n\"ZDay\"=dword:1f\n\"ZHourMinute\"=dword:0\n", now,
+         test::Moment(2001, 2, 15, 0, 0)},  // 31 February
+        {"\"ZDay\"=dword:0\n\"ZHourMinute\"=dword:0\n", now, test::Moment(2024, 3, 15, 0, 0)},
+        {"\"ZYear\"=dword:7d1\n\"ZMonth\"=dword:2\n\"ZDay\"=dword:1e\n\"ZHourMinute\"=dword:0\n",
+         test::Moment(2024, 5, 31, 8, 9), test::Moment(2001, 2, 28, 0, 0)},  // today's 31 does not fit either
+        {"\"ZYear\"=dword:7d0\n\"ZMonth\"=dword:2\n\"ZDay\"=dword:1d\n\"ZHourMinute\"=dword:0\n", now,
+         test::Moment(2000, 2, 29, 0, 0)},  // a real 29 February stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        test::TempHome home;
+        WriteValues(home, c.values);
+        const Loaded l = Load(c.now);
+        const SystemTime& t = l.state.birthTime;
+        EXPECT_EQ(Show(t), Show(c.expected));
+        ExpectInRange(l);
+    }
+}
+
+TEST(SettingsStore, SmallDwordValues)
+{
+    struct Case { std::string values; int colourMode, gender, boardMode, surname; int32_t recordIndex; };
+    const Case cases[] = {
+        {"\"ZSetting\"=dword:0\n", 0, 0, 0, 0, 0},
+        {"\"ZSetting\"=dword:1000\n", 1, 0, 0, 0, 0},
+        {"\"ZSetting\"=dword:1001\n", 1, 0, 0, 0, 0},  // 4097: only bit 12 counts
+        {"\"ZSetting\"=dword:2000\n", 0, 0, 0, 0, 0},
+        {"\"ZSetting\"=dword:10000\n", 0, 0, 0, 0, 0},  // bit 16 lies past the low 16 bits
+        {"\"ZSetting\"=\"4096\"\n", 1, 0, 0, 0, 0},     // a string where a DWORD belongs: missing
+        {"\"ZGender\"=dword:1\n\"ZTinDeiYan\"=dword:2\n\"ZSurName\"=dword:1\n\"ZDataItem\"=dword:7fffffff\n", 1, 1,
+         2, 1, INT32_MAX},
+        {"\"ZGender\"=dword:10001\n\"ZTinDeiYan\"=dword:10002\n", 1, 1, 2, 0, 0},
+        {"\"ZGender\"=dword:2\n\"ZTinDeiYan\"=dword:3\n\"ZSurName\"=dword:ffff\n\"ZDataItem\"=dword:ffffffff\n", 1, 0,
+         0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        test::TempHome home;
+        WriteValues(home, c.values);
+        const Loaded l = Load();
+        EXPECT_EQ(l.settings.colourMode, c.colourMode);
+        EXPECT_EQ(l.state.gender, c.gender);
+        EXPECT_EQ(l.state.boardMode, c.boardMode);
+        EXPECT_EQ(l.state.compoundSurname, c.surname);
+        EXPECT_EQ(l.state.recordIndex, c.recordIndex);
+    }
+}
+
+TEST(SettingsStore, NameIsCutToTwentyCharacters)
+{
+    struct Case { std::string stored; std::u16string expected; };
+    const Case cases[] = {
+        {"\"一二三四五六七八九十一二三四五六七八九十廿\"", u"一二三四五六七八九十一二三四五六七八九十"},
+        {"\"" + std::string(111, 'a') + "\"", std::u16string(20, u'a')},
+        {"\"" + std::string(112, 'a') + "\"", u""},  // past the read buffer: missing
+        {"\"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀\"", u"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀"},
+    };
+    for (const Case& c : cases) {
+        test::TempHome home;
+        WriteValues(home, "\"ZName\"=" + c.stored + "\n");
+        EXPECT_EQ(Load().state.personName.view(), c.expected) << c.stored;
+    }
+}
+
+TEST(SettingsStore, ShortAndLongPackedTexts)
+{
+    {
+        // 40 characters of ZSeiFa: the table from the text and every option 0.
+        test::TempHome home;
+        WriteValues(home, "\"ZSeiFa\"=\"237492GFB0P3D9785D321B0741F5741987Q138BG\"\n");
+        const Loaded l = Load();
+        EXPECT_EQ(l.settings.fourTransformations[2][2], 25);
+        EXPECT_EQ(l.settings.fourTransformations[8][2], 26);
+        EXPECT_EQ(l.settings.leapMonthRule, 0);
+        EXPECT_EQ(l.settings.shangShiRule, 0);
+        EXPECT_EQ(l.settings.bodyMasterRule, 0);
+        EXPECT_EQ(l.settings.brightnessDisplay, 0);
+        EXPECT_EQ(l.settings.trineLines, 0);
+        EXPECT_EQ(l.settings.lifeMasterRule, 0);
+        EXPECT_EQ(l.settings.decadeStartRule, 0);
+        EXPECT_EQ(l.settings.brightnessSchool, 0);
+    }
+    {
+        // 47 characters of ZShowStar count for nothing.
+        test::TempHome home;
+        WriteValues(home, "\"ZShowStar\"=\"" + std::string(47, '0') + "\"\n");
+        EXPECT_EQ(PackStarFlags(Load().settings), DefaultStarFlags);
+    }
+    {
+        test::TempHome home;
+        WriteValues(home, "\"ZShowStar\"=\"000000000000000000000000000000000000000777777777\"\n"
+                          "\"ZSeiFa\"=\"237492GFB0P3D9785D321B0741F5741987Q138BG2110010000000000\"\n");
+        const Loaded l = Load();
+        EXPECT_EQ(PackOptions(l.settings), GeneralDefaults);
+        for (int16_t shown : l.settings.showStar) EXPECT_EQ(shown, 0);
+        for (Text t : l.settings.brightnessSymbolText) EXPECT_EQ(t, u"＋");
+    }
+}
+
+TEST(SettingsStore, DamagedFilesLoadAsDefaults)
+{
+    std::mt19937 random(99);
+    std::string junk;
+    for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>(random()));
+    const std::string header = std::string(kRegistryHeader) + "\n\n[HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran]\n";
+    const std::string cases[] = {
+        "",
+        junk,
+        "Windows Registry Editor Version 5.0\n\n[HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran]\n\"ZGender\"=dword:1\n",
+        header + "\"ZGender\"=dword:1\n\"ZNa",  // truncated inside a name
+        header + "\"ZGender\"=dword:1\n" + junk,
+        header + "\"ZName\"=\"" + std::string(100000, 'x') + "\"\n\"ZSeiFa\"=\"" + std::string(100000, 'Z') + "\"\n",
+        header + "\"ZSeiFa\"=hex(1):zz,00\n\"ZShowStar\"=hex(1):31,00,31\n\"ZName\"=hex(1):\n\"ZYear\"=hex(4):01\n",
+        header + "\"ZYear\"=dword:\n\"ZMonth\"=dword:123456789\n\"ZDay\"=\"1\"\n\"ZHourMinute\"=hex(1):31,00,00,00\n",
+        header + "\"ZSeiFa\"=\"\xff\xfe\xfd\"\n\"ZShowStar\"=\"\xc0\x80\"\n",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        test::TempHome home;
+        std::filesystem::create_directories(RegFile(home).parent_path());
+        std::ofstream(RegFile(home), std::ios::binary) << text;
+        const Loaded l = Load();
+        ExpectFirstRunDefaults(l, Now());
+        // A save afterwards writes a whole, readable file.
+        ASSERT_TRUE(SaveSettings(l.settings, l.state));
+        const auto doc = ParseRegistryText(ReadFile(home));
+        ASSERT_TRUE(doc);
+        ExpectFirstRunDefaults(Load(), Now());
+    }
+}
+
+TEST(SettingsStore, MutatedFilesAlwaysLoadInRange)
+{
+    test::TempHome home;
+    ChartSettings settings;
+    UnpackOptions(GeneralDefaults, settings);
+    UnpackStarFlags(DefaultStarFlags, settings);
+    ChartState state;
+    state.birthTime = test::Moment(1999, 12, 31, 23, 59);
+    state.personName.assign(u"司馬\"相\"如\n𠀀");
+    ASSERT_TRUE(SaveSettings(settings, state));
+    const std::string good = ReadFile(home);
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0: text[at] = static_cast<char>(random()); break;
+            case 1: text.erase(at, 1 + random() % 8); break;
+            default: text.insert(at, 1, "0123456789abcdefZ\"\\,:\n"[random() % 23]); break;
+            }
+            if (text.empty()) text = "x";
+        }
+        std::ofstream(RegFile(home), std::ios::binary | std::ios::trunc) << text;
+        const Loaded l = Load();
+        ExpectInRange(l);
+        if (HasFailure()) {
+            ADD_FAILURE() << text;
+            break;
+        }
+    }
+}
+
+TEST(SettingsStore, UnwritablePlacesAreIgnored)
+{
+    test::TempHome home;
+    // The configuration folder is a plain file: nothing can be read or written there.
+    std::filesystem::remove_all(home.ConfigDir());
+    std::ofstream(home.ConfigDir()) << "in the way";
+    const Loaded l = Load();
+    ExpectFirstRunDefaults(l, Now());
+    EXPECT_FALSE(SaveSettings(l.settings, l.state));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.ConfigDir()));
+}
+
+}  // namespace
+}  // namespace twf
