@@ -127,6 +127,20 @@ const DateEntryLayout DateEntryTemplate{
     .confirmButton = {98, 122, 24, 13},
 };
 
+const DateEntryColourSet DateEntryColours{
+    .groundWidth = 240,
+    .groundHeight = 300,
+    .ground = {230, 230, 200},
+    .confirmText = {100, 100, 200},
+    .cancelText = {0, 150, 0},
+    .buttonBrush = {230, 255, 231},
+    .checkBoxText = {255, 0, 255},
+    .checkBoxBrush = {230, 230, 200},
+    .headingBrush = {230, 230, 200},
+    .noticeText = {255, 255, 255},
+    .noticeBrush = {255, 0, 0},
+};
+
 const std::array<DaylightSavingRegion, kDaylightSavingRegionCount> DaylightSavingPeriods{{
     {u"中國", kChinaPeriods},
     {u"香港", kHongKongPeriods},

@@ -74,6 +74,21 @@ struct DateEntryLayout {
 };
 extern const DateEntryLayout DateEntryTemplate;
 
+struct Rgb {
+    uint8_t red, green, blue;
+};
+
+// The dialog's own colours; controls not named here keep the platform's.
+struct DateEntryColourSet {
+    int16_t groundWidth, groundHeight;  // pixels filled from the client area's top left
+    Rgb ground;
+    Rgb confirmText, cancelText, buttonBrush;
+    Rgb checkBoxText, checkBoxBrush;
+    Rgb headingBrush;
+    Rgb noticeText, noticeBrush;
+};
+extern const DateEntryColourSet DateEntryColours;
+
 // An inclusive range of Gregorian dates, each bound year × 10000 + month × 100 + day.
 struct DatePeriod {
     int32_t first;
