@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/surface.h"
+
 namespace twf {
 
 // The ten digit lists, left to right.
@@ -73,10 +75,6 @@ struct DateEntryLayout {
     DialogRect confirmButton;  // 1 "確定"
 };
 extern const DateEntryLayout DateEntryTemplate;
-
-struct Rgb {
-    uint8_t red, green, blue;
-};
 
 // The dialog's own colours; controls not named here keep the platform's.
 struct DateEntryColourSet {
