@@ -1,0 +1,69 @@
+#include "shell/help_dialog.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "platform/qt/bitmaps.h"
+#include "platform/qt/chart_font.h"
+#include "platform/qt/dialog_units.h"
+
+namespace twf {
+namespace {
+
+const QColor kGround(244, 244, 239);
+
+}  // namespace
+
+CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(scale)
+{
+    setWindowTitle(QStringLiteral("說明"));
+    setFixedSize(DluRect(0, 0, 125, 137, scale).size());
+    setModal(true);
+    const QFont font = ChartFont(scale);
+
+    auto* text = new QLabel(QStringLiteral("紀錄：由數據庫存取日期時間\n設定：修改系統設定\n"
+                                           "現在：輸入現在的日期時間\n輸入：輸入指定的日期時間"),
+                            this);
+    text->setObjectName(QStringLiteral("static1142"));
+    text->setGeometry(DluRect(4, 1, 119, 33, scale));
+    text->setFont(font);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::Window, kGround);
+    text->setPalette(palette);
+    text->setAutoFillBackground(true);
+
+    // The picture control takes the size of its bitmap.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("static1143"));
+    const QRect place = DluRect(0, 34, 125, 89, scale);
+    const QImage bitmap = LoadBitmapResource(kHelpBitmap);
+    if (bitmap.isNull()) {
+        picture->setGeometry(place);
+    } else {
+        const QImage shown = bitmap.scaled(bitmap.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation);
+        picture->setGeometry(QRect(place.topLeft(), shown.size()));
+        picture->setPixmap(QPixmap::fromImage(shown));
+    }
+
+    auto* close = new QPushButton(QStringLiteral("關閉"), this);
+    close->setObjectName(QStringLiteral("button1"));
+    close->setGeometry(DluRect(51, 124, 24, 12, scale));
+    close->setFont(font);
+    close->setDefault(true);
+    close->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 0, 0); background-color: rgb(230, 255, 231);"
+                                        " border: 1px solid rgb(0, 0, 0); padding: 0px; }"
+                                        "QPushButton:pressed { color: rgb(230, 255, 231); background-color: rgb(0, 0, 0); }"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void CHelpDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, 240 * scale_, 300 * scale_), kGround);
+}
+
+}  // namespace twf

@@ -1,0 +1,67 @@
+#pragma once
+// CTarnwickfoldApp: starts the program (document, frame, chart view, first chart) and ends it,
+// saving the settings and the last input however the program ends: the frame's close button,
+// Ctrl+Q, the end of the desktop session or a quit of the event loop. It owns the one ChartState
+// and ChartSettings of the run, the clock and the message box. Construct it after QApplication.
+
+#include <QObject>
+
+#include <memory>
+
+#include "model/chart_state.h"
+#include "platform/clock.h"
+#include "platform/qt/qt_message_box.h"
+#include "settings/chart_settings.h"
+
+class QSessionManager;
+
+namespace twf {
+
+class CMainFrame;
+class CTarnwickfoldDoc;
+class CTarnwickfoldView;
+
+class CTarnwickfoldApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CTarnwickfoldApp(std::unique_ptr<Clock> clock = std::make_unique<LocalClock>(), int scale = 1,
+                              QObject* parent = nullptr);
+    ~CTarnwickfoldApp() override;
+    CTarnwickfoldApp(const CTarnwickfoldApp&) = delete;
+    CTarnwickfoldApp& operator=(const CTarnwickfoldApp&) = delete;
+
+    // Creates the document, the frame with its command bar and the view, runs the view's initial
+    // update (settings, last input, first chart) and shows the frame. False when the frame cannot
+    // be created; the program then ends.
+    bool InitInstance();
+    // Saves the settings and the last input, once per run; later calls do nothing. Returns the
+    // program's exit status.
+    int ExitInstance();
+
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    CTarnwickfoldView* View() const { return view_; }
+    ChartState& State() { return state_; }
+    ChartSettings& Settings() { return settings_; }
+    const Clock& ClockSource() const { return *clock_; }
+    QtMessageBox& Messages() { return messages_; }
+
+public slots:
+    // Command 57664: the about box, modal.
+    void OnAppAbout();
+
+private:
+    void OnCommitData(QSessionManager& manager);
+
+    std::unique_ptr<Clock> clock_;
+    int scale_;
+    ChartState state_{};
+    ChartSettings settings_{};
+    QtMessageBox messages_;
+    std::unique_ptr<CTarnwickfoldDoc> document_;
+    std::unique_ptr<CMainFrame> frame_;
+    CTarnwickfoldView* view_ = nullptr;  // owned by the frame
+    bool exited_ = false;
+};
+
+}  // namespace twf

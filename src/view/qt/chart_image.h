@@ -1,0 +1,15 @@
+#pragma once
+// The chart as the window paints it, on a white image of 240×320 pixels times the scale factor:
+// for the command-line tool's --png and for tests.
+
+#include <QImage>
+
+#include "model/chart_state.h"
+#include "settings/chart_settings.h"
+
+namespace twf {
+
+// A null image when the image cannot be allocated. `scale` is kept in [1, 4].
+QImage RenderChartImage(const ChartState& state, const ChartSettings& settings, int scale);
+
+}  // namespace twf

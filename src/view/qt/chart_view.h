@@ -1,0 +1,81 @@
+#pragma once
+// CTarnwickfoldView: the one view of the program. It is a fixed 240×320 form (times the scale
+// factor) with the row of push buttons of template 101 at its top; everything else is painted by
+// the chart painter on every paint into an offscreen image, which is then shown in one copy. The
+// view holds no chart data: it works on the application's one ChartState and ChartSettings.
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "model/chart_state.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "settings/chart_settings.h"
+
+class QPushButton;
+
+namespace twf {
+
+class CTarnwickfoldView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Called with the canvas coordinates of a left-button release on the chart.
+    using TapHook = std::function<void(int x, int y)>;
+
+    CTarnwickfoldView(ChartState& state, ChartSettings& settings, const Clock& clock, MessageBox& messages,
+                      int scale = 1, QWidget* parent = nullptr);
+    ~CTarnwickfoldView() override;
+
+    // The view's initial update: loads the settings and the last input from the registry, fills
+    // the day-number table and computes the first chart. Requests no repaint.
+    void OnInitialUpdate();
+
+    ChartState& State() { return state_; }
+    ChartSettings& Settings() { return settings_; }
+    const Clock& ClockSource() const { return clock_; }
+    MessageBox& Messages() { return messages_; }
+    int Scale() const { return scale_; }
+
+    void SetTapHook(TapHook hook) { tapHook_ = std::move(hook); }
+    // The form button of that command (template 101), or null.
+    QPushButton* Button(int commandId) const;
+
+    // Repaints the whole chart, without erasing: what the painter leaves alone keeps the look of
+    // the last frame shown.
+    void InvalidateChart();
+
+    // The last frame shown: what the next paint starts from.
+    const QImage& Screen() const { return screen_; }
+    // Replaces what the screen shows before the next paint (a white screen at the start).
+    void FillScreen(const QColor& colour);
+
+public slots:
+    // The command of a form button or of a tool button of the frame: announced through
+    // commandIssued, where the view's commands are connected.
+    void IssueCommand(int commandId);
+
+signals:
+    void commandIssued(int commandId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The offscreen frame of one paint; a null image makes the paint leave the screen as it was.
+    virtual QImage CreateOffscreenFrame(QSize size) const;
+
+private:
+    ChartState& state_;
+    ChartSettings& settings_;
+    const Clock& clock_;
+    MessageBox& messages_;
+    int scale_;
+    QImage screen_;
+    TapHook tapHook_;
+    std::array<QPushButton*, 7> buttons_{};
+};
+
+}  // namespace twf
