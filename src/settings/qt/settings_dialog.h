@@ -1,0 +1,64 @@
+#pragma once
+// CSettingsDialog ("設定", template 140): the controls of the template at their dialog-unit
+// rectangles, wired to SettingsDialogRules. It edits working copies only; the caller takes them
+// over after "確定".
+
+#include <QDialog>
+#include <array>
+#include <map>
+#include <optional>
+
+#include "settings/settings_dialog_rules.h"
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+namespace twf {
+
+class CSettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `scale` multiplies every pixel rectangle and the font; [1, 4].
+    explicit CSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent = nullptr, int scale = 1);
+
+    // The working copies as "確定" hands them back (meaningful once the dialog was accepted).
+    SettingsWorkingCopies WorkingCopies() const { return rules_.Confirmed(); }
+    const SettingsDialogRules& Rules() const { return rules_; }
+    int Scale() const { return scale_; }
+
+    // The control of a template id, or nullptr.
+    QWidget* Control(int id) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    void ShowSelections();  // the rules' selections into the controls, without notifications
+
+    SettingsDialogRules rules_;
+    int scale_ = 1;
+    std::map<int, QWidget*> controls_;
+    QListWidget* stems_ = nullptr;
+    std::array<QListWidget*, kTransformationColumns> transformations_{};
+    QComboBox* colour_ = nullptr;
+    std::array<QComboBox*, kOptionCount> options_{};
+    QListWidget* minorStars_ = nullptr;
+    QCheckBox* placeStar_ = nullptr;
+    QListWidget* levels_ = nullptr;
+    QListWidget* symbols_ = nullptr;
+};
+
+// Runs the dialog modally on the active settings; the confirmed working copies after "確定",
+// nothing after "取消" or closing the window.
+std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, QWidget* parent = nullptr,
+                                                       int scale = 1);
+std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent,
+                                                       int scale);
+
+}  // namespace twf
