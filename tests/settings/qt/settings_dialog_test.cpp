@@ -254,6 +254,23 @@ TEST(SettingsDialog, GeneralDefaultsButtonKeepsTrineLinesAndColour)
     EXPECT_EQ(dialog.WorkingCopies().colourMode, 0);
 }
 
+TEST(SettingsDialog, KeyboardWorksLikeTheStylus)
+{
+    CSettingsDialog dialog(BuiltIn());
+    Show(dialog);
+    List(dialog, 1129)->setFocus();
+    QTest::keyClick(List(dialog, 1129), Qt::Key_Down);  // 乙
+    EXPECT_EQ(CurrentText(List(dialog, 1129)), QStringLiteral("乙"));
+    EXPECT_EQ(CurrentText(List(dialog, 1132)), QStringLiteral("機"));
+    QTest::keyClick(List(dialog, 1132), Qt::Key_Up);  // 乙 化祿 → 紫
+    EXPECT_EQ(dialog.WorkingCopies().options[4 * 5 + 0], 0);
+
+    // "取消" is the template's default button: Return cancels.
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 // Runs RunSettingsDialog with `interact` applied to the open dialog inside its modal loop.
 std::optional<SettingsWorkingCopies> RunWith(const ChartSettings& active,
                                              std::function<void(CSettingsDialog&)> interact)
