@@ -1,6 +1,8 @@
 #include "cli/chart_json.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -12,22 +14,20 @@ namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
+rapidjson::StringBuffer& Buffer()
+{
+    static rapidjson::StringBuffer buffer;
+    return buffer;
+}
+
 // One buffer and one writer for the whole run, so the batch path allocates nothing per line
 // once they have grown to a chart's size.
-rapidjson::StringBuffer& Buffer();
-
 JsonWriter& StartWriter()
 {
     static JsonWriter writer(Buffer());
     Buffer().Clear();
     writer.Reset(Buffer());
     return writer;
-}
-
-rapidjson::StringBuffer& Buffer()
-{
-    static rapidjson::StringBuffer buffer;
-    return buffer;
 }
 
 void CopyOut(std::string& out) { out.assign(Buffer().GetString(), Buffer().GetSize()); }
@@ -53,11 +53,50 @@ void WriteTime(JsonWriter& w, const SystemTime& t)
     w.EndObject();
 }
 
+// Arrays of small numbers are the bulk of a chart; they hold no strings, so their text is
+// composed straight into the writer's buffer: the writer places the value (its comma and colon)
+// through an empty raw value, and the array's characters follow it.
+class RawArray {
+public:
+    RawArray(JsonWriter& w, std::size_t maxSize) : reserved_(maxSize)
+    {
+        w.RawValue("", 0, rapidjson::kArrayType);
+        begin_ = cursor_ = Buffer().Push(maxSize);
+    }
+    ~RawArray() { Buffer().Pop(reserved_ - static_cast<std::size_t>(cursor_ - begin_)); }
+    RawArray(const RawArray&) = delete;
+    RawArray& operator=(const RawArray&) = delete;
+
+    void Open() { *cursor_++ = '['; }
+    void Close() { *cursor_++ = ']'; }
+    void Comma() { *cursor_++ = ','; }
+    void Number(int value) { cursor_ = std::to_chars(cursor_, begin_ + reserved_, value).ptr; }
+    void Literal(std::string_view literal)
+    {
+        std::memcpy(cursor_, literal.data(), literal.size());
+        cursor_ += literal.size();
+    }
+
+private:
+    std::size_t reserved_;
+    char* begin_ = nullptr;
+    char* cursor_ = nullptr;
+};
+
+// Room for each array: an int16 takes at most 6 characters, a star entry at most 40.
+constexpr std::size_t kPalaceArrayRoom = 2 + 12 * 7;
+constexpr std::size_t kStarsRoom = 2 + kStarCount * 41;
+constexpr std::size_t kPalaceStarsRoom = 2 + kPalaceCount * (3 + kPalaceSlots * 7);
+
 void WriteArray(JsonWriter& w, const PalaceArray& values)
 {
-    w.StartArray();
-    for (int16_t v : values) w.Int(v);
-    w.EndArray();
+    RawArray a(w, kPalaceArrayRoom);
+    a.Open();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) a.Comma();
+        a.Number(values[i]);
+    }
+    a.Close();
 }
 
 void WriteStars(JsonWriter& w, const ChartState& s)
@@ -69,26 +108,34 @@ void WriteStars(JsonWriter& w, const ChartState& s)
             const int id = s.palaceStars[p][k];
             if (id >= 0 && id < kStarCount) listed[id] = true;
         }
-    w.StartArray();
+    RawArray a(w, kStarsRoom);
+    a.Open();
     for (int id = 0; id < kStarCount; ++id) {
-        if (!listed[id]) { w.Null(); continue; }
-        w.StartObject();
-        w.Key("position"); w.Int(s.stars[id].position);
-        w.Key("transformation"); w.Int(s.stars[id].transformation);
-        w.EndObject();
+        if (id) a.Comma();
+        if (!listed[id]) { a.Literal("null"); continue; }
+        a.Literal("{\"position\":");
+        a.Number(s.stars[id].position);
+        a.Literal(",\"transformation\":");
+        a.Number(s.stars[id].transformation);
+        a.Literal("}");
     }
-    w.EndArray();
+    a.Close();
 }
 
 void WritePalaceStars(JsonWriter& w, const ChartState& s)
 {
-    w.StartArray();
+    RawArray a(w, kPalaceStarsRoom);
+    a.Open();
     for (int p = 0; p < kPalaceCount; ++p) {
-        w.StartArray();
-        for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) w.Int(s.palaceStars[p][k]);
-        w.EndArray();
+        if (p) a.Comma();
+        a.Open();
+        for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
+            if (k) a.Comma();
+            a.Number(s.palaceStars[p][k]);
+        }
+        a.Close();
     }
-    w.EndArray();
+    a.Close();
 }
 
 struct Field {
