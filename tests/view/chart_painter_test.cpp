@@ -214,6 +214,54 @@ TEST(ChartPainter, MissingBitmapSkipsOnlyItsItems)
     }
 }
 
+TEST(ChartPainter, StateOutsideItsRangesReadsNoTablePastItsEnd)
+{
+    // The all-zero record before the first recompute highlights palace 0.
+    const RecordingSurface zero = Paint(ChartState{}, MakeSettings());
+    EXPECT_NE(zero.FindRect(RecordedKind::FillRect, kCentreSquare), nullptr);
+
+    ChartState wild = MakeChart();
+    wild.lifePalace = 12;
+    wild.ziDou = -1;
+    wild.boardMode = 5;
+    wild.bureau = 9;
+    wild.lunarMonth = 13;
+    wild.lunarDay = 31;
+    wild.yearBranch = 12;
+    wild.palaceStem[3] = 10;
+    wild.palaceStars[0][0] = 200;
+    wild.palaceStarCount[0] = 30;
+    wild.stars[0].transformation = 40;
+    Place(wild, 0, 1);
+    wild.stars[0].transformation = 40;
+    const RecordingSurface natal = Paint(wild, MakeSettings());
+    EXPECT_TRUE(natal.Of(RecordedKind::LineTo).empty()) << "no trine lines without a life palace";
+    for (const RecordedItem* b : natal.Of(RecordedKind::CopyBitmap)) EXPECT_NE(b->bitmap, BitmapId::ZiDouGlyph);
+    // Names outside their tables are left out; the rest of the panel stands.
+    EXPECT_TRUE(natal.TextsAt(150, 174).empty());  // board mode 5
+    EXPECT_TRUE(natal.TextsAt(89, 166).empty());   // bureau 9
+    EXPECT_TRUE(natal.TextsAt(165, 96).empty());   // branch 12
+    EXPECT_TRUE(natal.TextsAt(152, 84).empty());   // day 31
+    EXPECT_TRUE(natal.TextsAt(3 + 45, 145 + 33).empty());  // stem 10 at 卯
+    EXPECT_NE(natal.FindText(u"局", 89, 190), nullptr);
+    EXPECT_NE(natal.FindRect(RecordedKind::FrameRect, Rect{147, 173, 176, 190}), nullptr);
+    // Id 200 is skipped and the count of 30 reads no slot past the seventh; 紫 in 丑 shows its
+    // brightness, a transformation outside 化祿..化忌 being none.
+    EXPECT_NE(natal.FindText(u"紫", 62 + 43, 206 - 1), nullptr);
+    EXPECT_TRUE(HasText(natal, u"◎", 62 + 43, 206 + 11, P::ochre));
+    EXPECT_EQ(natal.FindRect(RecordedKind::FillRect, Rect{105, 219, 116, 230}), nullptr);
+
+    wild.periodLevel = 3;
+    wild.selectedDecade = 14;
+    wild.selectedYear = 20;
+    wild.selectedMonth = -4;
+    wild.highlightPalace = 12;
+    for (int p = 0; p < 12; ++p) wild.monthOfPalace[p] = 13;
+    const RecordingSurface month = Paint(wild, MakeSettings());
+    EXPECT_EQ(month.FindRect(RecordedKind::FillRect, kCentreSquare), nullptr) << "no palace 12 to detail";
+    for (const RecordedItem* f : month.Of(RecordedKind::FrameRect)) EXPECT_NE(f->colour, P::red) << Describe(*f);
+}
+
 // -- Charts computed through the recompute cycle ------------------------------------------------
 
 struct RealChart {
