@@ -94,8 +94,25 @@ TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
     EXPECT_EQ(d["hourPosition"].GetInt(), 6);
     EXPECT_EQ(d["currentLunarYear"].GetInt(), 2026);
     EXPECT_EQ(d["birthTime"]["hour"].GetInt(), 12);
-    EXPECT_EQ(d["stars"].Size(), 119u);
-    EXPECT_EQ(d["palaceStars"].Size(), 12u);
+    ASSERT_EQ(d["stars"].Size(), 119u);
+    ASSERT_EQ(d["palaceStars"].Size(), 12u);
+    // Every star listed in a palace has its entry there; every other entry is null.
+    int listed = 0;
+    for (rapidjson::SizeType p = 0; p < 12; ++p) {
+        EXPECT_EQ(d["palaceStars"][p].Size(), static_cast<unsigned>(d["palaceStarCount"][p].GetInt()));
+        for (const auto& id : d["palaceStars"][p].GetArray()) {
+            const auto& entry = d["stars"][static_cast<rapidjson::SizeType>(id.GetInt())];
+            ASSERT_TRUE(entry.IsObject());
+            EXPECT_EQ(entry["position"].GetInt(), static_cast<int>(p));
+            const int t = entry["transformation"].GetInt();
+            EXPECT_TRUE(t == -1 || (t >= 28 && t <= 31)) << t;
+            ++listed;
+        }
+    }
+    int nulls = 0;
+    for (const auto& entry : d["stars"].GetArray()) nulls += entry.IsNull() ? 1 : 0;
+    EXPECT_EQ(listed + nulls, 119);
+    EXPECT_GT(listed, 60);
 }
 
 TEST_F(ChartCli, LunarDateGoesThroughTheLunarCalendar)
