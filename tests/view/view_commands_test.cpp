@@ -199,7 +199,7 @@ TEST_F(ViewCommands, RecordsHandoverCutsTheNameBoundsTheYearAndSaves)
     handover.compoundSurname = 1;
     handover.name = u"歐陽一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子";  // 25 characters
     ASSERT_TRUE(CommandRecords(context, handover));
-    EXPECT_EQ(state.personName.view(), u"歐陽一二三四五六七八九十甲乙丙丁戊己庚");
+    EXPECT_EQ(state.personName.view(), u"歐陽一二三四五六七八九十甲乙丙丁戊己庚辛");
     EXPECT_EQ(Moment(state.birthTime.year, state.birthTime.month, state.birthTime.day, state.birthTime.hour,
                      state.birthTime.minute),
               Moment(1901, 1, 1, 12, 30));
