@@ -1,0 +1,200 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/about_dialog.h"
+#include "shell/help_dialog.h"
+#include "shell/main_frame.h"
+#include "shell/tarnwickfold_app.h"
+#include "support/moments.h"
+#include "support/temp_home.h"
+#include "view/qt/chart_view.h"
+
+namespace twf {
+namespace {
+
+std::unique_ptr<Clock> MayDay() { return std::make_unique<FixedClock>(test::Moment(2024, 5, 6, 10, 30)); }
+
+class ShellTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    std::filesystem::path RegistryFile() const { return home.ConfigDir() / "tarnwickfold" / "registry.reg"; }
+    // Whether the registry file holds the changed birth year, 1975.
+    bool RegistryHoldsTheChange() const
+    {
+        std::ifstream in(RegistryFile());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find("\"ZYear\"=dword:000007b7") != std::string::npos;
+    }
+};
+
+// A change of input and options, as the commands would make it.
+void ChangeInput(CTarnwickfoldApp& app)
+{
+    app.State().birthTime = test::Moment(1975, 8, 9, 21, 40);
+    app.State().gender = 1;
+    app.State().boardMode = 2;
+    app.Settings().colourMode = 0;
+}
+
+void ExpectChangedInput(CTarnwickfoldApp& app)
+{
+    const SystemTime t = app.State().birthTime;
+    EXPECT_EQ(t.year, 1975);
+    EXPECT_EQ(t.month, 8);
+    EXPECT_EQ(t.day, 9);
+    EXPECT_EQ(t.hour, 21);
+    EXPECT_EQ(t.minute, 40);
+    EXPECT_EQ(app.State().gender, 1);
+    EXPECT_EQ(app.State().boardMode, 2);
+    EXPECT_EQ(app.Settings().colourMode, 0);
+}
+
+TEST_F(ShellTest, ClosingTheWindowSavesAndTheNextStartRestores)
+{
+    {
+        CTarnwickfoldApp app(MayDay());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_EQ(app.State().birthTime.year, 2024);  // nothing saved yet: the present moment
+        ChangeInput(app);
+        EXPECT_FALSE(RegistryHoldsTheChange());  // nothing reaches the registry before the exit
+        EXPECT_TRUE(app.MainFrame()->close());
+        EXPECT_TRUE(RegistryHoldsTheChange());
+    }
+    CTarnwickfoldApp next(MayDay());
+    ASSERT_TRUE(next.InitInstance());
+    ExpectChangedInput(next);
+    EXPECT_EQ(next.State().lunarYear, 1975);  // and the chart of that input was computed
+    next.MainFrame()->close();
+}
+
+TEST_F(ShellTest, CtrlQClosesTheWindowAndSaves)
+{
+    {
+        CTarnwickfoldApp app(MayDay());
+        ASSERT_TRUE(app.InitInstance());
+        ChangeInput(app);
+        CMainFrame* frame = app.MainFrame();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_TRUE(RegistryHoldsTheChange());
+    }
+    CTarnwickfoldApp next(MayDay());
+    ASSERT_TRUE(next.InitInstance());
+    ExpectChangedInput(next);
+    next.MainFrame()->close();
+}
+
+TEST_F(ShellTest, TheFrameCarriesTheTitleMenuAndHourStepTools)
+{
+    CTarnwickfoldApp app(MayDay());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("紫微斗數"));
+    EXPECT_EQ(frame->centralWidget(), app.View());
+
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("關於"));
+    ASSERT_NE(menus[0]->menu(), nullptr);
+    const QList<QAction*> items = menus[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0], frame->AboutAction());
+    EXPECT_EQ(items[0]->text(), QStringLiteral("關於紫微斗數"));
+    EXPECT_EQ(items[0]->statusTip(), QStringLiteral("顯示軟體資訊及版本"));
+    EXPECT_EQ(items[0]->data().toInt(), 57664);
+
+    const QList<QToolBar*> bars = frame->findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    const QList<QAction*> tools = bars[0]->actions();
+    ASSERT_EQ(tools.size(), 2);
+    EXPECT_EQ(tools[0], frame->HourStepBackAction());
+    EXPECT_EQ(tools[1], frame->HourStepForwardAction());
+    QSignalSpy spy(app.View(), &CTarnwickfoldView::commandIssued);
+    for (QAction* tool : tools) {
+        EXPECT_FALSE(tool->icon().isNull());
+        EXPECT_EQ(tool->icon().availableSizes().value(0), QSize(16, 16));
+        tool->trigger();
+    }
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 32788);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 32789);
+    EXPECT_EQ(frame->QuitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The window fits the chart view with the bars around it.
+    EXPECT_GE(frame->width(), 240);
+    EXPECT_LT(frame->width(), 300);
+    EXPECT_GE(frame->height(), 320);
+    EXPECT_LT(frame->height(), 420);
+    frame->close();
+}
+
+QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+TEST(AboutDialog, ShowsOnlyTheIconTheNameAndTheEdition)
+{
+    CAboutDialog about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("關於 Quorvalenti 紫微斗數"));
+    EXPECT_TRUE(about.findChildren<QPushButton*>().isEmpty());
+    const QList<QLabel*> labels = about.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 3);
+    auto* icon = about.findChild<QLabel*>(QStringLiteral("icon128"));
+    auto* name = about.findChild<QLabel*>(QStringLiteral("static1064"));
+    auto* edition = about.findChild<QLabel*>(QStringLiteral("static1065"));
+    ASSERT_TRUE(icon && name && edition);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(name->text(), QStringLiteral("紫微斗數"));
+    EXPECT_EQ(TextColour(name), QColor(0, 0, 255));
+    EXPECT_EQ(edition->text(), QStringLiteral("專業版 2.0"));
+    EXPECT_EQ(TextColour(edition), QColor(255, 0, 255));
+    EXPECT_TRUE(edition->alignment() & Qt::AlignHCenter);
+
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
+{
+    CHelpDialog help;
+    EXPECT_EQ(help.windowTitle(), QStringLiteral("說明"));
+    auto* text = help.findChild<QLabel*>(QStringLiteral("static1142"));
+    auto* picture = help.findChild<QLabel*>(QStringLiteral("static1143"));
+    auto* close = help.findChild<QPushButton*>(QStringLiteral("button1"));
+    ASSERT_TRUE(text && picture && close);
+    EXPECT_EQ(text->text(), QStringLiteral("紀錄：由數據庫存取日期時間\n設定：修改系統設定\n"
+                                           "現在：輸入現在的日期時間\n輸入：輸入指定的日期時間"));
+    EXPECT_EQ(TextColour(text), QColor(0, 0, 255));
+    EXPECT_EQ(picture->pixmap().size(), QSize(218, 156));
+    EXPECT_EQ(close->text(), QStringLiteral("關閉"));
+    EXPECT_TRUE(close->isDefault());
+
+    const QImage shown = help.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixelColor(2, shown.height() - 2), QColor(244, 244, 239));  // the dialog's ground
+    const QImage button = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(button.pixelColor(3, 3), QColor(230, 255, 231));
+
+    help.show();
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(help.result(), QDialog::Accepted);
+    EXPECT_FALSE(help.isVisible());
+}
+
+}  // namespace
+}  // namespace twf
