@@ -445,6 +445,25 @@ ObjectId ObjectStore::WriteRecord(ObjectId database, ObjectId record, std::span<
     return t.Commit() ? record : 0;
 }
 
+std::optional<std::vector<ObjectId>> ObjectStore::AddRecords(ObjectId database,
+                                                             std::span<const std::vector<PropertyValue>> records)
+{
+    Transaction t(db_, true);
+    if (!t.ok() || !DatabaseExists(db_, database)) return std::nullopt;
+    std::vector<ObjectId> ids;
+    ids.reserve(records.size());
+    for (const auto& properties : records) {
+        Statement s(db_, "INSERT INTO records(database_id) VALUES(?1)");
+        s.Bind(1, database);
+        if (!s.Run()) return std::nullopt;
+        const auto id = ToId(sqlite3_last_insert_rowid(db_));
+        if (!id || !WriteProperties(db_, *id, properties)) return std::nullopt;
+        ids.push_back(*id);
+    }
+    if (!t.Commit()) return std::nullopt;
+    return ids;
+}
+
 bool ObjectStore::DeleteRecord(ObjectId database, ObjectId record, bool refuseLast)
 {
     Transaction t(db_, true);

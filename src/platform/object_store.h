@@ -97,6 +97,10 @@ public:
     // Adds a record (record == 0) or replaces every property of an existing one; gives the
     // record's identifier, or 0 when nothing was written (also when `record` no longer exists).
     ObjectId WriteRecord(ObjectId database, ObjectId record, std::span<const PropertyValue> properties);
+    // Adds the records in order, all in one transaction: either every one is written or none is.
+    // Gives their identifiers in the same order, or nullopt when nothing was written.
+    std::optional<std::vector<ObjectId>> AddRecords(ObjectId database,
+                                                    std::span<const std::vector<PropertyValue>> records);
     // Deletes the record; with refuseLast, fails instead of deleting the database's only record.
     bool DeleteRecord(ObjectId database, ObjectId record, bool refuseLast = false);
 

@@ -73,6 +73,20 @@ ObjectId RecordStore::AddRecord(const PersonRecord& record)
     return id;
 }
 
+bool RecordStore::AddRecords(std::span<const PersonRecord> records)
+{
+    std::vector<std::vector<PropertyValue>> rows;
+    rows.reserve(records.size());
+    for (const PersonRecord& r : records) rows.push_back(ToProperties(r));
+    const auto ids = store_ ? store_->AddRecords(database_, rows) : std::nullopt;
+    if (!ids) {
+        Fail();
+        return false;
+    }
+    if (!ids->empty()) currentId_ = ids->back();
+    return true;
+}
+
 bool RecordStore::ReplaceRecord(const PersonRecord& record)
 {
     // Writing to a record that another copy of the program deleted fails rather than bringing

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/message_box.h"
@@ -50,6 +51,9 @@ public:
 
     // Adds the record, which becomes the current one; gives its identifier or 0 on failure.
     ObjectId AddRecord(const PersonRecord& record);
+    // Adds the records in order, all or none (one transaction); the last one becomes the current
+    // record. Gives whether they were written; a failure is reported like AddRecord's.
+    bool AddRecords(std::span<const PersonRecord> records);
     // Overwrites every property of the current record, then seeks it again by its identifier.
     bool ReplaceRecord(const PersonRecord& record);
     // Seeks `position` and deletes the record there. Refuses to delete the only record.
