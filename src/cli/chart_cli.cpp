@@ -14,6 +14,7 @@
 #include "cli/chart_json.h"
 #include "cli/chart_output.h"
 #include "cli/chart_text.h"
+#include "cli/record_csv_cli.h"
 #include "model/messages.h"
 #include "model/recompute.h"
 #include "platform/utf8.h"
@@ -29,6 +30,7 @@ struct Options {
     int scale = 1;
     bool lunar = false, leap = false, last = false, json = false, batch = false;
     std::vector<std::string> taps;
+    std::string exportRecords, importRecords;
 };
 
 // A usage error: one line naming the option, exit status 2.
@@ -116,6 +118,16 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.add_option("--png", o.png, "write the chart as the program paints it to this PNG file");
     app.add_option("--scale", o.scale, "with --png: integer factor 1 to 4 (default 1)");
     app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
+    auto* exportRecords = app.add_option("--export-records", o.exportRecords,
+                                         "write every person of the record store to this CSV file")
+                              ->type_name("FILE");
+    auto* importRecords = app.add_option("--import-records", o.importRecords,
+                                         "add the people of this CSV file to the record store (all or none)")
+                              ->type_name("FILE");
+    exportRecords->excludes(importRecords);
+    app.footer("Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
+               "cannot be converted; 4 --export-records or --import-records refused the file or the record "
+               "store (the message names the line; nothing is imported).");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -124,6 +136,8 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     } catch (const CLI::ParseError& e) {
         return Usage(err, e.what());
     }
+    if (app.count("--export-records") || app.count("--import-records"))
+        return RunRecordCsvOptions(app, o.exportRecords, o.importRecords, out, err);
 
     // The present moment.
     std::optional<FixedClock> fixedClock;

@@ -1,0 +1,205 @@
+#include "cli/record_csv_cli.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include "cli/chart_cli.h"
+#include "platform/message_box.h"
+#include "platform/object_store.h"
+#include "records/record_csv.h"
+#include "records/record_store.h"
+
+namespace twf {
+namespace {
+
+constexpr std::string_view kExportOption = "--export-records";
+constexpr std::string_view kImportOption = "--import-records";
+
+int Refuse(std::ostream& err, std::string_view option, std::string_view message)
+{
+    err << "tarnwickfold-chart: " << option << ": " << message << "\n";
+    return kExitRefused;
+}
+
+std::string Records(std::size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
+
+std::string StoreProblem()
+{
+    return "cannot open the record store " + ObjectStore::DefaultPath().string() +
+           " (it cannot be read, or it is not a record store of this program; it was left as it is)";
+}
+
+// Every record of the open store, in store order; nothing when one cannot be read.
+std::optional<std::vector<PersonRecord>> ReadAll(RecordStore& store)
+{
+    std::vector<PersonRecord> records;
+    const int count = store.Count();
+    records.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto r = store.ReadRecordAt(i);
+        if (!r) return std::nullopt;
+        records.push_back(std::move(*r));
+    }
+    return records;
+}
+
+// Every field of a record, exactly, as one text: equal keys mean equal records.
+std::u16string Key(const PersonRecord& r)
+{
+    std::u16string key;
+    for (const int16_t v : {r.boardMode, r.birthYear, r.birthMonth, r.birthDay, r.birthHour, r.birthMinute, r.gender,
+                            r.reserved108, r.reserved109, r.reserved110, r.reserved111})
+        key.push_back(static_cast<char16_t>(static_cast<uint16_t>(v)));
+    key.push_back(static_cast<char16_t>(r.flags));
+    key.push_back(static_cast<char16_t>(r.reserved113));
+    for (const std::u16string* text : {&r.name, &r.contact, &r.memo}) {
+        // The length first, so no text can run into the next.
+        const std::size_t n = text->size();
+        key.push_back(static_cast<char16_t>(n >> 16));
+        key.push_back(static_cast<char16_t>(n & 0xFFFF));
+        key += *text;
+    }
+    return key;
+}
+
+std::string SystemError(int error) { return std::strerror(error); }
+
+// Writes `bytes` to a new file beside `file`, flushes it to the disk and renames it over `file`,
+// so `file` is the old one or the whole new one, never a part.
+bool WriteWhole(const std::filesystem::path& file, std::string_view bytes, std::string& problem)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        problem = "cannot write " + file.string() + ": " + SystemError(errno);
+        return false;
+    }
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            error = n == 0 ? EIO : errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        std::remove(temporary.c_str());
+        problem = "cannot write " + file.string() + ": " + SystemError(error);
+        return false;
+    }
+    return true;
+}
+
+bool ReadWhole(const std::filesystem::path& file, std::string& bytes, std::string& problem)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        problem = "cannot read " + file.string() + ": it is a folder";
+        return false;
+    }
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot read " + file.string() + ": " + SystemError(errno ? errno : ENOENT);
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) {
+        problem = "cannot read " + file.string();
+        return false;
+    }
+    bytes = std::move(all).str();
+    return true;
+}
+
+}  // namespace
+
+int ExportRecords(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    RecordingMessageBox messages;
+    RecordStore store(messages);
+    if (!store.OpenOrCreateStore()) return Refuse(err, kExportOption, StoreProblem());
+    const auto records = ReadAll(store);
+    store.Close();
+    if (!records) return Refuse(err, kExportOption, "the record store could not be read; nothing was written");
+
+    std::string problem;
+    if (!WriteWhole(file, WriteRecordCsv(*records), problem)) return Refuse(err, kExportOption, problem);
+    out << "exported " << Records(records->size()) << "\n";
+    return kExitOk;
+}
+
+int ImportRecords(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    std::string bytes, problem;
+    if (!ReadWhole(file, bytes, problem)) return Refuse(err, kImportOption, problem + "; nothing was imported");
+    RecordCsvError error;
+    const auto rows = ReadRecordCsv(bytes, error);
+    if (!rows) return Refuse(err, kImportOption, file + ": " + error.Text() + "; nothing was imported");
+
+    RecordingMessageBox messages;
+    RecordStore store(messages);
+    if (!store.OpenOrCreateStore()) return Refuse(err, kImportOption, StoreProblem() + "; nothing was imported");
+    const auto existing = ReadAll(store);
+    if (!existing) return Refuse(err, kImportOption, "the record store could not be read; nothing was imported");
+
+    std::set<std::u16string> stored;
+    for (const PersonRecord& r : *existing) stored.insert(Key(r));
+    std::vector<PersonRecord> added;
+    for (const PersonRecord& r : *rows)
+        if (!stored.contains(Key(r))) added.push_back(r);
+    const std::size_t skipped = rows->size() - added.size();
+
+    if (existing->size() + added.size() > static_cast<std::size_t>(kMaxStoredRecords))
+        return Refuse(err, kImportOption,
+                      "the store holds " + Records(existing->size()) + " and can hold at most " +
+                          std::to_string(kMaxStoredRecords) + "; the " + Records(added.size()) +
+                          " of the file do not fit, nothing was imported");
+    if (!added.empty() && !store.AddRecords(added))
+        return Refuse(err, kImportOption, "the record store could not be written; nothing was imported");
+
+    out << "imported " << Records(added.size());
+    if (skipped != 0) out << " (" << skipped << " already in the store, skipped)";
+    out << "\n";
+    return kExitOk;
+}
+
+int RunRecordCsvOptions(const CLI::App& app, const std::string& exportFile, const std::string& importFile,
+                        std::ostream& out, std::ostream& err)
+{
+    const bool exporting = app.count(std::string(kExportOption)) != 0;
+    const std::string_view option = exporting ? kExportOption : kImportOption;
+    for (const CLI::Option* o : app.get_options()) {
+        if (o->count() == 0) continue;
+        const std::string name = o->get_name();
+        if (name == option) continue;
+        err << "tarnwickfold-chart: " << option << ": cannot be used with " << name << "\n";
+        return kExitUsage;
+    }
+    const std::string& file = exporting ? exportFile : importFile;
+    if (file.empty()) {
+        err << "tarnwickfold-chart: " << option << ": needs a file name\n";
+        return kExitUsage;
+    }
+    return exporting ? ExportRecords(file, out, err) : ImportRecords(file, out, err);
+}
+
+}  // namespace twf
