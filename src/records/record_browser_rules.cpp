@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "calendar/lunar_calendar.h"
 #include "model/messages.h"
 #include "model/vocabulary.h"
 

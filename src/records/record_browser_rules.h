@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/lunar_calendar.h"
 #include "model/chart_state.h"
 #include "model/fixed_text.h"
 #include "platform/message_box.h"

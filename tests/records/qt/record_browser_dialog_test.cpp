@@ -172,8 +172,10 @@ TEST_F(RecordBrowserDialogTest, AddsChangesSearchesAndDeletesThroughTheControls)
 {
     RecordBrowserDialog d(chart, recordIndex, handover, messages);
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     QTableView* list = List(d);
+    EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("預設"));
     EXPECT_EQ(Text(d, kIdGregorianYear), QStringLiteral("新曆2003年"));
@@ -232,6 +234,7 @@ TEST_F(RecordBrowserDialogTest, AddsChangesSearchesAndDeletesThroughTheControls)
     // Search by contact, round the store from the first record.
     Click(d, kIdSearch);
     EXPECT_TRUE(d.Control(kIdSearchEdit)->isVisible());
+    EXPECT_TRUE(d.Control(kIdSearchEdit)->hasFocus());
     EXPECT_FALSE(list->isEnabled());
     Click(d, kIdSearchOn);  // an empty text finds nothing and the mode stays
     EXPECT_TRUE(d.Control(kIdSearchOn)->isVisible());
@@ -239,6 +242,7 @@ TEST_F(RecordBrowserDialogTest, AddsChangesSearchesAndDeletesThroughTheControls)
     Type(d.Control(kIdSearchEdit), QStringLiteral("'"));
     Click(d, kIdSearchOn);
     EXPECT_FALSE(d.Control(kIdSearchEdit)->isVisible());
+    EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(SelectedRow(d), 1);
     EXPECT_EQ(Text(d, kIdNameEdit), QStringLiteral("Wang 王"));
 
