@@ -1,0 +1,282 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/messages.h"
+#include "records/record_csv.h"
+#include "records/record_store.h"
+#include "support/temp_home.h"
+
+namespace twf {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string kHeader =
+    "name,contact,memo,birthYear,birthMonth,birthDay,birthHour,birthMinute,gender,boardMode,flags,"
+    "reserved108,reserved109,reserved110,reserved111,reserved113";
+
+// People whose texts and numbers test every corner of the format.
+std::vector<PersonRecord> AwkwardPeople()
+{
+    PersonRecord outsideBmp;
+    outsideBmp.name = u"𠀋𡈽 司馬";  // two characters outside the Basic Multilingual Plane
+    outsideBmp.contact = u"Hong Kong, Kowloon";
+    outsideBmp.memo = u"He said \"hi\", twice: \"\"\r\nsecond line\nthird\rfourth\r\n";
+    outsideBmp.birthYear = 1984;
+    outsideBmp.birthMonth = 2;
+    outsideBmp.birthDay = 4;
+    outsideBmp.birthHour = 23;
+    outsideBmp.birthMinute = 30;
+    outsideBmp.gender = 1;
+    outsideBmp.boardMode = 2;
+    outsideBmp.flags = 0xFFFF;  // every bit, not only the compound-surname one
+    outsideBmp.reserved108 = -32768;
+    outsideBmp.reserved109 = 32767;
+    outsideBmp.reserved110 = -1;
+    outsideBmp.reserved111 = 0;
+    outsideBmp.reserved113 = 65535;
+
+    const PersonRecord empty;  // all texts empty, no birth date
+
+    PersonRecord spaces;
+    spaces.name = u"  leading and trailing  ";
+    spaces.contact = u",";
+    spaces.memo = u"\"";
+    spaces.birthYear = -5;
+    spaces.reserved113 = 12345;
+
+    return {InitialPersonRecord(), outsideBmp, empty, spaces};
+}
+
+TEST(RecordCsv, WritesTheHeaderAndQuotesOnlyFieldsThatNeedIt)
+{
+    PersonRecord r;
+    r.name = u"王 小明";
+    r.contact = u"a,b";
+    r.memo = u"say \"x\"\r\nend";
+    r.birthYear = 1990;
+    r.birthMonth = 5;
+    r.birthDay = 17;
+    r.birthHour = 8;
+    r.birthMinute = 45;
+    r.gender = 1;
+    r.boardMode = 1;
+    r.flags = 1;
+    const std::vector<PersonRecord> records{r};
+    EXPECT_EQ(WriteRecordCsv(records), kHeader + "\r\n" +
+                                           "王 小明,\"a,b\",\"say \"\"x\"\"\r\nend\",1990,5,17,8,45,1,1,1,-1,0,0,800,0\r\n");
+}
+
+TEST(RecordCsv, WritingThenReadingGivesIdenticalRecords)
+{
+    const auto people = AwkwardPeople();
+    RecordCsvError error;
+    const auto back = ReadRecordCsv(WriteRecordCsv(people), error);
+    ASSERT_TRUE(back) << error.Text();
+    EXPECT_EQ(*back, people);
+}
+
+TEST(RecordCsv, ReadsAHandWrittenFileWhateverItsLineEndsMarkAndColumnOrder)
+{
+    // The same two people, written by other programs in several ways.
+    const std::string reordered =
+        "reserved113,reserved111,reserved110,reserved109,reserved108,flags,boardMode,gender,birthMinute,birthHour,"
+        "birthDay,birthMonth,birthYear,memo,contact,name";
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"LF", kHeader + "\n李四,台北,\"a\r\nb\",1970,12,31,23,59,1,2,1,7,8,9,10,11\nx,,,1,1,1,0,0,0,0,0,0,0,0,0,0\n"},
+        {"CRLF without a last line end",
+         kHeader + "\r\n李四,台北,\"a\r\nb\",1970,12,31,23,59,1,2,1,7,8,9,10,11\r\nx,,,1,1,1,0,0,0,0,0,0,0,0,0,0"},
+        {"byte-order mark and empty lines",
+         "\xEF\xBB\xBF" + kHeader +
+             "\r\n\r\n李四,台北,\"a\r\nb\",1970,12,31,23,59,1,2,1,7,8,9,10,11\n\nx,,,1,1,1,0,0,0,0,0,0,0,0,0,0\r\n\n"},
+        {"every field quoted",
+         kHeader + "\n\"李四\",\"台北\",\"a\r\nb\",\"1970\",\"12\",\"31\",\"23\",\"59\",\"1\",\"2\",\"1\",\"7\",\"8\","
+                   "\"9\",\"10\",\"11\"\nx,\"\",,1,1,1,0,0,0,0,0,0,0,0,0,0\n"},
+        {"columns in another order",
+         reordered + "\n11,10,9,8,7,1,2,1,59,23,31,12,1970,\"a\r\nb\",台北,李四\n0,0,0,0,0,0,0,0,0,0,1,1,1,,,x\n"},
+    };
+    PersonRecord first;
+    first.name = u"李四";
+    first.contact = u"台北";
+    first.memo = u"a\r\nb";
+    first.birthYear = 1970;
+    first.birthMonth = 12;
+    first.birthDay = 31;
+    first.birthHour = 23;
+    first.birthMinute = 59;
+    first.gender = 1;
+    first.boardMode = 2;
+    first.flags = 1;
+    first.reserved108 = 7;
+    first.reserved109 = 8;
+    first.reserved110 = 9;
+    first.reserved111 = 10;
+    first.reserved113 = 11;
+    PersonRecord second;
+    second.name = u"x";
+    second.birthYear = second.birthMonth = second.birthDay = 1;
+    second.reserved108 = 0;
+    second.reserved111 = 0;
+    const std::vector<PersonRecord> expected{first, second};
+    for (const auto& c : cases) {
+        RecordCsvError error;
+        const auto records = ReadRecordCsv(c.file, error);
+        ASSERT_TRUE(records) << c.what << ": " << error.Text();
+        EXPECT_EQ(*records, expected) << c.what;
+    }
+}
+
+TEST(RecordCsv, AHeaderWithoutRowsHoldsNoRecords)
+{
+    RecordCsvError error;
+    const auto records = ReadRecordCsv(kHeader + "\r\n", error);
+    ASSERT_TRUE(records) << error.Text();
+    EXPECT_TRUE(records->empty());
+}
+
+// A data row in header order with the field `column` set to `value`.
+std::string RowWith(const std::string& column, const std::string& value)
+{
+    const std::vector<std::pair<std::string, std::string>> fields{
+        {"name", "n"},        {"contact", "c"},     {"memo", "m"},        {"birthYear", "2000"},
+        {"birthMonth", "1"},  {"birthDay", "2"},    {"birthHour", "3"},   {"birthMinute", "4"},
+        {"gender", "0"},      {"boardMode", "0"},   {"flags", "0"},       {"reserved108", "-1"},
+        {"reserved109", "0"}, {"reserved110", "0"}, {"reserved111", "800"}, {"reserved113", "0"},
+    };
+    std::string row;
+    for (const auto& [name, v] : fields) {
+        if (!row.empty()) row += ',';
+        row += name == column ? value : v;
+    }
+    return row;
+}
+
+TEST(RecordCsv, ABrokenFileIsRefusedWithTheLineOfItsFirstProblem)
+{
+    const std::string good = RowWith("", "");
+    const std::string h = kHeader + "\n";
+    const struct {
+        std::string file;
+        int line;
+        const char* says;
+    } cases[] = {
+        // Header.
+        {"", 1, "empty"},
+        {"\xEF\xBB\xBF", 1, "empty"},
+        {"\n\n", 1, "empty"},
+        {"name,contact\n" + good + "\n", 1, "\"memo\" is missing"},
+        {kHeader + ",age\n", 1, "unknown column \"age\""},
+        {"Name" + kHeader.substr(4) + "\n", 1, "unknown column \"Name\""},
+        {kHeader + ",memo\n", 1, "\"memo\" appears twice"},
+        {"\n\nname,contact\n", 3, "is missing"},
+        // Number of fields.
+        {h + good + ",extra\n", 2, "17 fields where the header has 16"},
+        {h + good + "\n" + good.substr(0, good.rfind(',')) + "\n", 3, "15 fields"},
+        {h + "\n\n" + "just one\n", 4, "1 field where"},
+        // Numbers and their ranges.
+        {h + RowWith("birthYear", "abc"), 2, "birthYear: \"abc\" is not a whole number"},
+        {h + RowWith("birthYear", ""), 2, "birthYear: \"\" is not a whole number"},
+        {h + RowWith("birthMonth", "1.5"), 2, "birthMonth: \"1.5\" is not"},
+        {h + RowWith("birthDay", "+5"), 2, "birthDay: \"+5\" is not"},
+        {h + RowWith("birthHour", " 5"), 2, "birthHour: \" 5\" is not"},
+        {h + RowWith("birthMinute", "5 "), 2, "birthMinute: \"5 \" is not"},
+        {h + RowWith("gender", "0x1"), 2, "gender: \"0x1\" is not"},
+        {h + RowWith("birthYear", "32768"), 2, "birthYear: \"32768\" is out of range (-32768 to 32767)"},
+        {h + RowWith("reserved108", "-32769"), 2, "reserved108: \"-32769\" is out of range"},
+        {h + RowWith("flags", "65536"), 2, "flags: \"65536\" is out of range (0 to 65535)"},
+        {h + RowWith("flags", "-1"), 2, "flags: \"-1\" is out of range"},
+        {h + RowWith("reserved113", "99999999999999999999999"), 2, "reserved113: \"99999999999999999999999\" is out"},
+        {h + good + "\n" + RowWith("boardMode", "x") + "\n", 3, "boardMode"},
+        // UTF-8.
+        {h + RowWith("name", "\xC3\x28"), 2, "not valid UTF-8"},
+        {h + good + "\n" + RowWith("contact", "\xC0\xAF"), 3, "not valid UTF-8"},            // overlong
+        {h + good + "\n\n" + RowWith("memo", "\xED\xA0\x80"), 4, "not valid UTF-8"},        // a surrogate
+        {h + RowWith("memo", "\"a\nb\nc\xF4\x90\x80\x80\""), 4, "not valid UTF-8"},           // past U+10FFFF
+        {h + RowWith("memo", "\xE7\xB4"), 2, "not valid UTF-8"},                              // cut short
+        {"\xFF" + kHeader, 1, "not valid UTF-8"},
+        // Quotes and line ends.
+        {h + RowWith("memo", "\"never closed\nsecond\nthird"), 2, "not closed"},
+        {h + good + "\n" + RowWith("name", "\"open"), 3, "not closed"},
+        {h + RowWith("name", "ab\"c"), 2, "a quote inside a field"},
+        {h + RowWith("name", "\"ab\"c"), 2, "text after the closing quote"},
+        {h + RowWith("name", "\"ab\" "), 2, "text after the closing quote"},
+        {h + RowWith("name", "a\rb"), 2, "carriage return"},
+        {kHeader + "\r" + good, 1, "carriage return"},
+        // Lines are counted through line breaks inside quoted fields.
+        {h + RowWith("memo", "\"1\r\n2\n3\"") + "\r\n" + RowWith("gender", "?"), 5, "gender"},
+        {h + RowWith("memo", "\"1\n2\"\"\n3\"") + "\n" + RowWith("name", "x\"y"), 5, "a quote inside"},
+    };
+    for (const auto& c : cases) {
+        RecordCsvError error;
+        const auto records = ReadRecordCsv(c.file, error);
+        EXPECT_FALSE(records) << c.file;
+        EXPECT_EQ(error.line, c.line) << c.file << "\n" << error.Text();
+        EXPECT_THAT(error.what, HasSubstr(c.says)) << c.file;
+        EXPECT_EQ(error.Text(), "line " + std::to_string(c.line) + ": " + error.what);
+    }
+}
+
+// Through a real store: everything saved goes out, and a new store takes it in unchanged.
+TEST(RecordCsv, TheStoreGoesOutAndIntoAnotherStoreUnchanged)
+{
+    test::TempHome home;
+    RecordingMessageBox messages;
+    RecordStore source(messages);
+    ASSERT_TRUE(source.OpenOrCreateStore(home.DataDir() / "a.sqlite3"));
+    const auto people = AwkwardPeople();
+    ASSERT_TRUE(source.AddRecords(std::span(people).subspan(1)));
+    std::vector<PersonRecord> saved;
+    for (int i = 0; i < source.Count(); ++i) saved.push_back(source.ReadRecordAt(i).value());
+    ASSERT_EQ(saved, people);
+
+    RecordCsvError error;
+    const auto read = ReadRecordCsv(WriteRecordCsv(saved), error);
+    ASSERT_TRUE(read) << error.Text();
+    RecordStore target(messages);
+    ASSERT_TRUE(target.OpenOrCreateStore(home.DataDir() / "b.sqlite3"));
+    ASSERT_TRUE(target.AddRecords(*read));
+    ASSERT_EQ(target.Count(), 1 + static_cast<int>(people.size()));
+    EXPECT_EQ(target.ReadRecordAt(0), InitialPersonRecord());
+    for (std::size_t i = 0; i < people.size(); ++i)
+        EXPECT_EQ(target.ReadRecordAt(static_cast<int>(i) + 1), people[i]) << i;
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST(RecordStoreAddRecords, AddsInOrderAndTheLastBecomesCurrent)
+{
+    test::TempHome home;
+    RecordingMessageBox messages;
+    RecordStore store(messages);
+    ASSERT_TRUE(store.OpenOrCreateStore());
+    PersonRecord a, b, c;
+    a.name = u"a";
+    b.name = u"b";
+    c.name = u"c";
+    const std::vector<PersonRecord> batch{a, b, c};
+    ASSERT_TRUE(store.AddRecords(batch));
+    ASSERT_EQ(store.Count(), 4);
+    EXPECT_EQ(store.CurrentPosition(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store.ReadRecordAt(i + 1), batch[static_cast<std::size_t>(i)]);
+
+    // Nothing to add changes nothing, and is no failure.
+    const auto before = store.Count();
+    EXPECT_TRUE(store.AddRecords({}));
+    EXPECT_EQ(store.Count(), before);
+
+    // A closed store refuses and says so.
+    store.Close();
+    EXPECT_FALSE(store.AddRecords(batch));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.At(0), kDatabaseErrorMessage);
+}
+
+}  // namespace
+}  // namespace twf
