@@ -1,0 +1,120 @@
+// The recompute cycle, the tap walk through the periods and the batch path of the command-line
+// tool, each over the fixed set of births.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_setup.h"
+#include "cli/birth_request.h"
+#include "cli/chart_json.h"
+#include "model/recompute.h"
+
+namespace twf::bench {
+namespace {
+
+// One Recompute per iteration: the present moment's conversion, the birth's conversion and the
+// whole placement, cycling through the births.
+void BM_Recompute(benchmark::State& state)
+{
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    ChartState chart;
+    std::size_t next = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        const ResolvedBirth& b = births[next];
+        next = next + 1 == births.size() ? 0 : next + 1;
+        chart.gender = b.gender;
+        chart.boardMode = b.boardMode;
+        messages.Clear();
+        failures += Recompute(chart, settings, clock, messages, b.moment) ? 0 : 1;
+        benchmark::DoNotOptimize(chart);
+    }
+    if (failures != 0) state.SkipWithError("a birth of the set did not convert");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Recompute);
+
+// One walk: natal → decade → a year in it → a month of that year, then back to natal through the
+// centre; six taps, each running its period operations and the year series.
+void BM_TapWalk(benchmark::State& state)
+{
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    std::vector<ChartState> charts(births.size());
+    for (std::size_t i = 0; i < births.size(); ++i) {
+        charts[i].gender = births[i].gender;
+        Recompute(charts[i], settings, clock, messages, births[i].moment);
+    }
+    std::size_t next = 0;
+    int incomplete = 0;
+    for (auto _ : state) {
+        ChartState& chart = charts[next];
+        next = next + 1 == charts.size() ? 0 : next + 1;
+        const bool reached = WalkToMonth(chart);
+        incomplete += reached ? 0 : 1;
+        for (int back = 0; back < 3; ++back) TapAt(chart, kCentre);
+        incomplete += chart.periodLevel == 0 ? 0 : 1;
+        benchmark::DoNotOptimize(chart);
+    }
+    if (incomplete != 0) state.SkipWithError("a walk did not reach the month level and come back");
+    state.SetItemsProcessed(6 * state.iterations());
+    state.SetLabel("items = taps");
+}
+BENCHMARK(BM_TapWalk);
+
+// The --batch path of one line, from its text to the JSON text: ParseBatchLine, ResolveBirth,
+// Recompute and WriteChartJson with every field, as the tool does it (without the output stream).
+void BM_BatchCharts(benchmark::State& state)
+{
+    FillJanuaryFirstDayNumbers();
+    std::vector<std::string> lines;
+    for (const BirthRequest& r : BenchBirths()) lines.push_back(BatchLine(r));
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    const ChartFieldFilter filter;
+    RecordingMessageBox messages;
+    ChartState chart;
+    std::string json;
+    json.reserve(8192);
+    std::size_t next = 0, bytes = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        const std::string& line = lines[next];
+        next = next + 1 == lines.size() ? 0 : next + 1;
+        std::string_view error;
+        const std::optional<BirthRequest> request = ParseBatchLine(line, error);
+        SystemTime birth;
+        if (!request || ResolveBirth(*request, birth) != ResolveOutcome::Ok) {
+            ++failures;
+            WriteErrorJson(json, request ? "no such date" : error);
+        } else {
+            messages.Clear();
+            chart.birthTime = birth;
+            chart.gender = request->gender;
+            chart.boardMode = request->boardMode;
+            chart.personName.clear();
+            chart.compoundSurname = 0;
+            const bool ok = Recompute(chart, settings, clock, messages, chart.birthTime);
+            WriteChartJson(json, chart, ok, messages, filter);
+        }
+        bytes += json.size();
+        benchmark::DoNotOptimize(json.data());
+    }
+    if (failures != 0) state.SkipWithError("a line of the set was not read");
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.SetLabel("items = charts");
+}
+BENCHMARK(BM_BatchCharts);
+
+}  // namespace
+}  // namespace twf::bench

@@ -1,0 +1,57 @@
+// One full paint of the chart on the QImage surface, as the view does it for every frame: a new
+// surface on the frame's image, the whole chart, the surface ended.
+
+#include <benchmark/benchmark.h>
+
+#ifdef TARNWICKFOLD_BENCH_QT
+
+#include <QImage>
+
+#include <string>
+
+#include "bench_setup.h"
+#include "model/recompute.h"
+#include "platform/qt/qimage_surface.h"
+#include "view/qt/chart_form.h"
+#include "view/chart_painter.h"
+
+namespace twf::bench {
+namespace {
+
+// Arguments: scale factor, and the period level shown (0 natal, 3 a month with a palace
+// highlighted, which also fills the centre with that palace's stars).
+void BM_PaintChart(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const bool month = state.range(1) != 0;
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    ChartState chart;
+    const std::u16string name = u"司馬相如";
+    chart.personName.assign(name);
+    chart.compoundSurname = 1;
+    Recompute(chart, settings, clock, messages, births[5].moment);
+    if (month && !(WalkToMonth(chart) && TapAt(chart, Upper(chart.lifePalace)))) {
+        state.SkipWithError("the taps did not reach the month level");
+        return;
+    }
+    QImage image(kChartWidth * scale, kChartHeight * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (auto _ : state) {
+        QImageSurface surface(image, scale);
+        PaintChart(surface, chart, settings);
+    }
+    benchmark::DoNotOptimize(image.constBits());
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("items = frames");
+}
+BENCHMARK(BM_PaintChart)->ArgNames({"scale", "month"})->Args({1, 0})->Args({1, 1})->Args({3, 0})->Args({3, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace twf::bench
+
+#endif
