@@ -51,6 +51,28 @@ void BM_PaintChart(benchmark::State& state)
 BENCHMARK(BM_PaintChart)->ArgNames({"scale", "month"})->Args({1, 0})->Args({1, 1})->Args({3, 0})->Args({3, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// The same paint on one surface kept across frames, so the bitmaps are loaded once and what is
+// left is the drawing itself.
+void BM_PaintChartKeptSurface(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    ChartState chart;
+    Recompute(chart, settings, clock, messages, births[5].moment);
+    QImage image(kChartWidth * scale, kChartHeight * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QImageSurface surface(image, scale);
+    for (auto _ : state) PaintChart(surface, chart, settings);
+    benchmark::DoNotOptimize(image.constBits());
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("items = frames");
+}
+BENCHMARK(BM_PaintChartKeptSurface)->ArgName("scale")->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace twf::bench
 
