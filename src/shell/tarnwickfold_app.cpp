@@ -9,9 +9,11 @@
 #include "platform/qt/bitmaps.h"
 #include "settings/settings_store.h"
 #include "shell/about_dialog.h"
+#include "shell/help_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_doc.h"
 #include "view/qt/chart_view.h"
+#include "view/qt/chart_view_commands.h"
 
 namespace twf {
 
@@ -39,6 +41,10 @@ bool CTarnwickfoldApp::InitInstance()
         return false;
     }
     messages_.SetParent(frame_.get());
+    new ChartViewCommands(*view_, [this] {
+        CHelpDialog help(frame_.get(), scale_);
+        help.exec();
+    });
     view_->OnInitialUpdate();
 
     connect(frame_->AboutAction(), &QAction::triggered, this, &CTarnwickfoldApp::OnAppAbout);

@@ -1,0 +1,55 @@
+#include "view/qt/chart_view_commands.h"
+
+#include "dateentry/qt/date_entry_dialog.h"
+#include "records/qt/record_browser_dialog.h"
+#include "settings/qt/settings_dialog.h"
+#include "view/qt/chart_form.h"
+#include "view/qt/chart_view.h"
+#include "view/tap_handler.h"
+#include "view/view_commands.h"
+
+namespace twf {
+
+ChartViewCommands::ChartViewCommands(CTarnwickfoldView& view, std::function<void()> runHelp)
+    : QObject(&view), view_(view), runHelp_(std::move(runHelp))
+{
+    connect(&view_, &CTarnwickfoldView::commandIssued, this, &ChartViewCommands::Run);
+    view_.SetTapHook([this](int x, int y) { OnTap(x, y); });
+}
+
+void ChartViewCommands::OnTap(int x, int y)
+{
+    if (HandleTap(view_.State(), x, y)) view_.InvalidateChart();
+}
+
+void ChartViewCommands::Run(int commandId)
+{
+    CommandContext c{view_.State(), view_.Settings(), view_.ClockSource(), view_.Messages()};
+    QWidget* parent = view_.window();
+    const int scale = view_.Scale();
+    switch (commandId) {
+    case kCommandNow: CommandNow(c); break;
+    case kCommandInput:
+        if (const auto fields = RunDateEntryDialog(c.state.birthTime, c.state.gender, parent, scale))
+            CommandInput(c, *fields);
+        break;
+    case kCommandSettings:
+        if (const auto copies = RunSettingsDialog(c.settings, parent, scale)) CommandSettings(c, *copies);
+        break;
+    case kCommandRecords:
+        if (const auto handover = RunRecordBrowserDialog(c.state, handover_, c.messages, scale, parent))
+            CommandRecords(c, *handover);
+        break;
+    case kCommandHelp:
+        if (runHelp_) runHelp_();
+        break;
+    case kCommandElements: CommandToggleElements(c.state); break;
+    case kCommandBoardMode: CommandBoardMode(c); break;
+    case kCommandHourStepBack: HourStepBack(c); break;
+    case kCommandHourStepForward: HourStepForward(c); break;
+    default: return;
+    }
+    view_.InvalidateChart();
+}
+
+}  // namespace twf
