@@ -1,0 +1,208 @@
+// The recompute cycle, the period operations, the tap handler and the painter allocate nothing:
+// every heap allocation of this test program is counted (the global allocation functions are
+// replaced below) while each of them runs on real charts.
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "allocation_fixture.h"
+#include "engine/place_chart.h"
+#include "model/messages.h"
+#include "view/chart_geometry.h"
+#include "view/chart_painter.h"
+#include "view/tap_handler.h"
+
+namespace {
+
+void* Allocate(std::size_t size)
+{
+    twf::test::CountAllocation();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace twf::test {
+namespace {
+
+// Takes every call and keeps only counts, so the surface itself allocates nothing.
+class CountingSurface final : public Surface {
+public:
+    void FillRect(Rect, Rgb) override { ++calls; }
+    void FrameRect(Rect, Rgb) override { ++calls; }
+    void SetPen(Rgb) override { ++calls; }
+    void MoveTo(int, int) override { ++calls; }
+    void LineTo(int, int) override { ++calls; }
+    void SetTextColour(Rgb) override { ++calls; }
+    void SetBackgroundMode(BackgroundMode) override { ++calls; }
+    void SetBackgroundColour(Rgb) override { ++calls; }
+    void DrawText(std::u16string_view text, Rect, TextAlign) override { texts += static_cast<long>(text.size()); }
+    bool CopyBitmapAnd(BitmapId, int, int, int, int, int, int) override { return ++calls > 0; }
+    long calls = 0;
+    long texts = 0;
+};
+
+class Allocation : public ::testing::Test {
+protected:
+    Allocation() { FillJanuaryFirstDayNumbers(); }
+    const std::vector<ChartSettings> settings = SettingsVariants();
+    RecordingMessageBox messages;
+};
+
+// The counting itself works: an allocation while counting is seen, one after it is not.
+TEST_F(Allocation, CounterSeesAllocations)
+{
+    long count = 0;
+    {
+        AllocationCounter counter;
+        auto* held = new std::vector<int>(100);
+        count = counter.Count();
+        delete held;
+    }
+    EXPECT_EQ(count, 2);
+    const long after = g_allocations.load();
+    auto* again = new int(1);
+    EXPECT_EQ(g_allocations.load(), after);
+    delete again;
+}
+
+TEST_F(Allocation, RecomputeOfEveryBirthUnderEverySettings)
+{
+    std::vector<SystemTime> moments;
+    for (const Birth& b : kBirths) moments.push_back(MomentOf(b));
+    for (const ChartSettings& s : settings) {
+        for (std::size_t i = 0; i < moments.size(); ++i) {
+            ChartState chart;
+            chart.gender = kBirths[i].gender;
+            messages.Clear();
+            bool ok = false;
+            long count = 0;
+            {
+                AllocationCounter counter;
+                ok = Recompute(chart, s, kPresent, messages, moments[i]);
+                count = counter.Count();
+            }
+            EXPECT_EQ(count, 0) << "birth " << i;
+            EXPECT_TRUE(ok) << "birth " << i;
+            if (kBirths[i].lunar) {
+                EXPECT_EQ(chart.lunarYear, kBirths[i].year);
+                EXPECT_EQ(chart.lunarMonth, kBirths[i].month);
+                EXPECT_EQ(chart.lunarDay, kBirths[i].day);
+                EXPECT_EQ(chart.lunarLeap, kBirths[i].leap ? 1 : 0);
+            }
+            EXPECT_GE(chart.stars[0].position, 0);  // 紫微 is always placed
+        }
+    }
+}
+
+TEST_F(Allocation, RecomputeThatFailsAndReportsIt)
+{
+    ChartState chart;
+    ASSERT_TRUE(Recompute(chart, settings[0], kPresent, messages, Moment(1990, 5, 5, 5, 5)));
+    const ChartState before = chart;
+    for (const SystemTime& bad : {Moment(1899, 12, 31, 12, 0), Moment(2036, 1, 1, 0, 0), Moment(2001, 2, 29, 0, 0),
+                                  Moment(2001, 13, 1, 0, 0), Moment(2001, 1, 1, 24, 0)}) {
+        messages.Clear();
+        long count = 0;
+        bool ok = true;
+        {
+            AllocationCounter counter;
+            ok = Recompute(chart, settings[0], kPresent, messages, bad);
+            count = counter.Count();
+        }
+        EXPECT_EQ(count, 0) << bad.year << "-" << bad.month << "-" << bad.day << " " << bad.hour;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.At(0), kConversionFailedMessage);
+        EXPECT_EQ(chart.palaceStars, before.palaceStars);
+    }
+}
+
+// Every decade, every year of it that exists, and the year series, for every birth.
+TEST_F(Allocation, PeriodOperationsAtEveryDecadeAndYear)
+{
+    for (const ChartSettings& s : settings) {
+        for (const Birth& b : kBirths) {
+            ChartState chart;
+            chart.gender = b.gender;
+            ASSERT_TRUE(Recompute(chart, s, kPresent, messages, MomentOf(b)));
+            int years = 0;
+            AllocationCounter counter;
+            for (int decade = 0; decade < kPalaceCount; ++decade) {
+                chart.periodLevel = 1;
+                chart.selectedDecade = static_cast<int16_t>(decade);
+                chart.selectedYear = -1;
+                ComputeDecadeYears(chart);
+                PlaceYearSeries(chart);
+                for (int year = 0; year < kPalaceCount; ++year) {
+                    if (chart.decadeYear[year] < 0) continue;
+                    ++years;
+                    chart.periodLevel = 2;
+                    chart.selectedYear = static_cast<int16_t>(year);
+                    ComputeYearMonths(chart);
+                    PlaceYearSeries(chart);
+                }
+            }
+            EXPECT_EQ(counter.Count(), 0) << b.year << "-" << b.month << "-" << b.day;
+            EXPECT_GE(years, 12 * 10);
+        }
+    }
+}
+
+// Random taps all over the view (and on the places that step through the periods), each followed
+// by a paint of the chart on a surface that keeps nothing, with the view toggles changing.
+TEST_F(Allocation, TapsAndPaintsOnRealChartsAtEveryLevel)
+{
+    std::mt19937 random(20240315);
+    std::uniform_int_distribution<int> x(0, 239), y(0, 319), pick(0, 5);
+    for (std::size_t v = 0; v < settings.size(); ++v) {
+        for (std::size_t i = 0; i < std::size(kBirths); i += 3) {
+            ChartState chart;
+            chart.gender = kBirths[i].gender;
+            chart.boardMode = static_cast<int16_t>((i + v) % 3);
+            chart.personName.assign(i % 2 == 0 ? std::u16string_view(u"司馬相如") : std::u16string_view(u"王𠀀明"));
+            chart.compoundSurname = static_cast<int16_t>(i % 2 == 0);
+            ASSERT_TRUE(Recompute(chart, settings[v], kPresent, messages, MomentOf(kBirths[i])));
+            std::bitset<4> levels;
+            long changes = 0;
+            CountingSurface surface;
+            AllocationCounter counter;
+            for (int tap = 0; tap < 600; ++tap) {
+                int tx = x(random), ty = y(random);
+                const int p = tap % kPalaceCount;
+                switch (pick(random)) {
+                case 0: tx = cellOrigin[p].x + 50, ty = cellOrigin[p].y + 40; break;  // stem and branch
+                case 1: tx = 120, ty = 150; break;                                    // centre
+                default: break;
+                }
+                if (tap % 97 == 0) chart.showElements = static_cast<int16_t>(1 - chart.showElements);
+                if (HandleTap(chart, tx, ty)) {
+                    ++changes;
+                    PaintChart(surface, chart, settings[v]);
+                }
+                levels.set(static_cast<std::size_t>(chart.periodLevel & 3));
+            }
+            EXPECT_EQ(counter.Count(), 0) << "birth " << i << ", settings " << v;
+            EXPECT_TRUE(levels.all()) << "the taps reached levels " << levels.to_string();
+            EXPECT_GT(changes, 100);
+            EXPECT_GT(surface.texts, 100 * changes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace twf::test
