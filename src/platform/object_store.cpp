@@ -77,6 +77,14 @@ public:
     }
     // SQLITE_ROW, SQLITE_DONE, or an error code.
     int Step() { return stmt_ && !bindFailed_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    // Makes the statement ready to run again with new bindings.
+    void Reset()
+    {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        bindFailed_ = false;
+    }
     bool Run() { return Step() == SQLITE_DONE; }
     int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
     int Type(int column) const { return sqlite3_column_type(stmt_, column); }
@@ -257,8 +265,9 @@ std::optional<StoredRecord> Read(sqlite3* db, ObjectId database, ObjectId record
 bool WriteProperties(sqlite3* db, ObjectId record, std::span<const PropertyValue> properties)
 {
     int ordinal = 0;
+    Statement s(db, "INSERT INTO properties(record_id, ordinal, property_id, type, value) VALUES(?1, ?2, ?3, ?4, ?5)");
     for (const PropertyValue& p : properties) {
-        Statement s(db, "INSERT INTO properties(record_id, ordinal, property_id, type, value) VALUES(?1, ?2, ?3, ?4, ?5)");
+        s.Reset();
         s.Bind(1, record).Bind(2, ordinal++).Bind(3, p.id).Bind(4, static_cast<int64_t>(p.type));
         switch (p.type) {
         case PropertyType::Text: s.BindBlob(5, ToBytes(p.text)); break;
@@ -424,6 +433,31 @@ std::optional<StoredRecord> ObjectStore::ReadRecordAt(ObjectId database, int pos
     return Read(db_, database, IdAt(db_, database, position));
 }
 
+std::optional<std::vector<StoredRecord>> ObjectStore::ReadAllRecords(ObjectId database)
+{
+    Transaction t(db_, false);
+    if (!t.ok() || !DatabaseExists(db_, database)) return std::nullopt;
+    std::vector<ObjectId> ids;
+    {
+        Statement s(db_, "SELECT id FROM records WHERE database_id=?1 ORDER BY id");
+        s.Bind(1, database);
+        for (int rc; (rc = s.Step()) != SQLITE_DONE;) {
+            if (rc != SQLITE_ROW) return std::nullopt;
+            const auto id = ToId(s.Int(0));
+            if (!id) return std::nullopt;
+            ids.push_back(*id);
+        }
+    }
+    std::vector<StoredRecord> records;
+    records.reserve(ids.size());
+    for (const ObjectId id : ids) {
+        auto record = Read(db_, database, id);
+        if (!record) return std::nullopt;
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
 ObjectId ObjectStore::WriteRecord(ObjectId database, ObjectId record, std::span<const PropertyValue> properties)
 {
     Transaction t(db_, true);
@@ -452,8 +486,9 @@ std::optional<std::vector<ObjectId>> ObjectStore::AddRecords(ObjectId database,
     if (!t.ok() || !DatabaseExists(db_, database)) return std::nullopt;
     std::vector<ObjectId> ids;
     ids.reserve(records.size());
+    Statement s(db_, "INSERT INTO records(database_id) VALUES(?1)");
     for (const auto& properties : records) {
-        Statement s(db_, "INSERT INTO records(database_id) VALUES(?1)");
+        s.Reset();
         s.Bind(1, database);
         if (!s.Run()) return std::nullopt;
         const auto id = ToId(sqlite3_last_insert_rowid(db_));

@@ -94,6 +94,9 @@ public:
     std::optional<int> PositionOf(ObjectId database, ObjectId record);
     std::optional<StoredRecord> ReadRecord(ObjectId database, ObjectId record);
     std::optional<StoredRecord> ReadRecordAt(ObjectId database, int position);
+    // Every record of the database in enumeration order, read in one transaction (so no other
+    // handle's write is seen halfway); nothing when one cannot be read.
+    std::optional<std::vector<StoredRecord>> ReadAllRecords(ObjectId database);
     // Adds a record (record == 0) or replaces every property of an existing one; gives the
     // record's identifier, or 0 when nothing was written (also when `record` no longer exists).
     ObjectId WriteRecord(ObjectId database, ObjectId record, std::span<const PropertyValue> properties);

@@ -62,6 +62,17 @@ std::optional<std::u16string> RecordStore::NameAt(int position)
     return FromProperties(stored->properties).name;
 }
 
+std::optional<std::vector<PersonRecord>> RecordStore::ReadAllRecords()
+{
+    if (!store_) return std::nullopt;
+    const auto stored = store_->ReadAllRecords(database_);
+    if (!stored) return std::nullopt;
+    std::vector<PersonRecord> records;
+    records.reserve(stored->size());
+    for (const StoredRecord& r : *stored) records.push_back(FromProperties(r.properties));
+    return records;
+}
+
 ObjectId RecordStore::AddRecord(const PersonRecord& record)
 {
     const ObjectId id = store_ ? store_->WriteRecord(database_, 0, ToProperties(record)) : 0;

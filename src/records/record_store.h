@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 #include <string_view>
 
 #include "platform/message_box.h"
@@ -48,6 +49,9 @@ public:
     std::optional<PersonRecord> ReadRecordAt(int position);
     // The name at `position`, without moving the current record (for the list's rows).
     std::optional<std::u16string> NameAt(int position);
+    // Every record in store order, read at once, without moving the current record; nothing
+    // when the store is closed or a record cannot be read.
+    std::optional<std::vector<PersonRecord>> ReadAllRecords();
 
     // Adds the record, which becomes the current one; gives its identifier or 0 on failure.
     ObjectId AddRecord(const PersonRecord& record);

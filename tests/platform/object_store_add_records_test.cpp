@@ -41,6 +41,16 @@ TEST_F(ObjectStoreAddRecords, AddsEveryRecordInOrderAfterTheOnesThere)
         EXPECT_EQ(store->PositionOf(database, (*ids)[i]), static_cast<int>(i) + 1);
         EXPECT_EQ(store->ReadRecord(database, (*ids)[i]).value().properties, batch[i]);
     }
+    // Read back at once, they come in the same order with the same identifiers.
+    const auto all = store->ReadAllRecords(database);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 4u);
+    EXPECT_EQ((*all)[0].properties, Row(0, u"first"));
+    for (std::size_t i = 0; i < ids->size(); ++i) {
+        EXPECT_EQ((*all)[i + 1].id, (*ids)[i]);
+        EXPECT_EQ((*all)[i + 1].properties, batch[i]);
+    }
+    EXPECT_FALSE(store->ReadAllRecords(database + 1));  // no such database
     // Another handle sees them once the call is back.
     auto other = ObjectStore::Open(file);
     ASSERT_TRUE(other);
