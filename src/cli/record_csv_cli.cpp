@@ -42,20 +42,6 @@ std::string StoreProblem()
            " (it cannot be read, or it is not a record store of this program; it was left as it is)";
 }
 
-// Every record of the open store, in store order; nothing when one cannot be read.
-std::optional<std::vector<PersonRecord>> ReadAll(RecordStore& store)
-{
-    std::vector<PersonRecord> records;
-    const int count = store.Count();
-    records.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto r = store.ReadRecordAt(i);
-        if (!r) return std::nullopt;
-        records.push_back(std::move(*r));
-    }
-    return records;
-}
-
 // Every field of a record, exactly, as one text: equal keys mean equal records.
 std::u16string Key(const PersonRecord& r)
 {
@@ -137,7 +123,7 @@ int ExportRecords(const std::string& file, std::ostream& out, std::ostream& err)
     RecordingMessageBox messages;
     RecordStore store(messages);
     if (!store.OpenOrCreateStore()) return Refuse(err, kExportOption, StoreProblem());
-    const auto records = ReadAll(store);
+    const auto records = store.ReadAllRecords();
     store.Close();
     if (!records) return Refuse(err, kExportOption, "the record store could not be read; nothing was written");
 
@@ -158,7 +144,7 @@ int ImportRecords(const std::string& file, std::ostream& out, std::ostream& err)
     RecordingMessageBox messages;
     RecordStore store(messages);
     if (!store.OpenOrCreateStore()) return Refuse(err, kImportOption, StoreProblem() + "; nothing was imported");
-    const auto existing = ReadAll(store);
+    const auto existing = store.ReadAllRecords();
     if (!existing) return Refuse(err, kImportOption, "the record store could not be read; nothing was imported");
 
     std::set<std::u16string> stored;
