@@ -157,8 +157,8 @@ int ImportRecords(const std::string& file, std::ostream& out, std::ostream& err)
     if (existing->size() + added.size() > static_cast<std::size_t>(kMaxStoredRecords))
         return Refuse(err, kImportOption,
                       "the store holds " + Records(existing->size()) + " and can hold at most " +
-                          std::to_string(kMaxStoredRecords) + "; the " + Records(added.size()) +
-                          " of the file do not fit, nothing was imported");
+                          std::to_string(kMaxStoredRecords) + ", too few for " + Records(added.size()) +
+                          " more; nothing was imported");
     if (!added.empty() && !store.AddRecords(added))
         return Refuse(err, kImportOption, "the record store could not be written; nothing was imported");
 
