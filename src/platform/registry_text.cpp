@@ -143,7 +143,9 @@ void AppendEntry(std::string& out, const RegistryEntry& entry)
     while (true) {
         const std::size_t comma = rest.find(',');
         const std::string_view piece = rest.substr(0, comma == std::string_view::npos ? rest.size() : comma + 1);
-        if (column + piece.size() > kWrapColumn && column > 2 && out.back() == ',') {
+        // A piece that begins with a blank stays on its line: the reader trims continued lines.
+        if (column + piece.size() > kWrapColumn && column > 2 && out.back() == ',' && !piece.empty() &&
+            !IsBlank(piece.front())) {
             out += "\\\n  ";
             column = 2;
         }
@@ -209,6 +211,12 @@ std::optional<RegistryDocument> ParseRegistryText(std::string_view text)
             while (!entry.data.empty() && entry.data.back() == '\\' && i + 1 < lines.size()) {
                 entry.data.pop_back();
                 entry.data += Trim(lines[++i]);
+            }
+            // A continuation on the last line continues into nothing; kept, it would swallow the
+            // line after it once the document is written again.
+            while (!entry.data.empty() && entry.data.back() == '\\') {
+                entry.data.pop_back();
+                entry.data = std::string(Trim(entry.data));
             }
         }
         auto existing = std::find_if(section->entries.begin(), section->entries.end(),
