@@ -19,6 +19,8 @@
 
 namespace {
 
+std::filesystem::path g_home;  // the temporary folder, removed at exit
+
 std::filesystem::path g_registryFile;
 
 constexpr twf::SystemTime kNow{2024, 3, 5, 15, 10, 20, 42, 123};
@@ -53,8 +55,15 @@ bool SameMoment(const twf::SystemTime& a, const twf::SystemTime& b)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/tarnwickfold-fuzz-settings-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
+    // In memory where there is a memory file system: every write here is synced to disk.
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    pattern += "/tarnwickfold-fuzz-settings-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    g_home = pattern.c_str();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_home, ignored);
+    });
     const std::filesystem::path home = pattern;
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);

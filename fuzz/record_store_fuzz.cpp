@@ -21,6 +21,8 @@
 
 namespace {
 
+std::filesystem::path g_home;  // the temporary folder, removed at exit
+
 std::filesystem::path g_file;
 
 struct ModelRecord {
@@ -94,8 +96,15 @@ void CheckAgainstModel(Handle& h, const Model& model)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/tarnwickfold-fuzz-records-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
+    // In memory where there is a memory file system: every write here is synced to disk.
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    pattern += "/tarnwickfold-fuzz-records-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    g_home = pattern.c_str();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_home, ignored);
+    });
     g_file = std::filesystem::path(pattern) / "objectstore.sqlite3";
     return 0;
 }
