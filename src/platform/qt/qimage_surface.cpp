@@ -95,13 +95,15 @@ void QImageSurface::SetBackgroundColour(Rgb colour) { backgroundColour_ = ToQCol
 
 // One line, top-aligned, clipped to the rectangle's columns. Vertically the clip reaches at least
 // one full line below the top, so a rectangle lower than the font never loses the glyphs' bottom
-// row.
+// row. An opaque background fills the text's cell of the 12-pixel line, as on the handheld, even
+// where the scaled font reports a taller line.
 void QImageSurface::DrawText(std::u16string_view text, Rect r, TextAlign align)
 {
     if (text.empty() || r.right <= r.left || r.bottom <= r.top || !painter_.isActive()) return;
     const QString line = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics metrics(font_);
-    const int lineHeight = std::max(metrics.height(), kChartFontPixels * scale_);
+    const int cellHeight = kChartFontPixels * scale_;
+    const int lineHeight = std::max(metrics.height(), cellHeight);
     const int width = metrics.horizontalAdvance(line);
 
     const int left = r.left * scale_, right = r.right * scale_, top = r.top * scale_;
@@ -114,7 +116,7 @@ void QImageSurface::DrawText(std::u16string_view text, Rect r, TextAlign align)
     painter_.save();
     painter_.setClipRect(clip);
     if (backgroundMode_ == BackgroundMode::Opaque)
-        painter_.fillRect(QRect(x, top, width, lineHeight).intersected(clip), backgroundColour_);
+        painter_.fillRect(QRect(x, top, width, cellHeight).intersected(clip), backgroundColour_);
     painter_.setPen(textColour_);
     painter_.drawText(QPoint(x, top + metrics.ascent()), line);
     painter_.restore();

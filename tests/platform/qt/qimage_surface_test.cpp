@@ -289,6 +289,35 @@ TEST(QImageSurface, OpaqueTextFillsItsCellTransparentTextDoesNot)
     EXPECT_EQ(InkIn(transparent, QRect(3, 251, 12, 12)), inkPixels);
 }
 
+TEST(QImageSurface, OpaqueCellIsOneTwelvePixelLineAtEveryScale)
+{
+    // The body palace's name: its background covers exactly 12×12 canvas pixels, scaled, whatever
+    // line height the scaled font reports; no background shows outside that cell.
+    constexpr Rgb magenta{255, 0, 255}, white{255, 255, 255};
+    for (int scale = QImageSurface::kMinScale; scale <= QImageSurface::kMaxScale; ++scale) {
+        SCOPED_TRACE(scale);
+        QImage image = Canvas(scale);
+        {
+            QImageSurface surface(image, scale);
+            surface.SetBackgroundMode(BackgroundMode::Opaque);
+            surface.SetBackgroundColour(magenta);
+            surface.SetTextColour(white);
+            surface.DrawText(u"命", R(3, 251, 240, 320), TextAlign::Left);
+        }
+        const QRect cell(3 * scale, 251 * scale, 12 * scale, 12 * scale);
+        EXPECT_EQ(InkIn(image, cell), cell.width() * cell.height());
+        int background = 0, backgroundOutside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == Q(magenta)) {
+                    ++background;
+                    if (!cell.contains(x, y)) ++backgroundOutside;
+                }
+        EXPECT_GT(background, cell.width() * cell.height() / 2);
+        EXPECT_EQ(backgroundOutside, 0);
+    }
+}
+
 TEST(QImageSurface, AtScaleThreeEveryCanvasPixelIsABlock)
 {
     QImage image = Canvas(3);
