@@ -1,6 +1,7 @@
 #include "shell/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLayout>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "platform/qt/bitmaps.h"
 #include "shell/tarnwickfold_doc.h"
@@ -21,16 +23,33 @@ namespace {
 inline constexpr int kCommandAbout = 57664;
 inline constexpr int kToolImageSize = 16;
 
+// Until the window manager has framed the window, its title bar and borders are guessed.
+inline constexpr int kGuessedDecorationWidth = 10;
+inline constexpr int kGuessedDecorationHeight = 40;
+
 // Tool image `index` of the tool-bar bitmap, its light grey ground made transparent as a tool
-// bar shows it, enlarged by the scale factor.
-QIcon ToolImage(const QImage& bitmap, int index, int scale)
+// bar shows it, enlarged block by block to the view's factor in device pixels.
+QIcon ToolImage(const QImage& bitmap, int index, int scale, double devicePixelRatio)
 {
     QImage image = bitmap.copy(index * kToolImageSize, 0, kToolImageSize, kToolImageSize)
                        .convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == qRgb(192, 192, 192)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return QIcon(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return QIcon(pixmap);
+}
+
+QAction* AddAction(QMenu* menu, const QString& text, const QString& name, const QString& tip,
+                   const QList<QKeySequence>& keys = {})
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setStatusTip(tip);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
 }
 
 }  // namespace
@@ -40,13 +59,46 @@ CMainFrame::CMainFrame(CTarnwickfoldDoc& document, CTarnwickfoldView* view, QWid
 {
     setWindowTitle(QStringLiteral("紫微斗數"));
     setCentralWidget(view_);
+    if (view_) connect(view_, &CTarnwickfoldView::scaleChanged, this, &CMainFrame::FitToView);
 }
 
 bool CMainFrame::Create()
 {
-    const QImage toolBitmap = LoadBitmapResource(kToolBarBitmap);
-    if (toolBitmap.width() < 2 * kToolImageSize || toolBitmap.height() < kToolImageSize) return false;
-    const int scale = view_ ? view_->Scale() : 1;
+    toolBitmap_ = LoadBitmapResource(kToolBarBitmap);
+    if (toolBitmap_.width() < 2 * kToolImageSize || toolBitmap_.height() < kToolImageSize) return false;
+
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("檔案"));
+    savePicture_ = AddAction(fileMenu, QStringLiteral("另存圖片…"), QStringLiteral("commandSavePicture"),
+                             QStringLiteral("將命盤另存為 PNG 圖片"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    copyPicture_ = AddAction(fileMenu, QStringLiteral("複製圖片"), QStringLiteral("commandCopyPicture"),
+                             QStringLiteral("將命盤圖片複製到剪貼簿"), {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    fileMenu->addSeparator();
+    quit_ = AddAction(fileMenu, QStringLiteral("結束"), QStringLiteral("commandQuit"), QStringLiteral("結束程式"),
+                      {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    connect(quit_, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* displayMenu = menuBar()->addMenu(QStringLiteral("顯示"));
+    zoomIn_ = AddAction(displayMenu, QStringLiteral("放大"), QStringLiteral("commandZoomIn"),
+                        QStringLiteral("放大命盤"),
+                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut_ = AddAction(displayMenu, QStringLiteral("縮小"), QStringLiteral("commandZoomOut"),
+                         QStringLiteral("縮小命盤"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    displayMenu->addSeparator();
+    scaleGroup_ = new QActionGroup(this);
+    scaleGroup_->setExclusive(true);
+    for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale) {
+        QAction* action = AddAction(displayMenu, QStringLiteral("%1×").arg(scale), QStringLiteral("commandScale%1").arg(scale),
+                                    QStringLiteral("以 %1 倍大小顯示命盤").arg(scale));
+        action->setCheckable(true);
+        action->setData(scale);
+        scaleGroup_->addAction(action);
+        scaleActions_[static_cast<std::size_t>(scale - kMinDisplayScale)] = action;
+        connect(action, &QAction::triggered, this, [this, scale] { SetScale(scale); });
+    }
+    if (view_) {
+        connect(zoomIn_, &QAction::triggered, this, [this] { SetScale(SteppedDisplayScale(view_->Scale(), +1)); });
+        connect(zoomOut_, &QAction::triggered, this, [this] { SetScale(SteppedDisplayScale(view_->Scale(), -1)); });
+    }
 
     QMenu* aboutMenu = menuBar()->addMenu(QStringLiteral("關於"));
     about_ = aboutMenu->addAction(QStringLiteral("關於紫微斗數"));
@@ -60,11 +112,10 @@ bool CMainFrame::Create()
     commandBar_->setMovable(false);
     commandBar_->setFloatable(false);
     commandBar_->toggleViewAction()->setVisible(false);
-    commandBar_->setIconSize(QSize(kToolImageSize, kToolImageSize) * scale);
-    hourStepBack_ = commandBar_->addAction(ToolImage(toolBitmap, 0, scale), QStringLiteral("前一時辰"));
+    hourStepBack_ = commandBar_->addAction(QStringLiteral("前一時辰"));
     hourStepBack_->setObjectName(QStringLiteral("command%1").arg(kCommandHourStepBack));
     hourStepBack_->setData(kCommandHourStepBack);
-    hourStepForward_ = commandBar_->addAction(ToolImage(toolBitmap, 1, scale), QStringLiteral("後一時辰"));
+    hourStepForward_ = commandBar_->addAction(QStringLiteral("後一時辰"));
     hourStepForward_->setObjectName(QStringLiteral("command%1").arg(kCommandHourStepForward));
     hourStepForward_->setData(kCommandHourStepForward);
     if (view_) {
@@ -73,17 +124,75 @@ bool CMainFrame::Create()
                 [this] { view_->IssueCommand(kCommandHourStepForward); });
     }
 
-    quit_ = new QAction(QStringLiteral("結束"), this);
-    quit_->setObjectName(QStringLiteral("commandQuit"));
-    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit_->setShortcutContext(Qt::WindowShortcut);
-    addAction(quit_);
-    connect(quit_, &QAction::triggered, this, &QWidget::close);
+    // The shortcuts work whether or not the menu bar is shown in the window.
+    addActions({savePicture_, copyPicture_, quit_, zoomIn_, zoomOut_});
 
     statusBar()->setSizeGripEnabled(false);  // shows the menu item's prompt
     setContextMenuPolicy(Qt::NoContextMenu);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FitToView();
     return true;
+}
+
+QAction* CMainFrame::ScaleAction(int scale) const
+{
+    if (scale < kMinDisplayScale || scale > kMaxDisplayScale) return nullptr;
+    return scaleActions_[static_cast<std::size_t>(scale - kMinDisplayScale)];
+}
+
+void CMainFrame::SetScale(int scale)
+{
+    if (view_) view_->SetScale(scale);
+    FitToView();  // also when the factor stayed, so the menu shows the one in force
+}
+
+void CMainFrame::FitToView()
+{
+    const int scale = view_ ? view_->Scale() : 1;
+    const double ratio = view_ ? view_->DevicePixelRatio() : 1.0;
+    if (commandBar_) {
+        const int side = ToolImageSizeAt(scale, ratio, kToolImageSize);
+        commandBar_->setIconSize(QSize(side, side));
+        hourStepBack_->setIcon(ToolImage(toolBitmap_, 0, scale, ratio));
+        hourStepForward_->setIcon(ToolImage(toolBitmap_, 1, scale, ratio));
+    }
+    if (QAction* action = ScaleAction(scale)) action->setChecked(true);
+    if (zoomIn_) zoomIn_->setEnabled(scale < kMaxDisplayScale);
+    if (zoomOut_) zoomOut_->setEnabled(scale > kMinDisplayScale);
+    // The fixed-size layout takes the window to its new size now, not at the next event.
+    if (QLayout* frameLayout = layout()) {
+        frameLayout->invalidate();
+        frameLayout->activate();
+    }
+}
+
+FrameChrome CMainFrame::Chrome() const
+{
+    FrameChrome chrome;
+    chrome.toolImageSide = kToolImageSize;
+    const QSize inner = size();
+    QSize decorations(kGuessedDecorationWidth, kGuessedDecorationHeight);
+    if (isVisible() && frameGeometry().size() != geometry().size())
+        decorations = frameGeometry().size() - geometry().size();
+    else if (isVisible())
+        decorations = QSize(0, 0);
+    const int scale = view_ ? view_->Scale() : 1;
+    const double ratio = view_ ? view_->DevicePixelRatio() : 1.0;
+    const QSize viewSize = view_ ? view_->size() : QSize(0, 0);
+    chrome.width = inner.width() - viewSize.width() + decorations.width();
+    chrome.height = inner.height() - viewSize.height() - ToolImageSizeAt(scale, ratio, kToolImageSize) +
+                    decorations.height();
+    return chrome;
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A window moved to a screen of another device pixel ratio is laid out again for it.
+    if (QWindow* window = windowHandle(); window && view_ && !screenWatched_) {
+        screenWatched_ = true;
+        connect(window, &QWindow::screenChanged, view_, [this] { view_->RefreshDevicePixelRatio(); });
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -1,10 +1,18 @@
 #pragma once
-// CMainFrame: the program's window, titled "紫微斗數", with the command bar (the menu "關於" and
-// the two hour-step tool buttons) above the chart view.
+// CMainFrame: the program's window, titled "紫微斗數", with the command bar above the chart view:
+// the menus "檔案" (save and copy the chart's picture, quit), "顯示" (the display factor) and
+// "關於", and the two hour-step tool buttons. The frame fits itself around the view: a change of
+// the view's factor resizes the tool images and the whole window at once.
 
+#include <QImage>
 #include <QMainWindow>
 
+#include <array>
+
+#include "view/display_scale.h"
+
 class QAction;
+class QActionGroup;
 class QToolBar;
 
 namespace twf {
@@ -33,6 +41,19 @@ public:
     QAction* HourStepForwardAction() const { return hourStepForward_; }
     // Ctrl+Q: closes the frame, which ends the program.
     QAction* QuitAction() const { return quit_; }
+    // "另存圖片…" (Ctrl+S) and "複製圖片" (Ctrl+C); the application connects them.
+    QAction* SavePictureAction() const { return savePicture_; }
+    QAction* CopyPictureAction() const { return copyPicture_; }
+    // "放大" (Ctrl++, Ctrl+=), "縮小" (Ctrl+−) and the factors 1× to 4×.
+    QAction* ZoomInAction() const { return zoomIn_; }
+    QAction* ZoomOutAction() const { return zoomOut_; }
+    QAction* ScaleAction(int scale) const;
+
+    // What the frame adds around the view now, in logical pixels; before the window is first
+    // shown the window manager's decorations are guessed.
+    FrameChrome Chrome() const;
+    // Shows the view at this factor (see CTarnwickfoldView::SetScale).
+    void SetScale(int scale);
 
 signals:
     // The frame was closed: the program is ending.
@@ -40,8 +61,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The tool images, the factor's menu item and the window's size, after a change of factor.
+    void FitToView();
+
     CTarnwickfoldDoc& document_;
     CTarnwickfoldView* view_;
     QToolBar* commandBar_ = nullptr;
@@ -49,6 +74,14 @@ private:
     QAction* hourStepBack_ = nullptr;
     QAction* hourStepForward_ = nullptr;
     QAction* quit_ = nullptr;
+    QAction* savePicture_ = nullptr;
+    QAction* copyPicture_ = nullptr;
+    QAction* zoomIn_ = nullptr;
+    QAction* zoomOut_ = nullptr;
+    QActionGroup* scaleGroup_ = nullptr;
+    std::array<QAction*, kMaxDisplayScale> scaleActions_{};
+    QImage toolBitmap_;
+    bool screenWatched_ = false;
 };
 
 }  // namespace twf

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QSessionManager>
+
+#include <vector>
 
 #include "platform/qt/bitmaps.h"
 #include "settings/settings_store.h"
@@ -12,12 +15,14 @@
 #include "shell/help_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_doc.h"
+#include "shell/window_profile.h"
+#include "view/display_scale.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/chart_view_commands.h"
 
 namespace twf {
 
-CTarnwickfoldApp::CTarnwickfoldApp(std::unique_ptr<Clock> clock, int scale, QObject* parent)
+CTarnwickfoldApp::CTarnwickfoldApp(std::unique_ptr<Clock> clock, std::optional<int> scale, QObject* parent)
     : QObject(parent), clock_(clock ? std::move(clock) : std::make_unique<LocalClock>()), scale_(scale)
 {
 }
@@ -33,7 +38,7 @@ bool CTarnwickfoldApp::InitInstance()
 
     document_ = std::make_unique<CTarnwickfoldDoc>();
     if (!document_->OnNewDocument()) return false;
-    view_ = new CTarnwickfoldView(state_, settings_, *clock_, messages_, scale_);
+    view_ = new CTarnwickfoldView(state_, settings_, *clock_, messages_, scale_.value_or(kMinDisplayScale));
     frame_ = std::make_unique<CMainFrame>(*document_, view_);
     if (!frame_->Create()) {
         frame_.reset();
@@ -41,10 +46,12 @@ bool CTarnwickfoldApp::InitInstance()
         return false;
     }
     messages_.SetParent(frame_.get());
-    new ChartViewCommands(*view_, [this] {
-        CHelpDialog help(frame_.get(), scale_);
+    commands_ = new ChartViewCommands(*view_, [this] {
+        CHelpDialog help(frame_.get(), view_->WidgetScale());
         help.exec();
     });
+    connect(frame_->SavePictureAction(), &QAction::triggered, commands_, [this] { commands_->SavePicture(); });
+    connect(frame_->CopyPictureAction(), &QAction::triggered, commands_, [this] { commands_->CopyPicture(); });
     view_->OnInitialUpdate();
 
     connect(frame_->AboutAction(), &QAction::triggered, this, &CTarnwickfoldApp::OnAppAbout);
@@ -54,9 +61,46 @@ bool CTarnwickfoldApp::InitInstance()
         connect(app, &QGuiApplication::commitDataRequest, this, &CTarnwickfoldApp::OnCommitData);
     }
 
+    PlaceFrame();
     frame_->show();
     view_->InvalidateChart();
     return true;
+}
+
+void CTarnwickfoldApp::PlaceFrame()
+{
+    const WindowProfile profile = LoadWindowProfile();
+    QScreen* screen = nullptr;
+    if (profile.position) screen = QGuiApplication::screenAt(*profile.position + QPoint(kVisibleStripWidth / 2, 8));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;  // no screen to fit to: factor 1, where the window system puts it
+
+    const double ratio = UsableDevicePixelRatio(screen->devicePixelRatio());
+    const QRect available = screen->availableGeometry();
+    if (scale_) {
+        frame_->SetScale(*scale_);
+    } else {
+        const int fitting = FitDisplayScale({available.width(), available.height()}, ratio, frame_->Chrome());
+        frame_->SetScale(StartDisplayScale(profile.scale, fitting));
+    }
+
+    std::vector<PixelRect> screens;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        const QRect r = each->availableGeometry();
+        screens.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    const PixelSize outer = WindowSizeAt(view_->Scale(), ratio, frame_->Chrome());
+    const std::optional<PixelPoint> saved =
+        profile.position ? std::optional<PixelPoint>(PixelPoint{profile.position->x(), profile.position->y()})
+                         : std::nullopt;
+    const PixelPoint at = PlaceWindow(saved, outer, screens,
+                                      {available.x(), available.y(), available.width(), available.height()});
+    frame_->move(at.x, at.y);
+}
+
+void CTarnwickfoldApp::SaveWindow() const
+{
+    if (frame_ && view_) SaveWindowProfile(view_->Scale(), frame_->pos());  // a profile that cannot be written is skipped
 }
 
 int CTarnwickfoldApp::ExitInstance()
@@ -64,17 +108,22 @@ int CTarnwickfoldApp::ExitInstance()
     if (!exited_) {
         exited_ = true;
         SaveSettings(settings_, state_);  // a registry that cannot be written is left as it was
+        SaveWindow();
     }
     return 0;
 }
 
 // The session is ending, and the program may not get to its own exit: keep the input now. The
 // session may yet be cancelled, so this does not count as the exit.
-void CTarnwickfoldApp::OnCommitData(QSessionManager&) { SaveSettings(settings_, state_); }
+void CTarnwickfoldApp::OnCommitData(QSessionManager&)
+{
+    SaveSettings(settings_, state_);
+    SaveWindow();
+}
 
 void CTarnwickfoldApp::OnAppAbout()
 {
-    CAboutDialog about(frame_.get(), scale_);
+    CAboutDialog about(frame_.get(), view_ ? view_->WidgetScale() : 1);
     about.exec();
 }
 

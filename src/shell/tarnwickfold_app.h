@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 #include "model/chart_state.h"
 #include "platform/clock.h"
@@ -20,13 +21,16 @@ namespace twf {
 class CMainFrame;
 class CTarnwickfoldDoc;
 class CTarnwickfoldView;
+class ChartViewCommands;
 
 class CTarnwickfoldApp : public QObject {
     Q_OBJECT
 
 public:
-    explicit CTarnwickfoldApp(std::unique_ptr<Clock> clock = std::make_unique<LocalClock>(), int scale = 1,
-                              QObject* parent = nullptr);
+    // Without a scale the window opens at the factor kept in the window profile, or the largest
+    // that fits the screen when that one does not or none is kept.
+    explicit CTarnwickfoldApp(std::unique_ptr<Clock> clock = std::make_unique<LocalClock>(),
+                              std::optional<int> scale = std::nullopt, QObject* parent = nullptr);
     ~CTarnwickfoldApp() override;
     CTarnwickfoldApp(const CTarnwickfoldApp&) = delete;
     CTarnwickfoldApp& operator=(const CTarnwickfoldApp&) = delete;
@@ -35,12 +39,13 @@ public:
     // update (settings, last input, first chart) and shows the frame. False when the frame cannot
     // be created; the program then ends.
     bool InitInstance();
-    // Saves the settings and the last input, once per run; later calls do nothing. Returns the
-    // program's exit status.
+    // Saves the settings and the last input, and the window's factor and position in the window
+    // profile, once per run; later calls do nothing. Returns the program's exit status.
     int ExitInstance();
 
     CMainFrame* MainFrame() const { return frame_.get(); }
     CTarnwickfoldView* View() const { return view_; }
+    ChartViewCommands* Commands() const { return commands_; }
     ChartState& State() { return state_; }
     ChartSettings& Settings() { return settings_; }
     const Clock& ClockSource() const { return *clock_; }
@@ -52,15 +57,20 @@ public slots:
 
 private:
     void OnCommitData(QSessionManager& manager);
+    // The factor and the place the window opens at: from the window profile, checked against the
+    // screens.
+    void PlaceFrame();
+    void SaveWindow() const;
 
     std::unique_ptr<Clock> clock_;
-    int scale_;
+    std::optional<int> scale_;
     ChartState state_{};
     ChartSettings settings_{};
     QtMessageBox messages_;
     std::unique_ptr<CTarnwickfoldDoc> document_;
     std::unique_ptr<CMainFrame> frame_;
     CTarnwickfoldView* view_ = nullptr;  // owned by the frame
+    ChartViewCommands* commands_ = nullptr;  // owned by the view
     bool exited_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/qt/qimage_surface.h"
 #include "settings/settings_store.h"
 #include "view/chart_painter.h"
+#include "view/display_scale.h"
 #include "view/qt/chart_form.h"
 
 namespace twf {
@@ -32,33 +33,27 @@ QString ButtonStyle(const FormButton& b)
         .arg(Css(b.text), Css(b.background));
 }
 
+// Sizes in device pixels shown as logical pixels of this ratio; whole at ratio 1 and 2.
+QRect ToLogical(const QRect& device, double ratio)
+{
+    const auto logical = [ratio](int v) { return static_cast<int>(std::lround(v / ratio)); };
+    return QRect(logical(device.x()), logical(device.y()), logical(device.width()), logical(device.height()));
+}
+
 }  // namespace
 
 CTarnwickfoldView::CTarnwickfoldView(ChartState& state, ChartSettings& settings, const Clock& clock,
                                      MessageBox& messages, int scale, QWidget* parent)
-    : QWidget(parent),
-      state_(state),
-      settings_(settings),
-      clock_(clock),
-      messages_(messages),
-      scale_(std::clamp(scale, QImageSurface::kMinScale, QImageSurface::kMaxScale))
+    : QWidget(parent), state_(state), settings_(settings), clock_(clock), messages_(messages)
 {
-    const QSize size(kChartWidth * scale_, kChartHeight * scale_);
-    setFixedSize(size);
     // Every paint covers the whole view; nothing is erased before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    screen_ = QImage(size, QImage::Format_RGB32);
-    screen_.fill(Qt::white);
-
-    const QFont font = ChartFont(scale_);
     for (std::size_t i = 0; i < kFormButtons.size(); ++i) {
         const FormButton& b = kFormButtons[i];
         auto* button = new QPushButton(
             QString::fromUtf16(b.caption.data(), static_cast<qsizetype>(b.caption.size())), this);
         button->setObjectName(QStringLiteral("button%1").arg(b.id));
         button->setProperty("controlId", b.id);
-        button->setGeometry(DluRect(b.x, b.y, b.width, b.height, scale_));
-        button->setFont(font);
         button->setStyleSheet(ButtonStyle(b));
         button->setFocusPolicy(Qt::TabFocus);
         button->setAutoDefault(false);
@@ -66,7 +61,48 @@ CTarnwickfoldView::CTarnwickfoldView(ChartState& state, ChartSettings& settings,
         connect(button, &QPushButton::clicked, this, [this, id] { IssueCommand(id); });
         buttons_[i] = button;
     }
+    screen_ = QImage(kChartWidth, kChartHeight, QImage::Format_RGB32);
+    screen_.fill(Qt::white);
+    ApplyScale(scale, UsableDevicePixelRatio(devicePixelRatioF()));
 }
+
+void CTarnwickfoldView::ApplyScale(int scale, double devicePixelRatio)
+{
+    scale_ = ClampDisplayScale(scale);
+    devicePixelRatio_ = devicePixelRatio;
+    const PixelSize logical = ViewSizeAt(scale_, devicePixelRatio_);
+    setFixedSize(logical.width, logical.height);
+
+    const QSize device(kChartWidth * scale_, kChartHeight * scale_);
+    if (screen_.size() != device) {
+        // Until the next paint the last frame stands in, each of its canvas pixels a block.
+        QImage enlarged = screen_.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (!enlarged.isNull()) screen_ = enlarged.convertToFormat(QImage::Format_RGB32);
+    }
+
+    QFont font = ChartFont(scale_);
+    if (devicePixelRatio_ != 1.0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(kChartFontPixels * scale_ / devicePixelRatio_))));
+    for (std::size_t i = 0; i < kFormButtons.size(); ++i) {
+        const FormButton& b = kFormButtons[i];
+        buttons_[i]->setGeometry(ToLogical(DluRect(b.x, b.y, b.width, b.height, scale_), devicePixelRatio_));
+        buttons_[i]->setFont(font);
+    }
+}
+
+int CTarnwickfoldView::WidgetScale() const { return WidgetScaleAt(scale_, devicePixelRatio_); }
+
+void CTarnwickfoldView::SetScale(int scale)
+{
+    const int before = scale_;
+    const double ratioBefore = devicePixelRatio_;
+    ApplyScale(scale, UsableDevicePixelRatio(devicePixelRatioF()));
+    if (scale_ == before && devicePixelRatio_ == ratioBefore) return;
+    InvalidateChart();
+    emit scaleChanged(scale_);
+}
+
+void CTarnwickfoldView::RefreshDevicePixelRatio() { SetScale(scale_); }
 
 CTarnwickfoldView::~CTarnwickfoldView() = default;
 
@@ -110,18 +146,21 @@ void CTarnwickfoldView::paintEvent(QPaintEvent* event)
         }
         screen_ = std::move(frame);
     }
+    // The frame is in device pixels: shown at the view's ratio it lands 1:1 on the screen.
+    QImage shown = screen_;
+    shown.setDevicePixelRatio(devicePixelRatio_);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect(), screen_, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), shown);
 }
 
 void CTarnwickfoldView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && tapHook_) {
         const QPointF at = event->position();
-        const int x = static_cast<int>(std::floor(at.x())) / scale_;
-        const int y = static_cast<int>(std::floor(at.y())) / scale_;
-        tapHook_(x, y);
+        const PixelPoint canvas = CanvasPointAt(at.x(), at.y(), scale_, devicePixelRatio_);
+        tapHook_(canvas.x, canvas.y);
     }
     QWidget::mouseReleaseEvent(event);
 }

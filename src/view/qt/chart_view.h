@@ -38,7 +38,18 @@ public:
     ChartSettings& Settings() { return settings_; }
     const Clock& ClockSource() const { return clock_; }
     MessageBox& Messages() { return messages_; }
+    // Device pixels per canvas pixel, [1, 4].
     int Scale() const { return scale_; }
+    // The device pixel ratio the view is laid out for (at least 1).
+    double DevicePixelRatio() const { return devicePixelRatio_; }
+    // The factor for what is laid out in logical pixels at this scale: the dialogs.
+    int WidgetScale() const;
+    // Paints at another factor from now on: the view, its buttons and their font change size at
+    // once, and the last frame shown is enlarged block by block until the repaint. Announced
+    // through scaleChanged when the factor or the device pixel ratio changed.
+    void SetScale(int scale);
+    // Lays the view out again for the device pixel ratio of the screen it is on now.
+    void RefreshDevicePixelRatio();
 
     void SetTapHook(TapHook hook) { tapHook_ = std::move(hook); }
     // The form button of that command (template 101), or null.
@@ -60,6 +71,7 @@ public slots:
 
 signals:
     void commandIssued(int commandId);
+    void scaleChanged(int scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,12 +80,15 @@ protected:
     virtual QImage CreateOffscreenFrame(QSize size) const;
 
 private:
+    void ApplyScale(int scale, double devicePixelRatio);
+
     ChartState& state_;
     ChartSettings& settings_;
     const Clock& clock_;
     MessageBox& messages_;
-    int scale_;
-    QImage screen_;
+    int scale_ = 1;
+    double devicePixelRatio_ = 1.0;
+    QImage screen_;  // device pixels
     TapHook tapHook_;
     std::array<QPushButton*, 7> buttons_{};
 };

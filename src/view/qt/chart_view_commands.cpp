@@ -26,7 +26,7 @@ void ChartViewCommands::Run(int commandId)
 {
     CommandContext c{view_.State(), view_.Settings(), view_.ClockSource(), view_.Messages()};
     QWidget* parent = view_.window();
-    const int scale = view_.Scale();
+    const int scale = view_.WidgetScale();  // dialogs are laid out in logical pixels
     switch (commandId) {
     case kCommandNow: CommandNow(c); break;
     case kCommandInput:
@@ -50,6 +50,25 @@ void ChartViewCommands::Run(int commandId)
     default: return;
     }
     view_.InvalidateChart();
+}
+
+bool ChartViewCommands::SavePicture()
+{
+    QWidget* parent = view_.window();
+    const std::optional<PictureRequest> request = askPicture_ ? askPicture_(parent, view_.Scale()) : std::nullopt;
+    if (!request) return false;
+    if (const auto failure = SaveChartPicture(view_.State(), view_.Settings(), *request)) {
+        if (reportFailure_) reportFailure_(parent, *failure);
+        return false;
+    }
+    return true;
+}
+
+bool ChartViewCommands::CopyPicture()
+{
+    if (CopyChartPicture(view_.State(), view_.Settings(), view_.Scale())) return true;
+    if (reportFailure_) reportFailure_(view_.window(), QStringLiteral("無法複製圖片：記憶體不足或剪貼簿無法使用。"));
+    return false;
 }
 
 }  // namespace twf

@@ -1,12 +1,14 @@
 #pragma once
 // Connects the chart view's buttons, tool buttons and taps to the view commands: runs the modal
-// dialogs, hands what they confirm to the command rules, and repaints.
+// dialogs, hands what they confirm to the command rules, and repaints. It also shares the chart:
+// saves it as a picture and copies it to the clipboard.
 
 #include <QObject>
 
 #include <functional>
 
 #include "records/record_browser_rules.h"
+#include "view/qt/chart_picture.h"
 
 namespace twf {
 
@@ -22,6 +24,15 @@ public:
     // Runs one command as its button would.
     void Run(int commandId);
 
+    // "另存圖片…": asks for a file and a factor (the view's by default) and saves the chart there as
+    // PNG; a failure is reported. True when a picture was saved.
+    bool SavePicture();
+    // "複製圖片": the chart at the view's factor onto the clipboard; a failure is reported.
+    bool CopyPicture();
+    // Replace the file dialog and the message box (tests).
+    void SetPictureAsker(PictureAsker asker) { askPicture_ = std::move(asker); }
+    void SetFailureReporter(FailureReporter reporter) { reportFailure_ = std::move(reporter); }
+
 private:
     void OnTap(int x, int y);
 
@@ -29,6 +40,8 @@ private:
     std::function<void()> runHelp_;
     // The record handed over last; it outlives each run of the record browser.
     RecordHandover handover_;
+    PictureAsker askPicture_ = AskPictureFile;
+    FailureReporter reportFailure_ = ReportFailure;
 };
 
 }  // namespace twf

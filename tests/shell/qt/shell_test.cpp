@@ -110,10 +110,12 @@ TEST_F(ShellTest, TheFrameCarriesTheTitleMenuAndHourStepTools)
     EXPECT_EQ(frame->centralWidget(), app.View());
 
     const QList<QAction*> menus = frame->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("關於"));
-    ASSERT_NE(menus[0]->menu(), nullptr);
-    const QList<QAction*> items = menus[0]->menu()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示"));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("關於"));
+    ASSERT_NE(menus[2]->menu(), nullptr);
+    const QList<QAction*> items = menus[2]->menu()->actions();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0], frame->AboutAction());
     EXPECT_EQ(items[0]->text(), QStringLiteral("關於紫微斗數"));

@@ -1,0 +1,59 @@
+#include "shell/window_profile.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QVariant>
+
+#include <cstdlib>
+
+namespace twf {
+namespace {
+
+const QString kOrganization = QStringLiteral("Tarnwickfold");
+const QString kScaleKey = QStringLiteral("window/scale");
+const QString kPositionKey = QStringLiteral("window/position");
+
+}  // namespace
+
+std::optional<QString> WindowProfilePath()
+{
+    QString base;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config && QDir::isAbsolutePath(QString::fromLocal8Bit(config))) {
+        base = QString::fromLocal8Bit(config);
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) return std::nullopt;
+        base = QDir(QString::fromLocal8Bit(home)).filePath(QStringLiteral(".config"));
+    }
+    return QDir(base).filePath(kOrganization + QLatin1Char('/') + kOrganization + QStringLiteral(".conf"));
+}
+
+WindowProfile LoadWindowProfile()
+{
+    WindowProfile profile;
+    const auto path = WindowProfilePath();
+    if (!path) return profile;
+    const QSettings settings(*path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) return profile;
+    bool ok = false;
+    const int scale = settings.value(kScaleKey).toInt(&ok);
+    if (ok) profile.scale = scale;
+    const QVariant position = settings.value(kPositionKey);
+    if (position.canConvert<QPoint>() && position.userType() == QMetaType::QPoint)
+        profile.position = position.toPoint();
+    return profile;
+}
+
+bool SaveWindowProfile(int scale, QPoint position)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kScaleKey, scale);
+    settings.setValue(kPositionKey, position);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+}  // namespace twf

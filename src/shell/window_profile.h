@@ -1,0 +1,27 @@
+#pragma once
+// The window's own profile: the chosen display factor and where the window was, kept by Qt's
+// settings in the program's profile storage ("Tarnwickfold"), apart from the chart settings in the
+// registry. On Linux the file is $XDG_CONFIG_HOME/Tarnwickfold/Tarnwickfold.conf (default
+// ~/.config); it is looked up on every load and save, so a changed XDG_CONFIG_HOME is followed.
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+namespace twf {
+
+struct WindowProfile {
+    std::optional<int> scale;        // as saved: the caller checks it against the screen
+    std::optional<QPoint> position;  // the frame's top left, window decorations included
+};
+
+// The profile file, or none when neither XDG_CONFIG_HOME nor HOME names a folder.
+std::optional<QString> WindowProfilePath();
+
+// What is saved; nothing for a missing or unreadable file or value.
+WindowProfile LoadWindowProfile();
+// False when the file cannot be written.
+bool SaveWindowProfile(int scale, QPoint position);
+
+}  // namespace twf

@@ -1,0 +1,106 @@
+#include "view/qt/chart_picture.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include "view/display_scale.h"
+#include "view/qt/chart_form.h"
+#include "view/qt/chart_image.h"
+
+namespace twf {
+namespace {
+
+const QString kSaveTitle = QStringLiteral("另存圖片");
+
+QString Failure(const QString& reason, const QString& path)
+{
+    return QStringLiteral("無法儲存圖片：%1\n%2").arg(reason, QDir::toNativeSeparators(path));
+}
+
+QString DefaultPicturePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("紫微斗數命盤.png"));
+}
+
+}  // namespace
+
+std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale)
+{
+    QStringList factors;
+    for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale)
+        factors << QStringLiteral("%1×（%2×%3 像素）").arg(scale).arg(kChartWidth * scale).arg(kChartHeight * scale);
+    bool ok = false;
+    const QString factor = QInputDialog::getItem(parent, kSaveTitle, QStringLiteral("圖片倍數："), factors,
+                                                 ClampDisplayScale(currentScale) - kMinDisplayScale, false, &ok);
+    if (!ok) return std::nullopt;
+    const int scale = static_cast<int>(factors.indexOf(factor)) + kMinDisplayScale;
+
+    const QString path = QFileDialog::getSaveFileName(parent, kSaveTitle, DefaultPicturePath(),
+                                                      QStringLiteral("PNG 圖片 (*.png)"));
+    if (path.isEmpty()) return std::nullopt;
+    return PictureRequest{WithPngSuffix(path), ClampDisplayScale(scale)};
+}
+
+void ReportFailure(QWidget* parent, const QString& text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("紫微斗數"));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(text);
+    box.addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+QString WithPngSuffix(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + QStringLiteral(".png");
+}
+
+std::optional<QString> SavePicture(const QImage& image, const QString& path)
+{
+    if (image.isNull()) return Failure(QStringLiteral("記憶體不足，無法產生圖片。"), path);
+    const QFileInfo target(path);
+    if (path.isEmpty() || target.fileName().isEmpty()) return Failure(QStringLiteral("沒有指定檔名。"), path);
+    if (target.isDir()) return Failure(QStringLiteral("這是一個資料夾，不是檔案。"), path);
+    if (!target.absoluteDir().exists()) return Failure(QStringLiteral("資料夾不存在。"), path);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure(QStringLiteral("無法寫入這個位置，請確認有寫入權限。"), path);
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return Failure(QStringLiteral("寫入圖片時發生錯誤。"), path);
+    }
+    if (!file.commit()) return Failure(QStringLiteral("寫入檔案失敗，請確認磁碟空間及寫入權限。"), path);
+    return std::nullopt;
+}
+
+std::optional<QString> SaveChartPicture(const ChartState& state, const ChartSettings& settings,
+                                        const PictureRequest& request)
+{
+    return SavePicture(RenderChartImage(state, settings, request.scale), request.path);
+}
+
+bool CopyChartPicture(const ChartState& state, const ChartSettings& settings, int scale)
+{
+    const QImage image = RenderChartImage(state, settings, scale);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (image.isNull() || !clipboard) return false;
+    clipboard->setImage(image);
+    return true;
+}
+
+}  // namespace twf
