@@ -103,7 +103,7 @@ TEST_F(ShellTest, CtrlQClosesTheWindowAndSaves)
 
 TEST_F(ShellTest, TheFrameCarriesTheTitleMenuAndHourStepTools)
 {
-    CTarnwickfoldApp app(MayDay());
+    CTarnwickfoldApp app(MayDay(), 1);  // the chart's own size, whatever the screen has room for
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.MainFrame();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("紫微斗數"));
