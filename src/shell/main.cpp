@@ -1,7 +1,9 @@
 // The window program: one application object, one frame, one chart view.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "shell/quit_on_signal.h"
 #include "shell/tarnwickfold_app.h"
@@ -9,6 +11,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarnwickfold"));  // the installed .desktop entry
+    // Qt's own dialogs (the file dialog, the edit menus) speak Traditional Chinese like the
+    // program, where Qt's translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     twf::QuitOnTerminationSignals(app);
 
     twf::CTarnwickfoldApp program;

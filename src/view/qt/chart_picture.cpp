@@ -40,16 +40,29 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale)
     QStringList factors;
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale)
         factors << QStringLiteral("%1×（%2×%3 像素）").arg(scale).arg(kChartWidth * scale).arg(kChartHeight * scale);
-    bool ok = false;
-    const QString factor = QInputDialog::getItem(parent, kSaveTitle, QStringLiteral("圖片倍數："), factors,
-                                                 ClampDisplayScale(currentScale) - kMinDisplayScale, false, &ok);
-    if (!ok) return std::nullopt;
-    const int scale = static_cast<int>(factors.indexOf(factor)) + kMinDisplayScale;
+    QInputDialog ask(parent);
+    ask.setWindowTitle(kSaveTitle);
+    ask.setLabelText(QStringLiteral("圖片倍數："));
+    ask.setComboBoxItems(factors);
+    ask.setComboBoxEditable(false);
+    ask.setTextValue(factors.at(ClampDisplayScale(currentScale) - kMinDisplayScale));
+    ask.setOkButtonText(QStringLiteral("下一步"));
+    ask.setCancelButtonText(QStringLiteral("取消"));
+    if (ask.exec() != QDialog::Accepted) return std::nullopt;
+    const int scale = ClampDisplayScale(static_cast<int>(factors.indexOf(ask.textValue())) + kMinDisplayScale);
 
-    const QString path = QFileDialog::getSaveFileName(parent, kSaveTitle, DefaultPicturePath(),
-                                                      QStringLiteral("PNG 圖片 (*.png)"));
-    if (path.isEmpty()) return std::nullopt;
-    return PictureRequest{WithPngSuffix(path), ClampDisplayScale(scale)};
+    QFileDialog files(parent, kSaveTitle);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilter(QStringLiteral("PNG 圖片 (*.png)"));
+    files.setDefaultSuffix(QStringLiteral("png"));
+    files.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
+    files.setLabelText(QFileDialog::FileName, QStringLiteral("檔名："));
+    files.setLabelText(QFileDialog::FileType, QStringLiteral("檔案類型："));
+    files.setLabelText(QFileDialog::Accept, QStringLiteral("儲存"));
+    files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    files.selectFile(DefaultPicturePath());
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
+    return PictureRequest{WithPngSuffix(files.selectedFiles().constFirst()), scale};
 }
 
 void ReportFailure(QWidget* parent, const QString& text)
