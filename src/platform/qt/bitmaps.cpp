@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <map>
+
 // Outside any namespace, as the resource initialiser requires; it also keeps the linker from
 // dropping the compiled resources out of the static library.
 static void RegisterTarnwickfoldResources() { Q_INIT_RESOURCE(tarnwickfold); }
@@ -40,7 +42,15 @@ void InitResources()
     (void)registered;
 }
 
-QImage LoadBitmapResource(int id) { return ReadRgb32(BitmapPath(id)); }
+// Decoded once per run: the resources are compiled in and never change, and decoding the glyph
+// strip on every paint would cost more than the paint. QImage copies share the pixels.
+QImage LoadBitmapResource(int id)
+{
+    static std::map<int, QImage> decoded;
+    const auto found = decoded.find(id);
+    if (found != decoded.end()) return found->second;
+    return decoded.emplace(id, ReadRgb32(BitmapPath(id))).first->second;
+}
 
 QImage LoadProgramIcon()
 {

@@ -8,6 +8,7 @@
 
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
+#include "platform/qt/text_run_cache.h"
 
 namespace twf {
 namespace {
@@ -23,14 +24,12 @@ QImageSurface::QImageSurface(QImage& image, int scale, BitmapLoader loader)
       scale_(std::clamp(scale, kMinScale, kMaxScale)),
       loader_(loader ? std::move(loader) : BitmapLoader([](BitmapId id) {
           return LoadBitmapResource(static_cast<int>(id));
-      })),
-      font_(ChartFont(scale_))
+      }))
 {
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, scale_ > 1);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.setFont(font_);
 }
 
 QImageSurface::~QImageSurface()
@@ -100,11 +99,10 @@ void QImageSurface::SetBackgroundColour(Rgb colour) { backgroundColour_ = ToQCol
 void QImageSurface::DrawText(std::u16string_view text, Rect r, TextAlign align)
 {
     if (text.empty() || r.right <= r.left || r.bottom <= r.top || !painter_.isActive()) return;
-    const QString line = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetrics metrics(font_);
+    const TextRun& run = TextRunCache::ForScale(scale_).Get(text, textColour_.rgb());
     const int cellHeight = kChartFontPixels * scale_;
-    const int lineHeight = std::max(metrics.height(), cellHeight);
-    const int width = metrics.horizontalAdvance(line);
+    const int lineHeight = std::max(run.ink.height(), cellHeight);
+    const int width = run.advance;
 
     const int left = r.left * scale_, right = r.right * scale_, top = r.top * scale_;
     const int bottom = std::max(r.bottom * scale_, top + lineHeight);
@@ -113,13 +111,11 @@ void QImageSurface::DrawText(std::u16string_view text, Rect r, TextAlign align)
     if (align == TextAlign::Centre) x = (left + right - width) / 2;
 
     const QRect clip(left, top, right - left, bottom - top);
-    painter_.save();
-    painter_.setClipRect(clip);
     if (backgroundMode_ == BackgroundMode::Opaque)
         painter_.fillRect(QRect(x, top, width, cellHeight).intersected(clip), backgroundColour_);
-    painter_.setPen(textColour_);
-    painter_.drawText(QPoint(x, top + metrics.ascent()), line);
-    painter_.restore();
+    const QPoint origin(x - run.margin, top);
+    const QRect target = QRect(origin, run.ink.size()).intersected(clip);
+    if (!target.isEmpty()) painter_.drawImage(target.topLeft(), run.ink, target.translated(-origin));
 }
 
 const QImage* QImageSurface::Bitmap(BitmapId id)
@@ -139,12 +135,11 @@ bool QImageSurface::CopyBitmapAnd(BitmapId bitmap, int srcX, int srcY, int w, in
     const QImage* source = Bitmap(bitmap);
     if (!source) return false;
     if (w <= 0 || h <= 0 || !painter_.isActive()) return true;
-    painter_.save();
+    // Antialiasing and smooth scaling stay off for the surface's whole life; only the raster
+    // operation changes, and it is put back without saving the whole painter state.
     painter_.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.drawImage(QRect(x * scale_, y * scale_, w * scale_, h * scale_), *source, QRect(srcX, srcY, w, h));
-    painter_.restore();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
 

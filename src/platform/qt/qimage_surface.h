@@ -5,7 +5,6 @@
 // font. The image is painted from construction until the surface is destroyed.
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -57,7 +56,6 @@ private:
     int scale_;
     BitmapLoader loader_;
     QPainter painter_;
-    QFont font_;
     QColor pen_{0, 0, 0};
     QColor textColour_{0, 0, 0};
     QColor backgroundColour_{255, 255, 255};

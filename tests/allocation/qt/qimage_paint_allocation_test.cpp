@@ -3,11 +3,9 @@
 // and the aligned forms are replaced below and forward to glibc's own functions (operator new
 // reaches them through malloc).
 //
-// What it holds: the painter and everything between it and the surface allocate nothing; the
-// surface's fills, frames, pens, lines and text settings allocate nothing; and a frame allocates
-// no more than the frame before it. The surface's text drawing and bitmap copies do allocate
-// inside Qt (the QString of each text, font metrics and layout, and the painter state saved
-// around each call); those counts are printed and recorded, not hidden.
+// What it holds: after the first paint (which renders the text runs and decodes the bitmaps once)
+// nothing allocates: not the painter, not the surface's fills, frames, lines, texts or bitmap
+// copies, and so not Qt underneath them. The counts per kind of call are printed and recorded.
 
 #include <QApplication>
 #include <QImage>
@@ -144,7 +142,7 @@ Frame PaintCounted(QImageSurface& surface, const ChartState& chart, const ChartS
     return frame;
 }
 
-TEST(QImagePaintAllocation, OnlyQtsTextAndBitmapCallsAllocateAfterTheFirstPaint)
+TEST(QImagePaintAllocation, NothingAllocatesAfterTheFirstPaint)
 {
     FillJanuaryFirstDayNumbers();
     const std::vector<ChartSettings> settings = SettingsVariants();
@@ -176,7 +174,6 @@ TEST(QImagePaintAllocation, OnlyQtsTextAndBitmapCallsAllocateAfterTheFirstPaint)
             SCOPED_TRACE("settings " + std::to_string(v) + ", level " + std::to_string(level));
             EXPECT_EQ(second.outside, 0);
             for (int op = 0; op < kOperations; ++op) {
-                if (op == kText || op == kBitmap) continue;
                 EXPECT_EQ(second.allocations[op], 0) << kOperationNames[op] << ", " << second.calls[op] << " calls";
             }
             EXPECT_GT(second.calls[kText], 100);
