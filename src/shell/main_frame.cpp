@@ -36,7 +36,8 @@ QIcon ToolImage(const QImage& bitmap, int index, int scale, double devicePixelRa
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == qRgb(192, 192, 192)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return QIcon(pixmap);
 }
@@ -87,7 +88,8 @@ bool CMainFrame::Create()
     scaleGroup_ = new QActionGroup(this);
     scaleGroup_->setExclusive(true);
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale) {
-        QAction* action = AddAction(displayMenu, QStringLiteral("%1×").arg(scale), QStringLiteral("commandScale%1").arg(scale),
+        QAction* action = AddAction(displayMenu, QStringLiteral("%1×").arg(scale),
+                                    QStringLiteral("commandScale%1").arg(scale),
                                     QStringLiteral("以 %1 倍大小顯示命盤").arg(scale));
         action->setCheckable(true);
         action->setData(scale);

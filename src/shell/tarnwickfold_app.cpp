@@ -100,7 +100,8 @@ void CTarnwickfoldApp::PlaceFrame()
 
 void CTarnwickfoldApp::SaveWindow() const
 {
-    if (frame_ && view_) SaveWindowProfile(view_->Scale(), frame_->pos());  // a profile that cannot be written is skipped
+    // A profile that cannot be written is left as it was.
+    if (frame_ && view_) SaveWindowProfile(view_->Scale(), frame_->pos());
 }
 
 int CTarnwickfoldApp::ExitInstance()

@@ -1,6 +1,7 @@
 // The window on a desktop: the display factor from the keys and the menu, the window profile, and
-// sharing the chart as a picture. The default offscreen screen is 800 × 800 pixels. The tests named OnScreen run again on other offscreen screens
-// (tests/CMakeLists.txt): TWF_TEST_SCREEN names which one.
+// sharing the chart as a picture. The default offscreen screen is 800 × 800 pixels; the tests
+// named OnScreen run again on other offscreen screens (tests/CMakeLists.txt), and
+// TWF_TEST_SCREEN names which one.
 
 #include <QAction>
 #include <QApplication>
@@ -388,7 +389,8 @@ TEST_F(DisplayTest, OnScreenLargeTheWindowOpensAtTheLargestFactorThatFits)
         int expected;
     };
     // Factor 3 is 960 pixels of chart with the bars and the guessed title bar; 4 needs 1280.
-    const Case cases[] = {{nullptr, 3}, {"[window]\nscale=4\n", 3}, {"[window]\nscale=2\n", 2}, {"[window]\nscale=1\n", 1}};
+    const Case cases[] = {
+        {nullptr, 3}, {"[window]\nscale=4\n", 3}, {"[window]\nscale=2\n", 2}, {"[window]\nscale=1\n", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile ? c.profile : "none");
         std::filesystem::remove(ProfileFile());

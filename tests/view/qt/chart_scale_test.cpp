@@ -44,7 +44,9 @@ std::vector<Source> SourceMap(const RecordingSurface& recording)
     for (const RecordedItem& item : recording.Items()) {
         const Rect r = item.rect;
         switch (item.kind) {
-        case RecordedKind::FillRect: paint(r.left, r.top, r.right, r.bottom, [](Source& s) { s = Source::Fill; }); break;
+        case RecordedKind::FillRect:
+            paint(r.left, r.top, r.right, r.bottom, [](Source& s) { s = Source::Fill; });
+            break;
         case RecordedKind::FrameRect: {
             const auto frame = [](Source& s) { s = Source::Frame; };
             paint(r.left, r.top, r.right, r.top + 1, frame);
@@ -113,7 +115,8 @@ protected:
 
     static void Tap(ChartState& s, int palace, int dx, int dy)
     {
-        HandleTap(s, cellOrigin[static_cast<std::size_t>(palace)].x + dx, cellOrigin[static_cast<std::size_t>(palace)].y + dy);
+        const Point o = cellOrigin[static_cast<std::size_t>(palace)];
+        HandleTap(s, o.x + dx, o.y + dy);
     }
 };
 
@@ -237,7 +240,8 @@ TEST_F(ChartScaleTest, AClickAtFactorThreeDoesWhatTheSameCanvasPixelDoesAtFactor
         // And everything the chart shows of the state is the same.
         EXPECT_TRUE(RenderChartImage(threeState, settings, 1) == RenderChartImage(oneState, settings, 1));
         if (!(RenderChartImage(before, settings, 1) == RenderChartImage(oneState, settings, 1))) ++changes;
-        if (oneState.periodLevel >= 0 && oneState.periodLevel < 4) levels[static_cast<std::size_t>(oneState.periodLevel)] = true;
+        if (oneState.periodLevel >= 0 && oneState.periodLevel < 4)
+            levels[static_cast<std::size_t>(oneState.periodLevel)] = true;
     }
     // The walk went somewhere: highlights, every period level and back.
     EXPECT_GE(changes, 10);
