@@ -18,9 +18,12 @@ int16_t TransformationOf(const ChartSettings& settings, int id, int stem) noexce
 {
     if (stem < 0 || stem >= kStemCount) return -1;
     const auto& row = settings.fourTransformations[static_cast<std::size_t>(stem)];
-    for (std::size_t column = 0; column < row.size(); ++column)
-        if (row[column] == id) return ToInt16(kFirstTransformation + static_cast<int>(column));
-    return -1;
+    // 化祿, 化權, 化科, 化忌 in column order; the first column naming the star wins.
+    return row[0] == id   ? int16_t{kFirstTransformation}
+           : row[1] == id ? int16_t{kFirstTransformation + 1}
+           : row[2] == id ? int16_t{kFirstTransformation + 2}
+           : row[3] == id ? int16_t{kFirstTransformation + 3}
+                          : int16_t{-1};
 }
 
 int16_t BrightnessOf(const ChartSettings& settings, int id, int p) noexcept
