@@ -12,94 +12,103 @@
 namespace twf {
 namespace {
 
-using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-
-rapidjson::StringBuffer& Buffer()
-{
-    static rapidjson::StringBuffer buffer;
-    return buffer;
-}
-
-// One buffer and one writer for the whole run, so the batch path allocates nothing per line
-// once they have grown to a chart's size.
-JsonWriter& StartWriter()
-{
-    static JsonWriter writer(Buffer());
-    Buffer().Clear();
-    writer.Reset(Buffer());
-    return writer;
-}
-
-void CopyOut(std::string& out) { out.assign(Buffer().GetString(), Buffer().GetSize()); }
-
-void WriteUtf16(JsonWriter& w, std::u16string_view text)
-{
-    std::string utf8;
-    AppendUtf8(utf8, text);
-    w.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
-}
-
-void WriteTime(JsonWriter& w, const SystemTime& t)
-{
-    w.StartObject();
-    w.Key("year"); w.Uint(t.year);
-    w.Key("month"); w.Uint(t.month);
-    w.Key("dayOfWeek"); w.Uint(t.dayOfWeek);
-    w.Key("day"); w.Uint(t.day);
-    w.Key("hour"); w.Uint(t.hour);
-    w.Key("minute"); w.Uint(t.minute);
-    w.Key("second"); w.Uint(t.second);
-    w.Key("milliseconds"); w.Uint(t.milliseconds);
-    w.EndObject();
-}
-
-// Arrays of small numbers are the bulk of a chart; they hold no strings, so their text is
-// composed straight into the writer's buffer: the writer places the value (its comma and colon)
-// through an empty raw value, and the array's characters follow it.
-class RawArray {
+// The chart's JSON text, composed in one buffer for the whole run so the batch path allocates
+// nothing per line. Its structure and its numbers (nearly all of a chart) are plain characters;
+// every string goes through RapidJSON's writer, which escapes it.
+class JsonText {
 public:
-    RawArray(JsonWriter& w, std::size_t maxSize) : reserved_(maxSize)
-    {
-        w.RawValue("", 0, rapidjson::kArrayType);
-        begin_ = cursor_ = Buffer().Push(maxSize);
-    }
-    ~RawArray() { Buffer().Pop(reserved_ - static_cast<std::size_t>(cursor_ - begin_)); }
-    RawArray(const RawArray&) = delete;
-    RawArray& operator=(const RawArray&) = delete;
+    // A chart's text stays far below this: 119 star entries, a few hundred small numbers, a name
+    // of at most 40 code units and a few fixed messages.
+    static constexpr std::size_t kCapacity = 64 * 1024;
 
-    void Open() { *cursor_++ = '['; }
-    void Close() { *cursor_++ = ']'; }
-    void Comma() { *cursor_++ = ','; }
-    void Number(int value) { cursor_ = std::to_chars(cursor_, begin_ + reserved_, value).ptr; }
-    void Literal(std::string_view literal)
+    void Clear() { size_ = 0; }
+    std::string_view View() const { return {text_.data(), size_}; }
+
+    void Char(char c)
     {
-        std::memcpy(cursor_, literal.data(), literal.size());
-        cursor_ += literal.size();
+        if (size_ < kCapacity) text_[size_++] = c;
+    }
+    void Raw(std::string_view raw)
+    {
+        const std::size_t n = std::min(raw.size(), kCapacity - size_);
+        std::memcpy(text_.data() + size_, raw.data(), n);
+        size_ += n;
+    }
+    void Int(int value)
+    {
+        if (kCapacity - size_ < 12) return;
+        size_ = static_cast<std::size_t>(std::to_chars(text_.data() + size_, text_.data() + kCapacity, value).ptr -
+                                         text_.data());
+    }
+    void Bool(bool value) { Raw(value ? "true" : "false"); }
+    void Null() { Raw("null"); }
+
+    // A UTF-16 text as a JSON string, escaped by RapidJSON.
+    void String(std::u16string_view text)
+    {
+        utf8_.clear();
+        AppendUtf8(utf8_, text);
+        String(std::string_view(utf8_));
+    }
+    void String(std::string_view utf8)
+    {
+        strings_.Clear();
+        writer_.Reset(strings_);
+        writer_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+        Raw(std::string_view(strings_.GetString(), strings_.GetSize()));
+    }
+
+    // `"name":`, after a comma unless it is the object's first member.
+    void Key(std::string_view name, bool& first)
+    {
+        if (!first) Char(',');
+        first = false;
+        Char('"');
+        Raw(name);
+        Raw("\":");
+    }
+
+    void Array(const PalaceArray& values)
+    {
+        Char('[');
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i) Char(',');
+            Int(values[i]);
+        }
+        Char(']');
+    }
+
+    void Time(const SystemTime& t)
+    {
+        Raw("{\"year\":"); Int(t.year);
+        Raw(",\"month\":"); Int(t.month);
+        Raw(",\"dayOfWeek\":"); Int(t.dayOfWeek);
+        Raw(",\"day\":"); Int(t.day);
+        Raw(",\"hour\":"); Int(t.hour);
+        Raw(",\"minute\":"); Int(t.minute);
+        Raw(",\"second\":"); Int(t.second);
+        Raw(",\"milliseconds\":"); Int(t.milliseconds);
+        Char('}');
     }
 
 private:
-    std::size_t reserved_;
-    char* begin_ = nullptr;
-    char* cursor_ = nullptr;
+    std::array<char, kCapacity> text_{};
+    std::size_t size_ = 0;
+    std::string utf8_;
+    rapidjson::StringBuffer strings_;
+    rapidjson::Writer<rapidjson::StringBuffer> writer_{strings_};
 };
 
-// Room for each array: an int16 takes at most 6 characters, a star entry at most 40.
-constexpr std::size_t kPalaceArrayRoom = 2 + 12 * 7;
-constexpr std::size_t kStarsRoom = 2 + kStarCount * 41;
-constexpr std::size_t kPalaceStarsRoom = 2 + kPalaceCount * (3 + kPalaceSlots * 7);
-
-void WriteArray(JsonWriter& w, const PalaceArray& values)
+JsonText& Text()
 {
-    RawArray a(w, kPalaceArrayRoom);
-    a.Open();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) a.Comma();
-        a.Number(values[i]);
-    }
-    a.Close();
+    static JsonText text;
+    text.Clear();
+    return text;
 }
 
-void WriteStars(JsonWriter& w, const ChartState& s)
+void WriteArray(JsonText& w, const PalaceArray& values) { w.Array(values); }
+
+void WriteStars(JsonText& w, const ChartState& s)
 {
     // A star's entry is meaningful only when it stands in a palace's list.
     std::array<bool, kStarCount> listed{};
@@ -108,51 +117,49 @@ void WriteStars(JsonWriter& w, const ChartState& s)
             const int id = s.palaceStars[p][k];
             if (id >= 0 && id < kStarCount) listed[id] = true;
         }
-    RawArray a(w, kStarsRoom);
-    a.Open();
+    w.Char('[');
     for (int id = 0; id < kStarCount; ++id) {
-        if (id) a.Comma();
-        if (!listed[id]) { a.Literal("null"); continue; }
-        a.Literal("{\"position\":");
-        a.Number(s.stars[id].position);
-        a.Literal(",\"transformation\":");
-        a.Number(s.stars[id].transformation);
-        a.Literal("}");
+        if (id) w.Char(',');
+        if (!listed[id]) { w.Null(); continue; }
+        w.Raw("{\"position\":");
+        w.Int(s.stars[id].position);
+        w.Raw(",\"transformation\":");
+        w.Int(s.stars[id].transformation);
+        w.Char('}');
     }
-    a.Close();
+    w.Char(']');
 }
 
-void WritePalaceStars(JsonWriter& w, const ChartState& s)
+void WritePalaceStars(JsonText& w, const ChartState& s)
 {
-    RawArray a(w, kPalaceStarsRoom);
-    a.Open();
+    w.Char('[');
     for (int p = 0; p < kPalaceCount; ++p) {
-        if (p) a.Comma();
-        a.Open();
+        if (p) w.Char(',');
+        w.Char('[');
         for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
-            if (k) a.Comma();
-            a.Number(s.palaceStars[p][k]);
+            if (k) w.Char(',');
+            w.Int(s.palaceStars[p][k]);
         }
-        a.Close();
+        w.Char(']');
     }
-    a.Close();
+    w.Char(']');
 }
 
 struct Field {
     std::string_view name;
-    void (*write)(JsonWriter&, const ChartState&);
+    void (*write)(JsonText&, const ChartState&);
 };
 
-#define TWF_INT(f) Field{#f, [](JsonWriter& w, const ChartState& s) { w.Int(s.f); }}
-#define TWF_ARRAY(f) Field{#f, [](JsonWriter& w, const ChartState& s) { WriteArray(w, s.f); }}
+#define TWF_INT(f) Field{#f, [](JsonText& w, const ChartState& s) { w.Int(s.f); }}
+#define TWF_ARRAY(f) Field{#f, [](JsonText& w, const ChartState& s) { WriteArray(w, s.f); }}
 
 const std::array kFields{
-    Field{"birthTime", [](JsonWriter& w, const ChartState& s) { WriteTime(w, s.birthTime); }},
+    Field{"birthTime", [](JsonText& w, const ChartState& s) { w.Time(s.birthTime); }},
     TWF_INT(gender),
     TWF_INT(boardMode),
-    Field{"personName", [](JsonWriter& w, const ChartState& s) { WriteUtf16(w, s.personName.view()); }},
+    Field{"personName", [](JsonText& w, const ChartState& s) { w.String(s.personName.view()); }},
     TWF_INT(compoundSurname),
-    Field{"nowTime", [](JsonWriter& w, const ChartState& s) { WriteTime(w, s.nowTime); }},
+    Field{"nowTime", [](JsonText& w, const ChartState& s) { w.Time(s.nowTime); }},
     TWF_INT(recordIndex),
     TWF_INT(lunarYear),
     TWF_INT(lunarMonth),
@@ -250,33 +257,40 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 void WriteChartJson(std::string& out, const ChartState& state, bool ok, const RecordingMessageBox& messages,
                     const ChartFieldFilter& filter)
 {
-    JsonWriter& w = StartWriter();
-    w.StartObject();
-    if (filter.Keeps(kOkField)) { w.Key("ok"); w.Bool(ok); }
+    JsonText& w = Text();
+    bool first = true;
+    w.Char('{');
+    if (filter.Keeps(kOkField)) {
+        w.Key("ok", first);
+        w.Bool(ok);
+    }
     if (filter.Keeps(kMessagesField)) {
-        w.Key("messages");
-        w.StartArray();
-        for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i)
-            WriteUtf16(w, messages.At(i));
-        w.EndArray();
+        w.Key("messages", first);
+        w.Char('[');
+        for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i) {
+            if (i) w.Char(',');
+            w.String(messages.At(i));
+        }
+        w.Char(']');
     }
     for (std::size_t f = 0; f < kFields.size(); ++f) {
         if (!filter.Keeps(f)) continue;
-        w.Key(kFields[f].name.data(), static_cast<rapidjson::SizeType>(kFields[f].name.size()));
+        w.Key(kFields[f].name, first);
         kFields[f].write(w, state);
     }
-    w.EndObject();
-    CopyOut(out);
+    w.Char('}');
+    out.assign(w.View());
 }
 
 void WriteErrorJson(std::string& out, std::string_view error)
 {
-    JsonWriter& w = StartWriter();
-    w.StartObject();
-    w.Key("error");
-    w.String(error.data(), static_cast<rapidjson::SizeType>(error.size()));
-    w.EndObject();
-    CopyOut(out);
+    JsonText& w = Text();
+    bool first = true;
+    w.Char('{');
+    w.Key("error", first);
+    w.String(error);
+    w.Char('}');
+    out.assign(w.View());
 }
 
 }  // namespace twf
