@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -108,8 +109,51 @@ JsonText& Text()
 
 void WriteArray(JsonText& w, const PalaceArray& values) { w.Array(values); }
 
+// The text of a listed star's entry, {"position":p,"transformation":t}, for every position
+// −1..11 and transformation −1 or 28..31, made once: most of a chart's JSON is these entries.
+class StarEntryTexts {
+public:
+    StarEntryTexts()
+    {
+        for (int p = -1; p < kPalaceCount; ++p)
+            for (int t = -1; t < 4; ++t) {
+                Entry& e = entries_[static_cast<std::size_t>((p + 1) * 5 + (t + 1))];
+                char* end = e.text.data() + e.text.size();
+                char* c = e.text.data();
+                c = Append(c, "{\"position\":");
+                c = std::to_chars(c, end, p).ptr;
+                c = Append(c, ",\"transformation\":");
+                c = std::to_chars(c, end, t < 0 ? -1 : 28 + t).ptr;
+                *c++ = '}';
+                e.size = static_cast<std::size_t>(c - e.text.data());
+            }
+    }
+
+    // The entry's text, or nothing for values outside those ranges (written number by number).
+    std::optional<std::string_view> Find(int position, int transformation) const
+    {
+        const int t = transformation == -1 ? -1 : transformation - 28;
+        if (position < -1 || position >= kPalaceCount || t < -1 || t > 3) return std::nullopt;
+        const Entry& e = entries_[static_cast<std::size_t>((position + 1) * 5 + (t + 1))];
+        return std::string_view(e.text.data(), e.size);
+    }
+
+private:
+    struct Entry {
+        std::array<char, 40> text{};
+        std::size_t size = 0;
+    };
+    static char* Append(char* c, std::string_view s)
+    {
+        std::memcpy(c, s.data(), s.size());
+        return c + s.size();
+    }
+    std::array<Entry, 13 * 5> entries_{};
+};
+
 void WriteStars(JsonText& w, const ChartState& s)
 {
+    static const StarEntryTexts texts;
     // A star's entry is meaningful only when it stands in a palace's list.
     std::array<bool, kStarCount> listed{};
     for (int p = 0; p < kPalaceCount; ++p)
@@ -121,10 +165,15 @@ void WriteStars(JsonText& w, const ChartState& s)
     for (int id = 0; id < kStarCount; ++id) {
         if (id) w.Char(',');
         if (!listed[id]) { w.Null(); continue; }
+        const StarPlacement& star = s.stars[id];
+        if (const auto text = texts.Find(star.position, star.transformation)) {
+            w.Raw(*text);
+            continue;
+        }
         w.Raw("{\"position\":");
-        w.Int(s.stars[id].position);
+        w.Int(star.position);
         w.Raw(",\"transformation\":");
-        w.Int(s.stars[id].transformation);
+        w.Int(star.transformation);
         w.Char('}');
     }
     w.Char(']');
