@@ -1,60 +1,24 @@
 // The recompute cycle, the period operations, the tap handler and the painter allocate nothing:
-// every heap allocation of this test program is counted (the global allocation functions are
-// replaced below) while each of them runs on real charts.
+// every heap allocation of this test program is counted (support/counting_new.h replaces the
+// global allocation functions) while each of them runs on real charts.
 
 #include <gtest/gtest.h>
 
 #include <bitset>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "allocation_fixture.h"
 #include "engine/place_chart.h"
 #include "model/messages.h"
+#include "support/counting_new.h"
+#include "support/counting_surface.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/tap_handler.h"
 
-namespace {
-
-void* Allocate(std::size_t size)
-{
-    twf::test::CountAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace twf::test {
 namespace {
-
-// Takes every call and keeps only counts, so the surface itself allocates nothing.
-class CountingSurface final : public Surface {
-public:
-    void FillRect(Rect, Rgb) override { ++calls; }
-    void FrameRect(Rect, Rgb) override { ++calls; }
-    void SetPen(Rgb) override { ++calls; }
-    void MoveTo(int, int) override { ++calls; }
-    void LineTo(int, int) override { ++calls; }
-    void SetTextColour(Rgb) override { ++calls; }
-    void SetBackgroundMode(BackgroundMode) override { ++calls; }
-    void SetBackgroundColour(Rgb) override { ++calls; }
-    void DrawText(std::u16string_view text, Rect, TextAlign) override { texts += static_cast<long>(text.size()); }
-    bool CopyBitmapAnd(BitmapId, int, int, int, int, int, int) override { return ++calls > 0; }
-    long calls = 0;
-    long texts = 0;
-};
 
 class Allocation : public ::testing::Test {
 protected:

@@ -3,60 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "calendar/lunar_calendar.h"
 #include "engine_fixture.h"
 #include "model/recompute.h"
 #include "platform/clock.h"
+#include "support/counting_new.h"
 #include "support/moments.h"
-
-namespace {
-
-long allocations = 0;
-
-void* Allocate(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    ++allocations;
-    const auto a = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace twf {
 namespace {
@@ -65,9 +19,9 @@ using test::Moment;
 
 TEST(NoAllocation, TheCounterSeesAnAllocation)
 {
-    const long before = allocations;
+    test::AllocationCounter counter;
     std::vector<int> v(100);
-    EXPECT_GT(allocations, before);
+    EXPECT_GT(counter.Count(), 0);
     EXPECT_EQ(v.size(), 100u);
 }
 
@@ -81,7 +35,7 @@ TEST(NoAllocation, RecomputePlaceChartAndThePeriodOperations)
     ChartState s;
     s.gender = 1;
 
-    const long before = allocations;
+    test::AllocationCounter counter;
     const bool converted = Recompute(s, general, clock, messages, Moment(2020, 6, 11, 8, 0));
     Recompute(s, zhongzhou, clock, messages, Moment(1984, 2, 4, 23, 19));
     Recompute(s, zhongzhou, clock, messages, Moment(1850, 1, 1, 0, 0));  // fails: message, no chart
@@ -100,7 +54,7 @@ TEST(NoAllocation, RecomputePlaceChartAndThePeriodOperations)
     s.lunarMonth = 12;
     s.lunarLeap = 1;
     PlaceChart(s, general, messages);
-    const long during = allocations - before;
+    const long during = counter.Count();
 
     EXPECT_TRUE(converted);
     EXPECT_EQ(during, 0);

@@ -1,52 +1,14 @@
-// Painting allocates nothing: every composed text lives in a fixed buffer. Counted by replacing
-// the global allocation functions of this test program (they forward to malloc and free).
+// Painting allocates nothing: every composed text lives in a fixed buffer. Counted through the
+// replaced global allocation functions of support/counting_new.h.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "painter_fixture.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/counting_new.h"
+#include "support/counting_surface.h"
 
 namespace twf::test {
 namespace {
-
-// Takes every call and keeps only a count, so the surface itself allocates nothing.
-class CountingSurface final : public Surface {
-public:
-    void FillRect(Rect, Rgb) override { ++calls; }
-    void FrameRect(Rect, Rgb) override { ++calls; }
-    void SetPen(Rgb) override { ++calls; }
-    void MoveTo(int, int) override { ++calls; }
-    void LineTo(int, int) override { ++calls; }
-    void SetTextColour(Rgb) override { ++calls; }
-    void SetBackgroundMode(BackgroundMode) override { ++calls; }
-    void SetBackgroundColour(Rgb) override { ++calls; }
-    void DrawText(std::u16string_view text, Rect, TextAlign) override { calls += static_cast<int>(text.size()); }
-    bool CopyBitmapAnd(BitmapId, int, int, int, int, int, int) override { return ++calls > 0; }
-    int calls = 0;
-};
 
 TEST(PaintAllocation, NoAllocationAtAnyLevel)
 {
@@ -60,9 +22,9 @@ TEST(PaintAllocation, NoAllocationAtAnyLevel)
     const ChartSettings settings = MakeSettings();
     for (const ChartState* chart : {&natal, &month, &detail}) {
         CountingSurface surface;
-        const long before = allocations.load();
+        AllocationCounter counter;
         PaintChart(surface, *chart, settings);
-        EXPECT_EQ(allocations.load() - before, 0);
+        EXPECT_EQ(counter.Count(), 0);
         EXPECT_GT(surface.calls, 100);
     }
 }

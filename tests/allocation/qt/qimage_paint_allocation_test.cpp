@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "../allocation_fixture.h"
 #include "platform/qt/qimage_surface.h"
 #include "view/chart_geometry.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Counting heap allocations while counting is on. Each test program of this folder replaces the
-// allocation functions in one of its files and calls CountAllocation() from them.
+// Counting heap allocations while counting is on. A test program that counts replaces the global
+// allocation functions in one of its files (support/counting_new.h, or at the C library for Qt)
+// and calls CountAllocation() from them.
 
 #include <atomic>
 
