@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "cli/batch_chart.h"
 #include "cli/birth_request.h"
-#include "cli/chart_json.h"
 #include "model/recompute.h"
 
 namespace twf::bench {
@@ -71,8 +71,8 @@ void BM_TapWalk(benchmark::State& state)
 }
 BENCHMARK(BM_TapWalk);
 
-// The --batch path of one line, from its text to the JSON text: ParseBatchLine, ResolveBirth,
-// Recompute and WriteChartJson with every field, as the tool does it (without the output stream).
+// The --batch path of one line, from its text to the JSON text with every field (ParseBatchLine,
+// ResolveBirth, Recompute, WriteChartJson), as the tool does it, without the output stream.
 void BM_BatchCharts(benchmark::State& state)
 {
     FillJanuaryFirstDayNumbers();
@@ -90,22 +90,7 @@ void BM_BatchCharts(benchmark::State& state)
     for (auto _ : state) {
         const std::string& line = lines[next];
         next = next + 1 == lines.size() ? 0 : next + 1;
-        std::string_view error;
-        const std::optional<BirthRequest> request = ParseBatchLine(line, error);
-        SystemTime birth;
-        if (!request || ResolveBirth(*request, birth) != ResolveOutcome::Ok) {
-            ++failures;
-            WriteErrorJson(json, request ? "no such date" : error);
-        } else {
-            messages.Clear();
-            chart.birthTime = birth;
-            chart.gender = request->gender;
-            chart.boardMode = request->boardMode;
-            chart.personName.clear();
-            chart.compoundSurname = 0;
-            const bool ok = Recompute(chart, settings, clock, messages, chart.birthTime);
-            WriteChartJson(json, chart, ok, messages, filter);
-        }
+        if (!ChartBatchLine(line, chart, settings, clock, messages, filter, json)) ++failures;
         bytes += json.size();
         benchmark::DoNotOptimize(json.data());
     }

@@ -10,6 +10,7 @@
 
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
+#include "cli/batch_chart.h"
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
 #include "cli/chart_output.h"
@@ -72,24 +73,7 @@ int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const Chart
     RecordingMessageBox messages;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::string_view error;
-        const std::optional<BirthRequest> request = ParseBatchLine(line, error);
-        SystemTime birth;
-        if (!request) {
-            WriteErrorJson(json, error);
-        } else if (const ResolveOutcome outcome = ResolveBirth(*request, birth); outcome != ResolveOutcome::Ok) {
-            WriteErrorJson(json, outcome == ResolveOutcome::NoSuchDate ? "no such Gregorian date"
-                                                                      : "no such lunar date");
-        } else {
-            messages.Clear();
-            state.birthTime = birth;
-            state.gender = request->gender;
-            state.boardMode = request->boardMode;
-            state.personName.clear();
-            state.compoundSurname = 0;
-            const bool ok = Recompute(state, settings, clock, messages, state.birthTime);
-            WriteChartJson(json, state, ok, messages, filter);
-        }
+        ChartBatchLine(line, state, settings, clock, messages, filter, json);
         json.push_back('\n');
         out.write(json.data(), static_cast<std::streamsize>(json.size()));
     }

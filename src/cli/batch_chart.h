@@ -1,0 +1,21 @@
+#pragma once
+// One line of --batch input to its line of JSON output: read the birth, resolve it to a
+// Gregorian moment, recompute the chart and write it (or {"error":"…"} for a line that cannot
+// be read). Allocates nothing once `json` has grown to a chart's size.
+
+#include <string>
+#include <string_view>
+
+#include "cli/chart_json.h"
+#include "model/chart_state.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "settings/chart_settings.h"
+
+namespace twf {
+
+// Returns whether the line held a birth that could be charted (its conversion may still fail).
+bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
+                    RecordingMessageBox& messages, const ChartFieldFilter& filter, std::string& json);
+
+}  // namespace twf
