@@ -38,8 +38,24 @@ public:
     void Int(int value)
     {
         if (kCapacity - size_ < 12) return;
+        if (value >= kFirstSmall && value <= kLastSmall) {
+            // Nearly every number of a chart is a small index: copy its digits from a table.
+            const SmallNumber& n = SmallNumbers()[static_cast<std::size_t>(value - kFirstSmall)];
+            std::memcpy(text_.data() + size_, n.digits.data(), 4);
+            size_ += n.size;
+            return;
+        }
         size_ = static_cast<std::size_t>(std::to_chars(text_.data() + size_, text_.data() + kCapacity, value).ptr -
                                          text_.data());
+    }
+    // Copies `size` characters from a buffer of at least kPadded readable characters: a copy of a
+    // fixed length is a few moves, where one of a varying length is a library call.
+    static constexpr std::size_t kPadded = 48;
+    void Padded(const char* text, std::size_t size)
+    {
+        if (kCapacity - size_ < kPadded) return Raw(std::string_view(text, size));
+        std::memcpy(text_.data() + size_, text, kPadded);
+        size_ += size;
     }
     void Bool(bool value) { Raw(value ? "true" : "false"); }
     void Null() { Raw("null"); }
@@ -93,6 +109,26 @@ public:
     }
 
 private:
+    static constexpr int kFirstSmall = -1;
+    static constexpr int kLastSmall = 255;
+    struct SmallNumber {
+        std::array<char, 4> digits{};
+        std::size_t size = 0;
+    };
+    static const std::array<SmallNumber, kLastSmall - kFirstSmall + 1>& SmallNumbers()
+    {
+        static const auto table = [] {
+            std::array<SmallNumber, kLastSmall - kFirstSmall + 1> t{};
+            for (int v = kFirstSmall; v <= kLastSmall; ++v) {
+                SmallNumber& n = t[static_cast<std::size_t>(v - kFirstSmall)];
+                n.size = static_cast<std::size_t>(std::to_chars(n.digits.data(), n.digits.data() + 4, v).ptr -
+                                                  n.digits.data());
+            }
+            return t;
+        }();
+        return table;
+    }
+
     std::array<char, kCapacity> text_{};
     std::size_t size_ = 0;
     std::string utf8_;
@@ -129,18 +165,19 @@ public:
             }
     }
 
-    // The entry's text, or nothing for values outside those ranges (written number by number).
-    std::optional<std::string_view> Find(int position, int transformation) const
+    // Writes the entry's text; false for values outside those ranges (written number by number).
+    bool Write(JsonText& w, int position, int transformation) const
     {
         const int t = transformation == -1 ? -1 : transformation - 28;
-        if (position < -1 || position >= kPalaceCount || t < -1 || t > 3) return std::nullopt;
+        if (position < -1 || position >= kPalaceCount || t < -1 || t > 3) return false;
         const Entry& e = entries_[static_cast<std::size_t>((position + 1) * 5 + (t + 1))];
-        return std::string_view(e.text.data(), e.size);
+        w.Padded(e.text.data(), e.size);
+        return true;
     }
 
 private:
     struct Entry {
-        std::array<char, 40> text{};
+        std::array<char, JsonText::kPadded> text{};
         std::size_t size = 0;
     };
     static char* Append(char* c, std::string_view s)
@@ -166,10 +203,7 @@ void WriteStars(JsonText& w, const ChartState& s)
         if (id) w.Char(',');
         if (!listed[id]) { w.Null(); continue; }
         const StarPlacement& star = s.stars[id];
-        if (const auto text = texts.Find(star.position, star.transformation)) {
-            w.Raw(*text);
-            continue;
-        }
+        if (texts.Write(w, star.position, star.transformation)) continue;
         w.Raw("{\"position\":");
         w.Int(star.position);
         w.Raw(",\"transformation\":");
@@ -202,7 +236,7 @@ struct Field {
 #define TWF_INT(f) Field{#f, [](JsonText& w, const ChartState& s) { w.Int(s.f); }}
 #define TWF_ARRAY(f) Field{#f, [](JsonText& w, const ChartState& s) { WriteArray(w, s.f); }}
 
-const std::array kFields{
+constexpr std::array kFields{
     Field{"birthTime", [](JsonText& w, const ChartState& s) { w.Time(s.birthTime); }},
     TWF_INT(gender),
     TWF_INT(boardMode),
@@ -277,6 +311,38 @@ constexpr std::size_t kOkField = kFields.size();
 constexpr std::size_t kMessagesField = kFields.size() + 1;
 static_assert(kFields.size() + 2 <= kChartJsonFieldCapacity);
 
+constexpr bool KeysFitTheirPadding()
+{
+    for (const Field& f : kFields)
+        if (f.name.size() + 3 > JsonText::kPadded) return false;
+    return true;
+}
+static_assert(KeysFitTheirPadding());
+
+// `"name":` of every field, padded for JsonText::Padded.
+struct KeyText {
+    std::array<char, JsonText::kPadded> text{};
+    std::size_t size = 0;
+};
+
+const std::array<KeyText, kFields.size()>& KeyTexts()
+{
+    static const auto keys = [] {
+        std::array<KeyText, kFields.size()> k{};
+        for (std::size_t f = 0; f < kFields.size(); ++f) {
+            const std::string_view name = kFields[f].name;
+            KeyText& key = k[f];
+            key.text[0] = '"';
+            std::memcpy(key.text.data() + 1, name.data(), name.size());
+            key.text[name.size() + 1] = '"';
+            key.text[name.size() + 2] = ':';
+            key.size = name.size() + 3;
+        }
+        return k;
+    }();
+    return keys;
+}
+
 }  // namespace
 
 std::size_t ChartJsonFieldCount() { return kFields.size() + 2; }
@@ -322,9 +388,12 @@ void WriteChartJson(std::string& out, const ChartState& state, bool ok, const Re
         }
         w.Char(']');
     }
+    const auto& keys = KeyTexts();
     for (std::size_t f = 0; f < kFields.size(); ++f) {
         if (!filter.Keeps(f)) continue;
-        w.Key(kFields[f].name, first);
+        if (!first) w.Char(',');
+        first = false;
+        w.Padded(keys[f].text.data(), keys[f].size);
         kFields[f].write(w, state);
     }
     w.Char('}');
