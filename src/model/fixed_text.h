@@ -24,8 +24,9 @@ struct FixedText {
     constexpr void assign(std::u16string_view text)
     {
         std::size_t n = std::min(text.size(), Capacity);
-        if (n < text.size() && n > 0 && IsHighSurrogate(text[n - 1])) --n;
-        std::copy_n(text.begin(), n, units.begin());
+        for (std::size_t i = 0; i < n; ++i) units[i] = text[i];
+        // Cut one unit earlier when the cut would end on the first half of a pair.
+        if (n < text.size() && n > 0 && IsHighSurrogate(units[n - 1])) --n;
         length = static_cast<uint16_t>(n);
     }
 
