@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <optional>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -13,137 +12,136 @@
 namespace twf {
 namespace {
 
-// The chart's JSON text, composed in one buffer for the whole run so the batch path allocates
-// nothing per line. Its structure and its numbers (nearly all of a chart) are plain characters;
-// every string goes through RapidJSON's writer, which escapes it.
-class JsonText {
-public:
-    // A chart's text stays far below this: 119 star entries, a few hundred small numbers, a name
-    // of at most 40 code units and a few fixed messages.
-    static constexpr std::size_t kCapacity = 64 * 1024;
+// The chart's JSON text is composed in one buffer for the whole run, so the batch path allocates
+// nothing per line. Its structure and its numbers (nearly all of a chart) are plain characters
+// put down by the functions below, each taking and returning the write position; every string
+// goes through RapidJSON's writer, which escapes it.
+//
+// A chart's text stays far below the buffer: 119 star entries of at most 40 characters, a few
+// hundred numbers, a name of at most 40 code units (at most 720 characters escaped) and at most
+// 16 fixed messages. Each piece below is written only after checking that the room left holds
+// its largest size.
+constexpr std::size_t kCapacity = 64 * 1024;
+// Room that any single piece needs at most: a star list, the largest.
+constexpr std::size_t kPieceRoom = 8 * 1024;
 
-    void Clear() { size_ = 0; }
-    std::string_view View() const { return {text_.data(), size_}; }
-
-    void Char(char c)
-    {
-        if (size_ < kCapacity) text_[size_++] = c;
-    }
-    void Raw(std::string_view raw)
-    {
-        const std::size_t n = std::min(raw.size(), kCapacity - size_);
-        std::memcpy(text_.data() + size_, raw.data(), n);
-        size_ += n;
-    }
-    void Int(int value)
-    {
-        if (kCapacity - size_ < 12) return;
-        if (value >= kFirstSmall && value <= kLastSmall) {
-            // Nearly every number of a chart is a small index: copy its digits from a table.
-            const SmallNumber& n = SmallNumbers()[static_cast<std::size_t>(value - kFirstSmall)];
-            std::memcpy(text_.data() + size_, n.digits.data(), 4);
-            size_ += n.size;
-            return;
-        }
-        size_ = static_cast<std::size_t>(std::to_chars(text_.data() + size_, text_.data() + kCapacity, value).ptr -
-                                         text_.data());
-    }
-    // Copies `size` characters from a buffer of at least kPadded readable characters: a copy of a
-    // fixed length is a few moves, where one of a varying length is a library call.
-    static constexpr std::size_t kPadded = 48;
-    void Padded(const char* text, std::size_t size)
-    {
-        if (kCapacity - size_ < kPadded) return Raw(std::string_view(text, size));
-        std::memcpy(text_.data() + size_, text, kPadded);
-        size_ += size;
-    }
-    void Bool(bool value) { Raw(value ? "true" : "false"); }
-    void Null() { Raw("null"); }
-
-    // A UTF-16 text as a JSON string, escaped by RapidJSON.
-    void String(std::u16string_view text)
-    {
-        utf8_.clear();
-        AppendUtf8(utf8_, text);
-        String(std::string_view(utf8_));
-    }
-    void String(std::string_view utf8)
-    {
-        strings_.Clear();
-        writer_.Reset(strings_);
-        writer_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
-        Raw(std::string_view(strings_.GetString(), strings_.GetSize()));
-    }
-
-    // `"name":`, after a comma unless it is the object's first member.
-    void Key(std::string_view name, bool& first)
-    {
-        if (!first) Char(',');
-        first = false;
-        Char('"');
-        Raw(name);
-        Raw("\":");
-    }
-
-    void Array(const PalaceArray& values)
-    {
-        Char('[');
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i) Char(',');
-            Int(values[i]);
-        }
-        Char(']');
-    }
-
-    void Time(const SystemTime& t)
-    {
-        Raw("{\"year\":"); Int(t.year);
-        Raw(",\"month\":"); Int(t.month);
-        Raw(",\"dayOfWeek\":"); Int(t.dayOfWeek);
-        Raw(",\"day\":"); Int(t.day);
-        Raw(",\"hour\":"); Int(t.hour);
-        Raw(",\"minute\":"); Int(t.minute);
-        Raw(",\"second\":"); Int(t.second);
-        Raw(",\"milliseconds\":"); Int(t.milliseconds);
-        Char('}');
-    }
-
-private:
-    static constexpr int kFirstSmall = -1;
-    static constexpr int kLastSmall = 255;
-    struct SmallNumber {
-        std::array<char, 4> digits{};
-        std::size_t size = 0;
-    };
-    static const std::array<SmallNumber, kLastSmall - kFirstSmall + 1>& SmallNumbers()
-    {
-        static const auto table = [] {
-            std::array<SmallNumber, kLastSmall - kFirstSmall + 1> t{};
-            for (int v = kFirstSmall; v <= kLastSmall; ++v) {
-                SmallNumber& n = t[static_cast<std::size_t>(v - kFirstSmall)];
-                n.size = static_cast<std::size_t>(std::to_chars(n.digits.data(), n.digits.data() + 4, v).ptr -
-                                                  n.digits.data());
-            }
-            return t;
-        }();
-        return table;
-    }
-
-    std::array<char, kCapacity> text_{};
-    std::size_t size_ = 0;
-    std::string utf8_;
-    rapidjson::StringBuffer strings_;
-    rapidjson::Writer<rapidjson::StringBuffer> writer_{strings_};
-};
-
-JsonText& Text()
+std::array<char, kCapacity>& Buffer()
 {
-    static JsonText text;
-    text.Clear();
-    return text;
+    static std::array<char, kCapacity> buffer;
+    return buffer;
 }
 
-void WriteArray(JsonText& w, const PalaceArray& values) { w.Array(values); }
+bool HasRoom(const char* at) { return static_cast<std::size_t>(Buffer().data() + kCapacity - at) >= kPieceRoom; }
+
+template <std::size_t N>
+char* PutLiteral(char* at, const char (&text)[N])
+{
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
+
+// Copies `size` characters from a buffer of at least kPadded readable characters: a copy of a
+// fixed length is a few moves, where one of a varying length is a library call.
+constexpr std::size_t kPadded = 48;
+char* PutPadded(char* at, const char* text, std::size_t size)
+{
+    std::memcpy(at, text, kPadded);
+    return at + size;
+}
+
+// Nearly every number of a chart is a small index: its digits come from a table made at compile
+// time.
+constexpr int kFirstSmall = -1;
+constexpr int kLastSmall = 255;
+struct SmallNumber {
+    std::array<char, 4> digits{};
+    std::size_t size = 0;
+};
+
+constexpr std::array<SmallNumber, kLastSmall - kFirstSmall + 1> MakeSmallNumbers()
+{
+    std::array<SmallNumber, kLastSmall - kFirstSmall + 1> table{};
+    for (int v = kFirstSmall; v <= kLastSmall; ++v) {
+        SmallNumber& n = table[static_cast<std::size_t>(v - kFirstSmall)];
+        if (v < 0) {
+            n.digits = {'-', '1', 0, 0};
+            n.size = 2;
+            continue;
+        }
+        char reversed[3] = {};
+        int count = 0;
+        for (int rest = v; count == 0 || rest > 0; rest /= 10) reversed[count++] = static_cast<char>('0' + rest % 10);
+        for (int i = 0; i < count; ++i) n.digits[static_cast<std::size_t>(i)] = reversed[count - 1 - i];
+        n.size = static_cast<std::size_t>(count);
+    }
+    return table;
+}
+constexpr auto kSmallNumbers = MakeSmallNumbers();
+
+inline char* PutInt(char* at, int value)
+{
+    if (value >= kFirstSmall && value <= kLastSmall) {
+        const SmallNumber& n = kSmallNumbers[static_cast<std::size_t>(value - kFirstSmall)];
+        std::memcpy(at, n.digits.data(), 4);
+        return at + n.size;
+    }
+    return std::to_chars(at, at + 12, value).ptr;
+}
+
+// A UTF-8 text as a JSON string, escaped by RapidJSON.
+char* PutString(char* at, std::string_view utf8)
+{
+    static rapidjson::StringBuffer escaped;
+    static rapidjson::Writer<rapidjson::StringBuffer> writer(escaped);
+    escaped.Clear();
+    writer.Reset(escaped);
+    writer.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+    const std::size_t room = static_cast<std::size_t>(Buffer().data() + kCapacity - at);
+    const std::size_t n = std::min(escaped.GetSize(), room);
+    std::memcpy(at, escaped.GetString(), n);
+    return at + n;
+}
+
+char* PutString(char* at, std::u16string_view text)
+{
+    static std::string utf8;
+    utf8.clear();
+    AppendUtf8(utf8, text);
+    return PutString(at, std::string_view(utf8));
+}
+
+char* PutArray(char* at, const PalaceArray& values)
+{
+    *at++ = '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) *at++ = ',';
+        at = PutInt(at, values[i]);
+    }
+    *at++ = ']';
+    return at;
+}
+
+char* PutTime(char* at, const SystemTime& t)
+{
+    at = PutLiteral(at, "{\"year\":");
+    at = PutInt(at, t.year);
+    at = PutLiteral(at, ",\"month\":");
+    at = PutInt(at, t.month);
+    at = PutLiteral(at, ",\"dayOfWeek\":");
+    at = PutInt(at, t.dayOfWeek);
+    at = PutLiteral(at, ",\"day\":");
+    at = PutInt(at, t.day);
+    at = PutLiteral(at, ",\"hour\":");
+    at = PutInt(at, t.hour);
+    at = PutLiteral(at, ",\"minute\":");
+    at = PutInt(at, t.minute);
+    at = PutLiteral(at, ",\"second\":");
+    at = PutInt(at, t.second);
+    at = PutLiteral(at, ",\"milliseconds\":");
+    at = PutInt(at, t.milliseconds);
+    *at++ = '}';
+    return at;
+}
 
 // The text of a listed star's entry, {"position":p,"transformation":t}, for every position
 // −1..11 and transformation −1 or 28..31, made once: most of a chart's JSON is these entries.
@@ -154,41 +152,41 @@ public:
         for (int p = -1; p < kPalaceCount; ++p)
             for (int t = -1; t < 4; ++t) {
                 Entry& e = entries_[static_cast<std::size_t>((p + 1) * 5 + (t + 1))];
-                char* end = e.text.data() + e.text.size();
                 char* c = e.text.data();
-                c = Append(c, "{\"position\":");
-                c = std::to_chars(c, end, p).ptr;
-                c = Append(c, ",\"transformation\":");
-                c = std::to_chars(c, end, t < 0 ? -1 : 28 + t).ptr;
+                c = PutLiteral(c, "{\"position\":");
+                c = std::to_chars(c, e.text.data() + e.text.size(), p).ptr;
+                c = PutLiteral(c, ",\"transformation\":");
+                c = std::to_chars(c, e.text.data() + e.text.size(), t < 0 ? -1 : 28 + t).ptr;
                 *c++ = '}';
                 e.size = static_cast<std::size_t>(c - e.text.data());
             }
     }
 
-    // Writes the entry's text; false for values outside those ranges (written number by number).
-    bool Write(JsonText& w, int position, int transformation) const
+    // Puts the entry's text; values outside those ranges are written number by number.
+    char* Put(char* at, int position, int transformation) const
     {
         const int t = transformation == -1 ? -1 : transformation - 28;
-        if (position < -1 || position >= kPalaceCount || t < -1 || t > 3) return false;
-        const Entry& e = entries_[static_cast<std::size_t>((position + 1) * 5 + (t + 1))];
-        w.Padded(e.text.data(), e.size);
-        return true;
+        if (position >= -1 && position < kPalaceCount && t >= -1 && t <= 3) {
+            const Entry& e = entries_[static_cast<std::size_t>((position + 1) * 5 + (t + 1))];
+            return PutPadded(at, e.text.data(), e.size);
+        }
+        at = PutLiteral(at, "{\"position\":");
+        at = PutInt(at, position);
+        at = PutLiteral(at, ",\"transformation\":");
+        at = PutInt(at, transformation);
+        *at++ = '}';
+        return at;
     }
 
 private:
     struct Entry {
-        std::array<char, JsonText::kPadded> text{};
+        std::array<char, kPadded> text{};
         std::size_t size = 0;
     };
-    static char* Append(char* c, std::string_view s)
-    {
-        std::memcpy(c, s.data(), s.size());
-        return c + s.size();
-    }
     std::array<Entry, 13 * 5> entries_{};
 };
 
-void WriteStars(JsonText& w, const ChartState& s)
+char* PutStars(char* at, const ChartState& s)
 {
     static const StarEntryTexts texts;
     // A star's entry is meaningful only when it stands in a palace's list.
@@ -198,51 +196,50 @@ void WriteStars(JsonText& w, const ChartState& s)
             const int id = s.palaceStars[p][k];
             if (id >= 0 && id < kStarCount) listed[id] = true;
         }
-    w.Char('[');
+    *at++ = '[';
     for (int id = 0; id < kStarCount; ++id) {
-        if (id) w.Char(',');
-        if (!listed[id]) { w.Null(); continue; }
-        const StarPlacement& star = s.stars[id];
-        if (texts.Write(w, star.position, star.transformation)) continue;
-        w.Raw("{\"position\":");
-        w.Int(star.position);
-        w.Raw(",\"transformation\":");
-        w.Int(star.transformation);
-        w.Char('}');
+        if (id) *at++ = ',';
+        if (listed[id]) {
+            at = texts.Put(at, s.stars[id].position, s.stars[id].transformation);
+        } else {
+            at = PutLiteral(at, "null");
+        }
     }
-    w.Char(']');
+    *at++ = ']';
+    return at;
 }
 
-void WritePalaceStars(JsonText& w, const ChartState& s)
+char* PutPalaceStars(char* at, const ChartState& s)
 {
-    w.Char('[');
+    *at++ = '[';
     for (int p = 0; p < kPalaceCount; ++p) {
-        if (p) w.Char(',');
-        w.Char('[');
+        if (p) *at++ = ',';
+        *at++ = '[';
         for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
-            if (k) w.Char(',');
-            w.Int(s.palaceStars[p][k]);
+            if (k) *at++ = ',';
+            at = PutInt(at, s.palaceStars[p][k]);
         }
-        w.Char(']');
+        *at++ = ']';
     }
-    w.Char(']');
+    *at++ = ']';
+    return at;
 }
 
 struct Field {
     std::string_view name;
-    void (*write)(JsonText&, const ChartState&);
+    char* (*put)(char*, const ChartState&);
 };
 
-#define TWF_INT(f) Field{#f, [](JsonText& w, const ChartState& s) { w.Int(s.f); }}
-#define TWF_ARRAY(f) Field{#f, [](JsonText& w, const ChartState& s) { WriteArray(w, s.f); }}
+#define TWF_INT(f) Field{#f, [](char* at, const ChartState& s) { return PutInt(at, s.f); }}
+#define TWF_ARRAY(f) Field{#f, [](char* at, const ChartState& s) { return PutArray(at, s.f); }}
 
 constexpr std::array kFields{
-    Field{"birthTime", [](JsonText& w, const ChartState& s) { w.Time(s.birthTime); }},
+    Field{"birthTime", [](char* at, const ChartState& s) { return PutTime(at, s.birthTime); }},
     TWF_INT(gender),
     TWF_INT(boardMode),
-    Field{"personName", [](JsonText& w, const ChartState& s) { w.String(s.personName.view()); }},
+    Field{"personName", [](char* at, const ChartState& s) { return PutString(at, s.personName.view()); }},
     TWF_INT(compoundSurname),
-    Field{"nowTime", [](JsonText& w, const ChartState& s) { w.Time(s.nowTime); }},
+    Field{"nowTime", [](char* at, const ChartState& s) { return PutTime(at, s.nowTime); }},
     TWF_INT(recordIndex),
     TWF_INT(lunarYear),
     TWF_INT(lunarMonth),
@@ -276,8 +273,8 @@ constexpr std::array kFields{
     TWF_INT(currentDecade),
     TWF_INT(minorLimitPalace),
     TWF_ARRAY(minorLimitAge),
-    Field{"stars", WriteStars},
-    Field{"palaceStars", WritePalaceStars},
+    Field{"stars", PutStars},
+    Field{"palaceStars", PutPalaceStars},
     TWF_ARRAY(palaceStarCount),
     TWF_ARRAY(stageAt),
     TWF_ARRAY(boshiAt),
@@ -303,6 +300,7 @@ constexpr std::array kFields{
     TWF_INT(showCalendarYears),
 };
 
+
 #undef TWF_INT
 #undef TWF_ARRAY
 
@@ -314,14 +312,14 @@ static_assert(kFields.size() + 2 <= kChartJsonFieldCapacity);
 constexpr bool KeysFitTheirPadding()
 {
     for (const Field& f : kFields)
-        if (f.name.size() + 3 > JsonText::kPadded) return false;
+        if (f.name.size() + 4 > kPadded) return false;
     return true;
 }
 static_assert(KeysFitTheirPadding());
 
-// `"name":` of every field, padded for JsonText::Padded.
+// `,"name":` of every field, padded for PutPadded; the comma is left out for the first member.
 struct KeyText {
-    std::array<char, JsonText::kPadded> text{};
+    std::array<char, kPadded> text{};
     std::size_t size = 0;
 };
 
@@ -332,15 +330,28 @@ const std::array<KeyText, kFields.size()>& KeyTexts()
         for (std::size_t f = 0; f < kFields.size(); ++f) {
             const std::string_view name = kFields[f].name;
             KeyText& key = k[f];
-            key.text[0] = '"';
-            std::memcpy(key.text.data() + 1, name.data(), name.size());
-            key.text[name.size() + 1] = '"';
-            key.text[name.size() + 2] = ':';
-            key.size = name.size() + 3;
+            key.text[0] = ',';
+            key.text[1] = '"';
+            std::memcpy(key.text.data() + 2, name.data(), name.size());
+            key.text[name.size() + 2] = '"';
+            key.text[name.size() + 3] = ':';
+            key.size = name.size() + 4;
         }
         return k;
     }();
     return keys;
+}
+
+char* PutKey(char* at, std::string_view name, bool& first)
+{
+    if (!first) *at++ = ',';
+    first = false;
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
+    *at++ = ':';
+    return at;
 }
 
 }  // namespace
@@ -372,43 +383,45 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 void WriteChartJson(std::string& out, const ChartState& state, bool ok, const RecordingMessageBox& messages,
                     const ChartFieldFilter& filter)
 {
-    JsonText& w = Text();
+    char* const start = Buffer().data();
+    char* at = start;
     bool first = true;
-    w.Char('{');
+    *at++ = '{';
     if (filter.Keeps(kOkField)) {
-        w.Key("ok", first);
-        w.Bool(ok);
+        at = PutKey(at, "ok", first);
+        at = ok ? PutLiteral(at, "true") : PutLiteral(at, "false");
     }
     if (filter.Keeps(kMessagesField)) {
-        w.Key("messages", first);
-        w.Char('[');
-        for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i) {
-            if (i) w.Char(',');
-            w.String(messages.At(i));
+        at = PutKey(at, "messages", first);
+        *at++ = '[';
+        for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity && HasRoom(at); ++i) {
+            if (i) *at++ = ',';
+            at = PutString(at, messages.At(i));
         }
-        w.Char(']');
+        *at++ = ']';
     }
     const auto& keys = KeyTexts();
-    for (std::size_t f = 0; f < kFields.size(); ++f) {
+    for (std::size_t f = 0; f < kFields.size() && HasRoom(at); ++f) {
         if (!filter.Keeps(f)) continue;
-        if (!first) w.Char(',');
+        at = first ? PutPadded(at, keys[f].text.data() + 1, keys[f].size - 1)
+                   : PutPadded(at, keys[f].text.data(), keys[f].size);
         first = false;
-        w.Padded(keys[f].text.data(), keys[f].size);
-        kFields[f].write(w, state);
+        at = kFields[f].put(at, state);
     }
-    w.Char('}');
-    out.assign(w.View());
+    *at++ = '}';
+    out.assign(start, static_cast<std::size_t>(at - start));
 }
 
 void WriteErrorJson(std::string& out, std::string_view error)
 {
-    JsonText& w = Text();
+    char* const start = Buffer().data();
+    char* at = start;
     bool first = true;
-    w.Char('{');
-    w.Key("error", first);
-    w.String(error);
-    w.Char('}');
-    out.assign(w.View());
+    *at++ = '{';
+    at = PutKey(at, "error", first);
+    at = PutString(at, error.substr(0, 4096));
+    *at++ = '}';
+    out.assign(start, static_cast<std::size_t>(at - start));
 }
 
 }  // namespace twf
