@@ -17,5 +17,7 @@ int DayOfYear(int year, int month, int day) noexcept;   // [1, 366]; 0 for a mon
 int32_t DateToDayNumber(int year, int month, int day) noexcept;  // Julian Day Number
 // Writes only year, month and day of the record.
 void DayNumberToDate(int32_t dayNumber, SystemTime& date) noexcept;
+// Day of the week of a day number, as the system-time record counts it: 0 Sunday … 6 Saturday.
+constexpr int DayOfWeek(int32_t dayNumber) noexcept { return static_cast<int>(((dayNumber + 1) % 7 + 7) % 7); }
 
 }  // namespace twf

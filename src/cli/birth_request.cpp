@@ -110,6 +110,7 @@ ResolveOutcome ResolveBirth(const BirthRequest& request, SystemTime& moment) noe
         moment.year = static_cast<uint16_t>(request.year);
         moment.month = static_cast<uint16_t>(request.month);
         moment.day = static_cast<uint16_t>(request.day);
+        moment.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(request.year, request.month, request.day)));
         return ResolveOutcome::Ok;
     }
     if (!LunarToGregorian(request.year, request.month, request.day, request.leap, moment))
@@ -123,6 +124,7 @@ ResolveOutcome ResolveBirth(const BirthRequest& request, SystemTime& moment) noe
     if (!check.converted || back.year != request.year || back.month != request.month || back.day != request.day ||
         (back.leap != 0) != request.leap)
         return ResolveOutcome::NoSuchLunarDate;
+    moment.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(moment.year, moment.month, moment.day)));
     return ResolveOutcome::Ok;
 }
 

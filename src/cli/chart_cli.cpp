@@ -139,6 +139,7 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
         t.day = static_cast<uint16_t>(date->day);
         t.hour = static_cast<uint16_t>(time->hour);
         t.minute = static_cast<uint16_t>(time->minute);
+        t.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(t.year, t.month, t.day)));
         fixedClock.emplace(t);
     }
     const Clock& clock = fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock;

@@ -94,3 +94,18 @@ TEST(DayNumber, StepsAcrossYearEndAndLeapDay)
 
 }  // namespace
 }  // namespace twf
+
+namespace twf {
+namespace {
+
+TEST(DayOfWeek, CountsFromSunday)
+{
+    struct Case { int year, month, day, weekday; };
+    const Case cases[] = {{2000, 1, 1, 6}, {1984, 2, 4, 6}, {2026, 12, 18, 5}, {1900, 1, 1, 1}, {2035, 1, 1, 1},
+                          {2020, 5, 5, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DayOfWeek(DateToDayNumber(c.year, c.month, c.day)), c.weekday) << c.year << "-" << c.month << "-" << c.day;
+}
+
+}  // namespace
+}  // namespace twf

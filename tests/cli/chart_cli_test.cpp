@@ -94,6 +94,8 @@ TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
     EXPECT_EQ(d["hourPosition"].GetInt(), 6);
     EXPECT_EQ(d["currentLunarYear"].GetInt(), 2026);
     EXPECT_EQ(d["birthTime"]["hour"].GetInt(), 12);
+    EXPECT_EQ(d["birthTime"]["dayOfWeek"].GetInt(), 6);  // a Saturday
+    EXPECT_EQ(d["nowTime"]["dayOfWeek"].GetInt(), 5);    // 18 December 2026, a Friday
     ASSERT_EQ(d["stars"].Size(), 119u);
     ASSERT_EQ(d["palaceStars"].Size(), 12u);
     // Every star listed in a palace has its entry there; every other entry is null.
