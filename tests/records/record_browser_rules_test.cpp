@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "records/record_browser_rules.h"
 #include "support/moments.h"
+#include "support/record_store_helpers.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -43,22 +44,9 @@ protected:
     int32_t recordIndex = 0;
     RecordHandover handover;
 
-    // Fills the store (after its initial record) through a handle of its own.
-    void Seed(const std::vector<PersonRecord>& people)
-    {
-        RecordingMessageBox m;
-        RecordStore s(m);
-        ASSERT_TRUE(s.OpenOrCreateStore());
-        for (const PersonRecord& p : people) ASSERT_NE(s.AddRecord(p), 0u);
-    }
+    void Seed(const std::vector<PersonRecord>& people) { test::SeedStore(people); }
 
-    PersonRecord Stored(int position)
-    {
-        RecordingMessageBox m;
-        RecordStore s(m);
-        EXPECT_TRUE(s.OpenOrCreateStore());
-        return s.ReadRecordAt(position).value_or(PersonRecord{});
-    }
+    PersonRecord Stored(int position) { return test::StoredRecord(position); }
 
     std::set<int> VisibleButtons(const RecordBrowserRules& rules)
     {

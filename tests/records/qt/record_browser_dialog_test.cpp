@@ -19,6 +19,7 @@
 #include "platform/qt/dialog_units.h"
 #include "records/qt/record_browser_dialog.h"
 #include "support/moments.h"
+#include "support/record_store_helpers.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -47,29 +48,11 @@ protected:
     int32_t recordIndex = 0;
     RecordHandover handover;
 
-    void Seed(const std::vector<PersonRecord>& people)
-    {
-        RecordingMessageBox m;
-        RecordStore s(m);
-        ASSERT_TRUE(s.OpenOrCreateStore());
-        for (const PersonRecord& p : people) ASSERT_NE(s.AddRecord(p), 0u);
-    }
+    void Seed(const std::vector<PersonRecord>& people) { test::SeedStore(people); }
 
-    PersonRecord Stored(int position)
-    {
-        RecordingMessageBox m;
-        RecordStore s(m);
-        EXPECT_TRUE(s.OpenOrCreateStore());
-        return s.ReadRecordAt(position).value_or(PersonRecord{});
-    }
+    PersonRecord Stored(int position) { return test::StoredRecord(position); }
 
-    int StoredCount()
-    {
-        RecordingMessageBox m;
-        RecordStore s(m);
-        EXPECT_TRUE(s.OpenOrCreateStore());
-        return s.Count();
-    }
+    int StoredCount() { return test::StoredCount(); }
 
     static void Click(RecordBrowserDialog& d, int id)
     {
