@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -123,22 +124,20 @@ char* PutArray(char* at, const PalaceArray& values)
 
 char* PutTime(char* at, const SystemTime& t)
 {
-    at = PutLiteral(at, "{\"year\":");
-    at = PutInt(at, t.year);
-    at = PutLiteral(at, ",\"month\":");
-    at = PutInt(at, t.month);
-    at = PutLiteral(at, ",\"dayOfWeek\":");
-    at = PutInt(at, t.dayOfWeek);
-    at = PutLiteral(at, ",\"day\":");
-    at = PutInt(at, t.day);
-    at = PutLiteral(at, ",\"hour\":");
-    at = PutInt(at, t.hour);
-    at = PutLiteral(at, ",\"minute\":");
-    at = PutInt(at, t.minute);
-    at = PutLiteral(at, ",\"second\":");
-    at = PutInt(at, t.second);
-    at = PutLiteral(at, ",\"milliseconds\":");
-    at = PutInt(at, t.milliseconds);
+    const std::array<std::pair<std::string_view, int>, 8> members{{
+        {"{\"year\":", t.year},
+        {",\"month\":", t.month},
+        {",\"dayOfWeek\":", t.dayOfWeek},
+        {",\"day\":", t.day},
+        {",\"hour\":", t.hour},
+        {",\"minute\":", t.minute},
+        {",\"second\":", t.second},
+        {",\"milliseconds\":", t.milliseconds},
+    }};
+    for (const auto& [key, value] : members) {
+        std::memcpy(at, key.data(), key.size());
+        at = PutInt(at + key.size(), value);
+    }
     *at++ = '}';
     return at;
 }
