@@ -17,12 +17,12 @@ inline std::vector<BirthRequest> BenchBirths()
 {
     // year, month, day, hour, minute, lunar, leap, gender, board
     std::vector<BirthRequest> births = {
-        {1901, 1, 1, 0, 0, false, false, 0, 0},     // first Gregorian day, lunar year 1900
-        {1901, 1, 1, 0, 0, true, false, 1, 1},      // first lunar day
-        {2034, 12, 31, 23, 59, false, false, 1, 2}, // last Gregorian day, late 子
-        {2034, 12, 30, 23, 30, true, false, 0, 0},  // last day of lunar 2034 (in Gregorian 2035)
+        {1901, 1, 1, 0, 0, false, false, 0, 0},      // first Gregorian day, lunar year 1900
+        {1901, 1, 1, 0, 0, true, false, 1, 1},       // first lunar day
+        {2034, 12, 31, 23, 59, false, false, 1, 2},  // last Gregorian day, late 子
+        {2034, 12, 30, 23, 30, true, false, 0, 0},   // last day of lunar 2034 (in Gregorian 2035)
         {2000, 2, 29, 12, 0, false, false, 0, 1},
-        {1984, 2, 4, 23, 30, false, false, 1, 0},   // late 子 just after 立春
+        {1984, 2, 4, 23, 30, false, false, 1, 0},  // late 子 just after 立春
         {1984, 2, 4, 22, 59, false, false, 0, 2},
         {1984, 10, 15, 6, 0, true, true, 1, 0},     // leap 10th month
         {2020, 4, 15, 8, 0, true, true, 0, 1},      // leap 4th month

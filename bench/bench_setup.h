@@ -63,7 +63,9 @@ inline std::vector<ResolvedBirth> ResolvedBirths(benchmark::State& state)
 
 // View coordinates of the taps: the stem-and-branch column of a palace steps one level down, its
 // upper half highlights it, the centre square steps one level back.
-struct Tap { int x, y; };
+struct Tap {
+    int x, y;
+};
 inline Tap Column(int p) { return {cellOrigin[p].x + 50, cellOrigin[p].y + 40}; }
 inline Tap Upper(int p) { return {cellOrigin[p].x + 20, cellOrigin[p].y + 10}; }
 inline constexpr Tap kCentre{120, 150};

@@ -16,8 +16,14 @@ void BM_GregorianToLunarEveryDay(benchmark::State& state)
         for (int year = 1901; year <= 2034; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 for (int day = 1; day <= twf::DaysInMonth(year, month); ++day) {
-                    twf::SystemTime t{static_cast<uint16_t>(year), static_cast<uint16_t>(month), 0,
-                                      static_cast<uint16_t>(day), 13, 30, 0, 0};
+                    twf::SystemTime t{static_cast<uint16_t>(year),
+                                      static_cast<uint16_t>(month),
+                                      0,
+                                      static_cast<uint16_t>(day),
+                                      13,
+                                      30,
+                                      0,
+                                      0};
                     twf::LunarDate lunar;
                     twf::FourPillars pillars;
                     benchmark::DoNotOptimize(twf::GregorianToLunar(t, lunar, pillars, memory));

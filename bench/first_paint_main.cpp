@@ -145,7 +145,8 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     if (results.size() != static_cast<std::size_t>(runs)) return 1;
-    std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.firstPaintMs < b.firstPaintMs; });
+    std::sort(results.begin(), results.end(),
+              [](const Run& a, const Run& b) { return a.firstPaintMs < b.firstPaintMs; });
     const Run& median = results[results.size() / 2];
     long peak = 0;
     for (const Run& r : results) peak = std::max(peak, r.peakKb);

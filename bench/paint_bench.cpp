@@ -12,8 +12,8 @@
 #include "bench_setup.h"
 #include "model/recompute.h"
 #include "platform/qt/qimage_surface.h"
-#include "view/qt/chart_form.h"
 #include "view/chart_painter.h"
+#include "view/qt/chart_form.h"
 
 namespace twf::bench {
 namespace {
@@ -48,7 +48,12 @@ void BM_PaintChart(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items = frames");
 }
-BENCHMARK(BM_PaintChart)->ArgNames({"scale", "month"})->Args({1, 0})->Args({1, 1})->Args({3, 0})->Args({3, 1})
+BENCHMARK(BM_PaintChart)
+    ->ArgNames({"scale", "month"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({3, 0})
+    ->Args({3, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // The same paint on one surface kept across frames, so the bitmaps are loaded once and what is

@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             FUZZ_CHECK(chart.lunarLeap == (r.leap ? 1 : 0));
         } else if (birth.year >= 1901 && birth.year <= 2034) {
             twf::SystemTime back;
-            FUZZ_CHECK(twf::LunarToGregorian(chart.lunarYear, chart.lunarMonth, chart.lunarDay, chart.lunarLeap != 0, back));
+            FUZZ_CHECK(
+                twf::LunarToGregorian(chart.lunarYear, chart.lunarMonth, chart.lunarDay, chart.lunarLeap != 0, back));
             FUZZ_CHECK(back.year == birth.year && back.month == birth.month && back.day == birth.day);
         }
     }

@@ -129,96 +129,96 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const int count = static_cast<int>(model.records.size());
         bool expectMessage = false;
         switch (in.ConsumeIntegralInRange<int>(0, 8)) {
-        case 0: {  // add
-            const twf::PersonRecord r = Record(in);
-            FUZZ_CHECK(h.store.AddRecord(r) != 0);
-            model.records.push_back({model.nextUid, r});
-            h.current = model.nextUid++;
-            break;
-        }
-        case 1: {  // add several in one go
-            std::vector<twf::PersonRecord> batch(in.ConsumeIntegralInRange<std::size_t>(0, 3));
-            for (auto& r : batch) r = Record(in);
-            FUZZ_CHECK(h.store.AddRecords(batch));
-            for (const auto& r : batch) {
+            case 0: {  // add
+                const twf::PersonRecord r = Record(in);
+                FUZZ_CHECK(h.store.AddRecord(r) != 0);
                 model.records.push_back({model.nextUid, r});
                 h.current = model.nextUid++;
+                break;
             }
-            break;
-        }
-        case 2: {  // replace the current record
-            const twf::PersonRecord r = Record(in);
-            const auto position = model.Position(h.current);
-            FUZZ_CHECK(h.store.ReplaceRecord(r) == position.has_value());
-            if (position) {
-                model.records[*position].record = r;
-            } else {
+            case 1: {  // add several in one go
+                std::vector<twf::PersonRecord> batch(in.ConsumeIntegralInRange<std::size_t>(0, 3));
+                for (auto& r : batch) r = Record(in);
+                FUZZ_CHECK(h.store.AddRecords(batch));
+                for (const auto& r : batch) {
+                    model.records.push_back({model.nextUid, r});
+                    h.current = model.nextUid++;
+                }
+                break;
+            }
+            case 2: {  // replace the current record
+                const twf::PersonRecord r = Record(in);
+                const auto position = model.Position(h.current);
+                FUZZ_CHECK(h.store.ReplaceRecord(r) == position.has_value());
+                if (position) {
+                    model.records[*position].record = r;
+                } else {
+                    h.current.reset();
+                    expectMessage = true;
+                }
+                break;
+            }
+            case 3: {  // delete at a position
+                const int position = in.ConsumeIntegralInRange<int>(-1, count);
+                const bool possible = position >= 0 && position < count && count > 1;
+                FUZZ_CHECK(h.store.DeleteRecordAt(position) == possible);
+                if (possible) {
+                    const int uid = model.records[position].uid;
+                    model.records.erase(model.records.begin() + position);
+                    if (h.current == uid) h.current.reset();
+                } else {
+                    expectMessage = true;
+                }
+                break;
+            }
+            case 4: {  // read at a position
+                const int position = in.ConsumeIntegralInRange<int>(-1, count);
+                const auto read = h.store.ReadRecordAt(position);
+                if (position >= 0 && position < count) {
+                    FUZZ_CHECK(read.has_value() && *read == model.records[position].record);
+                    h.current = model.records[position].uid;
+                } else {
+                    FUZZ_CHECK(!read.has_value());
+                    h.current.reset();
+                }
+                break;
+            }
+            case 5: {  // the name at a position, which moves nothing
+                const int position = in.ConsumeIntegralInRange<int>(-1, count);
+                const auto name = h.store.NameAt(position);
+                if (position >= 0 && position < count) {
+                    FUZZ_CHECK(name.has_value() && *name == model.records[position].record.name);
+                } else {
+                    FUZZ_CHECK(!name.has_value());
+                }
+                break;
+            }
+            case 6: {  // find
+                const std::u16string text = Text(in);
+                const auto field = static_cast<twf::RecordField>(in.ConsumeIntegralInRange<int>(0, 2));
+                const int start = in.ConsumeIntegralInRange<int>(-2, count + 1);
+                std::optional<int> expected;
+                if (!text.empty()) {
+                    for (int p = std::max(start, 0); p < count && !expected; ++p)
+                        if (FieldOf(model.records[p].record, field).find(text) != std::u16string::npos) expected = p;
+                }
+                FUZZ_CHECK(h.store.FindRecord(text, field, start) == expected);
+                break;
+            }
+            case 7: {  // close and open again: the records stay, the current record does not
+                h.store.Close();
+                FUZZ_CHECK(!h.store.IsOpen());
+                FUZZ_CHECK(h.store.OpenOrCreateStore(g_file));
                 h.current.reset();
-                expectMessage = true;
+                break;
             }
-            break;
-        }
-        case 3: {  // delete at a position
-            const int position = in.ConsumeIntegralInRange<int>(-1, count);
-            const bool possible = position >= 0 && position < count && count > 1;
-            FUZZ_CHECK(h.store.DeleteRecordAt(position) == possible);
-            if (possible) {
-                const int uid = model.records[position].uid;
-                model.records.erase(model.records.begin() + position);
-                if (h.current == uid) h.current.reset();
-            } else {
-                expectMessage = true;
-            }
-            break;
-        }
-        case 4: {  // read at a position
-            const int position = in.ConsumeIntegralInRange<int>(-1, count);
-            const auto read = h.store.ReadRecordAt(position);
-            if (position >= 0 && position < count) {
-                FUZZ_CHECK(read.has_value() && *read == model.records[position].record);
-                h.current = model.records[position].uid;
-            } else {
-                FUZZ_CHECK(!read.has_value());
-                h.current.reset();
-            }
-            break;
-        }
-        case 5: {  // the name at a position, which moves nothing
-            const int position = in.ConsumeIntegralInRange<int>(-1, count);
-            const auto name = h.store.NameAt(position);
-            if (position >= 0 && position < count) {
-                FUZZ_CHECK(name.has_value() && *name == model.records[position].record.name);
-            } else {
-                FUZZ_CHECK(!name.has_value());
-            }
-            break;
-        }
-        case 6: {  // find
-            const std::u16string text = Text(in);
-            const auto field = static_cast<twf::RecordField>(in.ConsumeIntegralInRange<int>(0, 2));
-            const int start = in.ConsumeIntegralInRange<int>(-2, count + 1);
-            std::optional<int> expected;
-            if (!text.empty()) {
-                for (int p = std::max(start, 0); p < count && !expected; ++p)
-                    if (FieldOf(model.records[p].record, field).find(text) != std::u16string::npos) expected = p;
-            }
-            FUZZ_CHECK(h.store.FindRecord(text, field, start) == expected);
-            break;
-        }
-        case 7: {  // close and open again: the records stay, the current record does not
-            h.store.Close();
-            FUZZ_CHECK(!h.store.IsOpen());
-            FUZZ_CHECK(h.store.OpenOrCreateStore(g_file));
-            h.current.reset();
-            break;
-        }
-        default:  // read every record through this handle
-            for (int p = 0; p < count; ++p) {
-                const auto read = h.store.ReadRecordAt(p);
-                FUZZ_CHECK(read.has_value() && *read == model.records[p].record);
-                h.current = model.records[p].uid;
-            }
-            break;
+            default:  // read every record through this handle
+                for (int p = 0; p < count; ++p) {
+                    const auto read = h.store.ReadRecordAt(p);
+                    FUZZ_CHECK(read.has_value() && *read == model.records[p].record);
+                    h.current = model.records[p].uid;
+                }
+                break;
         }
         FUZZ_CHECK(h.messages.Count() == shownBefore + (expectMessage ? 1 : 0));
         if (expectMessage && shownBefore < twf::RecordingMessageBox::kCapacity)

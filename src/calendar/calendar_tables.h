@@ -13,7 +13,7 @@ namespace twf {
 using MonthCode = int16_t;
 
 inline constexpr int kCalendarFirstYear = 1900;
-inline constexpr int kLunarMonthRows = 137;         // Gregorian years 1900..2036
+inline constexpr int kLunarMonthRows = 137;  // Gregorian years 1900..2036
 inline constexpr int kMonthSlots = 15;
 inline constexpr int kJanuaryFirstEntries = 138;    // Gregorian years 1900..2037
 inline constexpr int kSectionalTermEntries = 1632;  // 12 per solar-term year 1900..2035

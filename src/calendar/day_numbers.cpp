@@ -8,10 +8,7 @@ constexpr bool IsValidMonth(int month) noexcept { return month >= 1 && month <= 
 }  // namespace
 
 // Gregorian rule: every fourth year, but of the centuries only every fourth.
-bool IsLeapYear(int year) noexcept
-{
-    return year % 4 == 0 && (year % 100 != 0 || (year / 100) % 4 == 0);
-}
+bool IsLeapYear(int year) noexcept { return year % 4 == 0 && (year % 100 != 0 || (year / 100) % 4 == 0); }
 
 int DaysInMonth(int year, int month) noexcept
 {

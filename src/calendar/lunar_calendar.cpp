@@ -12,8 +12,8 @@ using MonthRow = std::array<MonthCode, kMonthSlots>;
 
 constexpr int kLastConvertedYear = kCalendarFirstYear + kTermYears - 1;  // 2035
 // The search never settles above the 立春 of the last term year: entry r + 1 must exist and be read.
-constexpr int kLastSearchPosition = (kTermYears - 1) * 12;                // 1620
-constexpr int16_t kFirstDayNumber = 14;                                   // 1 January 1900, 甲戌
+constexpr int kLastSearchPosition = (kTermYears - 1) * 12;  // 1620
+constexpr int16_t kFirstDayNumber = 14;                     // 1 January 1900, 甲戌
 
 std::array<int16_t, kTermYears> januaryFirstDayNumbers{};
 

@@ -71,11 +71,20 @@ std::optional<BirthRequest> ParseBatchLine(std::string_view line, std::string_vi
     BirthRequest request;
     std::string_view rest = line;
     const auto date = ParseDate(NextWord(rest));
-    if (!date) { error = "bad date, expected YYYY-MM-DD"; return std::nullopt; }
+    if (!date) {
+        error = "bad date, expected YYYY-MM-DD";
+        return std::nullopt;
+    }
     const auto time = ParseTime(NextWord(rest));
-    if (!time) { error = "bad time, expected HH:MM"; return std::nullopt; }
+    if (!time) {
+        error = "bad time, expected HH:MM";
+        return std::nullopt;
+    }
     const auto gender = ParseGender(NextWord(rest));
-    if (!gender) { error = "bad gender, expected male or female"; return std::nullopt; }
+    if (!gender) {
+        error = "bad gender, expected male or female";
+        return std::nullopt;
+    }
     request.year = date->year;
     request.month = date->month;
     request.day = date->day;
@@ -89,14 +98,20 @@ std::optional<BirthRequest> ParseBatchLine(std::string_view line, std::string_vi
             request.leap = true;
         } else if (word.starts_with("board=")) {
             const auto board = ParseBoardMode(word.substr(6));
-            if (!board) { error = "bad board, expected board=0, board=1 or board=2"; return std::nullopt; }
+            if (!board) {
+                error = "bad board, expected board=0, board=1 or board=2";
+                return std::nullopt;
+            }
             request.boardMode = *board;
         } else {
             error = "unknown word, expected lunar, leap or board=N";
             return std::nullopt;
         }
     }
-    if (request.leap && !request.lunar) { error = "leap needs lunar"; return std::nullopt; }
+    if (request.leap && !request.lunar) {
+        error = "leap needs lunar";
+        return std::nullopt;
+    }
     return request;
 }
 

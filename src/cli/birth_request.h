@@ -19,8 +19,12 @@ struct BirthRequest {
     int16_t boardMode = 0;  // [0, 2]
 };
 
-struct DateParts { int year, month, day; };
-struct TimeParts { int hour, minute; };
+struct DateParts {
+    int year, month, day;
+};
+struct TimeParts {
+    int hour, minute;
+};
 
 // "YYYY-MM-DD" with a four-digit year; checks only the shape and month 1..12, day 1..31.
 std::optional<DateParts> ParseDate(std::string_view text) noexcept;

@@ -65,8 +65,8 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
         err << ToUtf8(messages.At(i)) << "\n";
 }
 
-int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings,
-             const Clock& clock, const ChartFieldFilter& filter)
+int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings, const Clock& clock,
+             const ChartFieldFilter& filter)
 {
     std::string line, json;
     json.reserve(8192);
@@ -102,16 +102,17 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.add_option("--png", o.png, "write the chart as the program paints it to this PNG file");
     app.add_option("--scale", o.scale, "with --png: integer factor 1 to 4 (default 1)");
     app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
-    auto* exportRecords = app.add_option("--export-records", o.exportRecords,
-                                         "write every person of the record store to this CSV file")
-                              ->type_name("FILE");
+    auto* exportRecords =
+        app.add_option("--export-records", o.exportRecords, "write every person of the record store to this CSV file")
+            ->type_name("FILE");
     auto* importRecords = app.add_option("--import-records", o.importRecords,
                                          "add the people of this CSV file to the record store (all or none)")
                               ->type_name("FILE");
     exportRecords->excludes(importRecords);
-    app.footer("Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
-               "cannot be converted; 4 --export-records or --import-records refused the file or the record "
-               "store (the message names the line; nothing is imported).");
+    app.footer(
+        "Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
+        "cannot be converted; 4 --export-records or --import-records refused the file or the record "
+        "store (the message names the line; nothing is imported).");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -190,11 +191,13 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
             }
             BirthRequest request{date->year, date->month, date->day, time.hour, time.minute, o.lunar, o.leap, 0, 0};
             switch (ResolveBirth(request, state.birthTime)) {
-            case ResolveOutcome::Ok: break;
-            case ResolveOutcome::NoSuchDate: return Usage(err, "--date: no such date");
-            case ResolveOutcome::NoSuchLunarDate:
-                err << "tarnwickfold-chart: --date: no such lunar date\n";
-                return kExitConversion;
+                case ResolveOutcome::Ok:
+                    break;
+                case ResolveOutcome::NoSuchDate:
+                    return Usage(err, "--date: no such date");
+                case ResolveOutcome::NoSuchLunarDate:
+                    err << "tarnwickfold-chart: --date: no such lunar date\n";
+                    return kExitConversion;
             }
         }
         state.gender = *gender;

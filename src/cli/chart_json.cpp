@@ -229,8 +229,16 @@ struct Field {
     char* (*put)(char*, const ChartState&);
 };
 
-#define TWF_INT(f) Field{#f, [](char* at, const ChartState& s) { return PutInt(at, s.f); }}
-#define TWF_ARRAY(f) Field{#f, [](char* at, const ChartState& s) { return PutArray(at, s.f); }}
+#define TWF_INT(f)                                                        \
+    Field                                                                 \
+    {                                                                     \
+#f, [](char* at, const ChartState& s) { return PutInt(at, s.f); } \
+    }
+#define TWF_ARRAY(f)                                                        \
+    Field                                                                   \
+    {                                                                       \
+#f, [](char* at, const ChartState& s) { return PutArray(at, s.f); } \
+    }
 
 constexpr std::array kFields{
     Field{"birthTime", [](char* at, const ChartState& s) { return PutTime(at, s.birthTime); }},
@@ -298,7 +306,6 @@ constexpr std::array kFields{
     TWF_INT(showElements),
     TWF_INT(showCalendarYears),
 };
-
 
 #undef TWF_INT
 #undef TWF_ARRAY
@@ -372,8 +379,14 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
         const std::string_view name = list.substr(0, comma);
         bool found = false;
         for (std::size_t f = 0; f < ChartJsonFieldCount(); ++f)
-            if (ChartJsonFieldName(f) == name) { keep_.set(f); found = true; }
-        if (!found) { unknown = std::string(name); return false; }
+            if (ChartJsonFieldName(f) == name) {
+                keep_.set(f);
+                found = true;
+            }
+        if (!found) {
+            unknown = std::string(name);
+            return false;
+        }
         if (comma == std::string_view::npos) return true;
         list.remove_prefix(comma + 1);
     }

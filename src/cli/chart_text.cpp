@@ -9,15 +9,27 @@
 namespace twf {
 namespace {
 
-constexpr std::array<std::u16string_view, 12> kMonthNames{u"正月", u"二月", u"三月", u"四月", u"五月", u"六月",
+constexpr std::array<std::u16string_view, 12> kMonthNames{u"正月", u"二月", u"三月", u"四月", u"五月",   u"六月",
                                                           u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
 constexpr std::array<std::u16string_view, 3> kDayTens{u"初", u"十", u"廿"};
 
 class TextOut {
 public:
-    TextOut& operator<<(std::u16string_view t) { AppendUtf8(out_, t); return *this; }
-    TextOut& operator<<(const char* t) { out_ += t; return *this; }
-    TextOut& operator<<(int n) { out_ += std::to_string(n); return *this; }
+    TextOut& operator<<(std::u16string_view t)
+    {
+        AppendUtf8(out_, t);
+        return *this;
+    }
+    TextOut& operator<<(const char* t)
+    {
+        out_ += t;
+        return *this;
+    }
+    TextOut& operator<<(int n)
+    {
+        out_ += std::to_string(n);
+        return *this;
+    }
     std::string Take() { return std::move(out_); }
 
 private:
@@ -27,9 +39,18 @@ private:
 // 初一 … 初十, 十一 … 十九, 二十, 廿一 … 廿九, 三十.
 void LunarDay(TextOut& t, int d)
 {
-    if (d < 1 || d > 30) { t << d; return; }
-    if (d == 20) { t << u"二十"; return; }
-    if (d == 30) { t << u"三十"; return; }
+    if (d < 1 || d > 30) {
+        t << d;
+        return;
+    }
+    if (d == 20) {
+        t << u"二十";
+        return;
+    }
+    if (d == 30) {
+        t << u"三十";
+        return;
+    }
     t << kDayTens[(d - 1) / 10] << Numerals[d <= 10 ? d : (d - 1) % 10 + 1];
 }
 

@@ -12,7 +12,10 @@ namespace {
 constexpr int kFirstValidYear = 1901;
 constexpr int kLastValidYear = 2034;
 
-int ItemCount(DigitList list) noexcept { return static_cast<int>(DigitListItems[static_cast<std::size_t>(list)].size()); }
+int ItemCount(DigitList list) noexcept
+{
+    return static_cast<int>(DigitListItems[static_cast<std::size_t>(list)].size());
+}
 
 int16_t Digit(const DateEntryFields& fields, DigitList list) noexcept
 {
@@ -67,20 +70,23 @@ void SetHourDigits(DateEntryFields& fields, int hour) noexcept
 std::optional<int> ComposeField(const DateEntryFields& fields, Heading column) noexcept
 {
     switch (column) {
-    case Heading::Year: {
-        const int century = Digit(fields, DigitList::Century);
-        const std::optional<int> rest = TensAndUnits(fields, DigitList::YearTens, DigitList::YearUnits);
-        if (century < 0 || !rest) return std::nullopt;
-        return 1900 + 100 * century + *rest;
-    }
-    case Heading::Month: {
-        const int month = Digit(fields, DigitList::Month);
-        if (month < 0) return std::nullopt;
-        return month + 1;
-    }
-    case Heading::Day: return TensAndUnits(fields, DigitList::DayTens, DigitList::DayUnits);
-    case Heading::Hour: return TensAndUnits(fields, DigitList::HourTens, DigitList::HourUnits);
-    case Heading::Minute: return TensAndUnits(fields, DigitList::MinuteTens, DigitList::MinuteUnits);
+        case Heading::Year: {
+            const int century = Digit(fields, DigitList::Century);
+            const std::optional<int> rest = TensAndUnits(fields, DigitList::YearTens, DigitList::YearUnits);
+            if (century < 0 || !rest) return std::nullopt;
+            return 1900 + 100 * century + *rest;
+        }
+        case Heading::Month: {
+            const int month = Digit(fields, DigitList::Month);
+            if (month < 0) return std::nullopt;
+            return month + 1;
+        }
+        case Heading::Day:
+            return TensAndUnits(fields, DigitList::DayTens, DigitList::DayUnits);
+        case Heading::Hour:
+            return TensAndUnits(fields, DigitList::HourTens, DigitList::HourUnits);
+        case Heading::Minute:
+            return TensAndUnits(fields, DigitList::MinuteTens, DigitList::MinuteUnits);
     }
     return std::nullopt;
 }

@@ -18,9 +18,9 @@ inline constexpr int16_t kNoSelection = -1;
 // What the dialog hands back on "確定": the raw selections of its controls. The caller composes
 // the moment from them (ComposeEnteredMoment) and converts a lunar entry itself.
 struct DateEntryFields {
-    std::array<int16_t, kDigitListCount> digits{  // selected item of each list, by DigitList
-        kNoSelection, kNoSelection, kNoSelection, kNoSelection, kNoSelection,
-        kNoSelection, kNoSelection, kNoSelection, kNoSelection, kNoSelection};
+    std::array<int16_t, kDigitListCount> digits{// selected item of each list, by DigitList
+                                                kNoSelection, kNoSelection, kNoSelection, kNoSelection, kNoSelection,
+                                                kNoSelection, kNoSelection, kNoSelection, kNoSelection, kNoSelection};
     int16_t lunar = 0;   // 1 when "農曆" is checked: the digits are a lunar date
     int16_t leap = 0;    // 1 when "閏月" is checked: the lunar month is a leap month
     int16_t gender = 0;  // 0 男, 1 女

@@ -42,15 +42,15 @@ extern const std::array<std::u16string_view, kTimeReferenceItemCount> TimeRefere
 extern const std::array<std::u16string_view, kHeadingCount> InitialHeadings;
 
 struct DateEntryCaptionTexts {
-    std::u16string_view title;         // "輸入日期"
-    std::u16string_view lunarBox;      // "農曆"
-    std::u16string_view leapBox;       // "閏月"
-    std::u16string_view cancel;        // "取消"
-    std::u16string_view confirm;       // "確定"
-    std::u16string_view notice;        // "夏令", also the end of every notice
-    std::u16string_view gregorianMark; // "新", before the year
-    std::u16string_view lunarMark;     // "農", before the year
-    std::u16string_view leapMark;      // "閏", before the month
+    std::u16string_view title;          // "輸入日期"
+    std::u16string_view lunarBox;       // "農曆"
+    std::u16string_view leapBox;        // "閏月"
+    std::u16string_view cancel;         // "取消"
+    std::u16string_view confirm;        // "確定"
+    std::u16string_view notice;         // "夏令", also the end of every notice
+    std::u16string_view gregorianMark;  // "新", before the year
+    std::u16string_view lunarMark;      // "農", before the year
+    std::u16string_view leapMark;       // "閏", before the month
 };
 extern const DateEntryCaptionTexts DateEntryCaptions;
 
@@ -63,16 +63,17 @@ struct DialogRect {
 
 // Template layout, with the control ids of the template for reference.
 struct DateEntryLayout {
-    std::array<DialogRect, kDigitListCount> digitLists;  // by DigitList: 1109 1106 1107 1108 1105 1110 1111 1116 1117 1118
-    std::array<DialogRect, kHeadingCount> headings;      // by Heading: 1112 1113 1114 1115 1119
-    DialogRect lunarBox;       // 1043 "農曆"
-    DialogRect leapBox;        // 1042 "閏月"
-    DialogRect genderList;     // 1121
-    DialogRect hourPicker;     // 1120, drop-down height included
-    DialogRect timeReference;  // 1122, drop-down height included
-    DialogRect notice;         // 1129
-    DialogRect cancelButton;   // 2 "取消"
-    DialogRect confirmButton;  // 1 "確定"
+    std::array<DialogRect, kDigitListCount>
+        digitLists;                                  // by DigitList: 1109 1106 1107 1108 1105 1110 1111 1116 1117 1118
+    std::array<DialogRect, kHeadingCount> headings;  // by Heading: 1112 1113 1114 1115 1119
+    DialogRect lunarBox;                             // 1043 "農曆"
+    DialogRect leapBox;                              // 1042 "閏月"
+    DialogRect genderList;                           // 1121
+    DialogRect hourPicker;                           // 1120, drop-down height included
+    DialogRect timeReference;                        // 1122, drop-down height included
+    DialogRect notice;                               // 1129
+    DialogRect cancelButton;                         // 2 "取消"
+    DialogRect confirmButton;                        // 1 "確定"
 };
 extern const DateEntryLayout DateEntryTemplate;
 

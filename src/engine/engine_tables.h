@@ -10,8 +10,8 @@ namespace twf {
 
 // Palace positions by their branch, for writing the tables.
 namespace pos {
-inline constexpr int16_t Zi = 0, Chou = 1, Yin = 2, Mao = 3, Chen = 4, Si = 5, Wu = 6, Wei = 7,
-                         Shen = 8, You = 9, Xu = 10, Hai = 11;
+inline constexpr int16_t Zi = 0, Chou = 1, Yin = 2, Mao = 3, Chen = 4, Si = 5, Wu = 6, Wei = 7, Shen = 8, You = 9,
+                         Xu = 10, Hai = 11;
 }  // namespace pos
 
 using PositionRow = std::array<int16_t, 12>;

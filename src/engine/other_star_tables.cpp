@@ -19,20 +19,20 @@ const std::array<StemKeyed, 5> kStemTableA{{
 }};
 
 const std::array<StemKeyed, 5> kStemTableB{{
-    {44, {Wei, Chen, Si, Yin, Mao, You, Hai, You, Xu, Wu}},     // 天官
-    {45, {You, Shen, Zi, Hai, Mao, Yin, Wu, Si, Wu, Si}},       // 天福
-    {59, {Si, Wu, Zi, Si, Wu, Shen, Yin, Wu, You, Hai}},        // 天廚
-    {62, {Shen, Wu, Chen, Yin, Zi, Shen, Wu, Chen, Yin, Zi}},   // 截空
-    {63, {You, Wei, Si, Mao, Chou, You, Wei, Si, Mao, Chou}},   // 截空
+    {44, {Wei, Chen, Si, Yin, Mao, You, Hai, You, Xu, Wu}},    // 天官
+    {45, {You, Shen, Zi, Hai, Mao, Yin, Wu, Si, Wu, Si}},      // 天福
+    {59, {Si, Wu, Zi, Si, Wu, Shen, Yin, Wu, You, Hai}},       // 天廚
+    {62, {Shen, Wu, Chen, Yin, Zi, Shen, Wu, Chen, Yin, Zi}},  // 截空
+    {63, {You, Wei, Si, Mao, Chou, You, Wei, Si, Mao, Chou}},  // 截空
 }};
 
 // Keyed by the position of the year branch:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
 const std::array<TwelveKeyed, 5> kBranchTableA{{
-    {14, {Yin, Hai, Shen, Si, Yin, Hai, Shen, Si, Yin, Hai, Shen, Si}},    // 天馬
-    {51, {Mao, Yin, Chou, Zi, Hai, Xu, You, Shen, Wei, Wu, Si, Chen}},     // 紅鸞
-    {52, {You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai, Xu}},     // 天喜
-    {53, {Yin, Yin, Si, Si, Si, Shen, Shen, Shen, Hai, Hai, Hai, Yin}},    // 孤辰
-    {54, {Xu, Xu, Chou, Chou, Chou, Chen, Chen, Chen, Wei, Wei, Wei, Xu}}, // 寡宿
+    {14, {Yin, Hai, Shen, Si, Yin, Hai, Shen, Si, Yin, Hai, Shen, Si}},     // 天馬
+    {51, {Mao, Yin, Chou, Zi, Hai, Xu, You, Shen, Wei, Wu, Si, Chen}},      // 紅鸞
+    {52, {You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai, Xu}},      // 天喜
+    {53, {Yin, Yin, Si, Si, Si, Shen, Shen, Shen, Hai, Hai, Hai, Yin}},     // 孤辰
+    {54, {Xu, Xu, Chou, Chou, Chou, Chen, Chen, Chen, Wei, Wei, Wei, Xu}},  // 寡宿
 }};
 
 const std::array<TwelveKeyed, 12> kBranchTableB{{
@@ -52,10 +52,10 @@ const std::array<TwelveKeyed, 12> kBranchTableB{{
 
 // Keyed by the effective month:  1 2 3 4 5 6 7 8 9 10 11 12
 const std::array<TwelveKeyed, 4> kMonthTableA{{
-    {25, {Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao}},   // 左輔
-    {26, {Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai}},   // 右弼
-    {34, {You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen}},   // 天刑
-    {35, {Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi}},   // 天姚
+    {25, {Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao}},  // 左輔
+    {26, {Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai}},  // 右弼
+    {34, {You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen}},  // 天刑
+    {35, {Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi}},  // 天姚
 }};
 
 const std::array<TwelveKeyed, 4> kMonthTableB{{
@@ -67,15 +67,15 @@ const std::array<TwelveKeyed, 4> kMonthTableB{{
 
 // Keyed by the birth hour:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
 const std::array<TwelveKeyed, 4> kHourTableA{{
-    {15, {Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai}},   // 文昌
-    {16, {Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao}},   // 文曲
-    {23, {Hai, Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi}},   // 地空
-    {24, {Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu}},   // 地劫
+    {15, {Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai}},  // 文昌
+    {16, {Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao}},  // 文曲
+    {23, {Hai, Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi}},  // 地空
+    {24, {Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu}},  // 地劫
 }};
 
 const std::array<TwelveKeyed, 2> kHourTableB{{
-    {32, {Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si}},   // 台輔
-    {33, {Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou}},   // 封誥
+    {32, {Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si}},  // 台輔
+    {33, {Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou}},  // 封誥
 }};
 
 //                                      寅午戌 申子辰 巳酉丑 亥卯未
@@ -85,12 +85,12 @@ const std::array<int16_t, 4> kBellStarStart{Mao, Xu, Xu, Xu};
 // Keyed by the life palace:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
 // Normally 天傷 stands in 交友 and 天使 in 疾厄.
 const std::array<TwelveKeyed, 2> kShangShiNormal{{
-    {64, {Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen}},   // 天傷
-    {65, {Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu}},   // 天使
+    {64, {Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen}},  // 天傷
+    {65, {Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu}},  // 天使
 }};
 const std::array<TwelveKeyed, 2> kShangShiSwapped{{
-    {64, {Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu}},   // 天傷
-    {65, {Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen}},   // 天使
+    {64, {Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu}},  // 天傷
+    {65, {Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen}},  // 天使
 }};
 
 }  // namespace twf

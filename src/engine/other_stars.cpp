@@ -43,9 +43,12 @@ const std::array<TwelveKeyed, 2>& ShangShiTable(const ChartState& state, const C
 void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month) noexcept
 {
     const std::size_t yearPosition = static_cast<std::size_t>(PositionOfBranch(state.yearBranch));
-    const StarKeys k{static_cast<std::size_t>(JiaFirstStem(state.yearStem)), yearPosition,
-                     static_cast<std::size_t>(month - 1), static_cast<std::size_t>(HourKey(state.hourPosition)),
-                     static_cast<std::size_t>(kBranchGroup[yearPosition]), state.lunarDay};
+    const StarKeys k{static_cast<std::size_t>(JiaFirstStem(state.yearStem)),
+                     yearPosition,
+                     static_cast<std::size_t>(month - 1),
+                     static_cast<std::size_t>(HourKey(state.hourPosition)),
+                     static_cast<std::size_t>(kBranchGroup[yearPosition]),
+                     state.lunarDay};
 
     // 祿存 by the year stem.
     PlaceRow(state, settings, kStemTableA[kRowLuCun], k.stem);

@@ -101,7 +101,8 @@ void PlaceYearFrame(ChartState& state) noexcept
 int16_t PlaceEffectiveMonth(const ChartState& state, const ChartSettings& settings, MessageBox& messages) noexcept
 {
     bool notice = false;
-    const int16_t m = EffectiveMonth(state.lunarMonth, state.lunarDay, state.lunarLeap != 0, settings.leapMonthRule, notice);
+    const int16_t m =
+        EffectiveMonth(state.lunarMonth, state.lunarDay, state.lunarLeap != 0, settings.leapMonthRule, notice);
     if (notice) messages.Show(kLeapTwelfthMessage);
     return m;
 }

@@ -25,8 +25,8 @@ void LaySeries(PalaceArray& at, int start, bool forward, int firstStar) noexcept
 // 長生 starts from the bureau's element (木 亥, 金 巳, 火 寅, 水 and 土 申) and runs with the chart.
 void PlaceLifeStages(ChartState& state) noexcept
 {
-    const int start = state.bureau >= 0 && state.bureau < 5 ? kLifeStageStart[static_cast<std::size_t>(state.bureau)]
-                                                            : pos::Shen;
+    const int start =
+        state.bureau >= 0 && state.bureau < 5 ? kLifeStageStart[static_cast<std::size_t>(state.bureau)] : pos::Shen;
     LaySeries(state.stageAt, start, state.forward == 1, kChangSheng);
 }
 

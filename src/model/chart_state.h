@@ -39,9 +39,9 @@ struct ChartState {
 
     // Calendar results of the birth moment.
     int16_t lunarYear = 0;
-    int16_t lunarMonth = 0;  // [1, 12]
-    int16_t lunarDay = 0;    // [1, 30]
-    uint8_t lunarLeap = 0;   // 1 in a leap month
+    int16_t lunarMonth = 0;    // [1, 12]
+    int16_t lunarDay = 0;      // [1, 30]
+    uint8_t lunarLeap = 0;     // 1 in a leap month
     int16_t hourPosition = 0;  // [0, 11], 子 first
     int16_t yearPillarStem = 0, yearPillarBranch = 0;
     int16_t monthPillarStem = 0, monthPillarBranch = 0;

@@ -40,8 +40,8 @@ constexpr std::u16string_view FirstCharacters(std::u16string_view text, std::siz
 {
     std::size_t i = 0;
     for (std::size_t chars = 0; i < text.size() && chars < maxCharacters; ++chars) {
-        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
         i += pair ? 2 : 1;
     }
     return text.substr(0, i);

@@ -12,9 +12,9 @@ namespace {
 bool ConvertInto(ChartState& state, const SystemTime& moment) noexcept
 {
     LunarDate lunar;
-    FourPillars pillars{state.yearPillarStem,  state.yearPillarBranch, state.monthPillarStem,
-                        state.monthPillarBranch, state.dayPillarStem,  state.dayPillarBranch,
-                        state.hourPillarStem,  state.hourPillarBranch, state.hourPosition};
+    FourPillars pillars{state.yearPillarStem,    state.yearPillarBranch, state.monthPillarStem,
+                        state.monthPillarBranch, state.dayPillarStem,    state.dayPillarBranch,
+                        state.hourPillarStem,    state.hourPillarBranch, state.hourPosition};
     SolarTermMemory memory{state.solarTermYear, state.solarTermMonth};
     const LunarConversion result = GregorianToLunar(moment, lunar, pillars, memory);
     if (!result.converted) return false;

@@ -24,19 +24,19 @@ constexpr int16_t JiaFirstStem(int s) noexcept { return static_cast<int16_t>((s 
 constexpr int16_t Wrap12(int p) noexcept { return static_cast<int16_t>(((p % 12) + 12) % 12); }
 
 // Name tables.
-extern const std::array<Text, 10> StemNames;           // by stem index
-extern const std::array<Text, 12> BranchNames;         // by branch index
-extern const std::array<Text, 12> ZodiacNames;         // by branch index
-extern const std::array<Text, 12> PalaceRoleShort;     // by role
+extern const std::array<Text, 10> StemNames;             // by stem index
+extern const std::array<Text, 12> BranchNames;           // by branch index
+extern const std::array<Text, 12> ZodiacNames;           // by branch index
+extern const std::array<Text, 12> PalaceRoleShort;       // by role
 extern const std::array<Text, 12> PalaceRoleFullFirst;   // first characters of the full role names
 extern const std::array<Text, 12> PalaceRoleFullSecond;  // second characters
 extern const std::array<Text, 12> PalaceRoleFull;        // both characters
 extern const std::array<Text, 5> BureauElementNames;
 extern const std::array<Text, 5> BureauNumberNames;
-extern const std::array<Text, 11> Numerals;            // 零 … 十
+extern const std::array<Text, 11> Numerals;  // 零 … 十
 extern const std::array<Text, 3> BoardModeNames;
-extern const std::array<Text, 9> BrightnessWords;      // by brightness level
-extern const std::array<Text, 8> SymbolPalette;        // by symbol
+extern const std::array<Text, 9> BrightnessWords;              // by brightness level
+extern const std::array<Text, 8> SymbolPalette;                // by symbol
 extern const std::array<int16_t, 9> DefaultBrightnessSymbols;  // 0 1 5 5 4 5 5 5 5
 
 // Life and body masters by branch index; body masters have a fire (0) and a bell (1) variant.
@@ -66,14 +66,14 @@ extern const std::array<StarInfo, kStarCatalogueSize> StarCatalogue;
 
 constexpr StarCategory CategoryOf(int id) noexcept
 {
-    return id <= 13 ? StarCategory::Main
-         : id <= 27 ? StarCategory::Auxiliary
-         : id <= 31 ? StarCategory::Transformation
-         : id <= 70 ? StarCategory::Minor
-         : id <= 82 ? StarCategory::LifeStage
-         : id <= 94 ? StarCategory::Boshi
-         : id <= 106 ? StarCategory::Jiangxing
-                     : StarCategory::Suijian;
+    return id <= 13    ? StarCategory::Main
+           : id <= 27  ? StarCategory::Auxiliary
+           : id <= 31  ? StarCategory::Transformation
+           : id <= 70  ? StarCategory::Minor
+           : id <= 82  ? StarCategory::LifeStage
+           : id <= 94  ? StarCategory::Boshi
+           : id <= 106 ? StarCategory::Jiangxing
+                       : StarCategory::Suijian;
 }
 
 // Brightness level (0..8) or -1 of StarId 0..70 at each position, one table per school:

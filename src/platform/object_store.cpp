@@ -37,8 +37,7 @@ std::u16string FromBytes(const void* data, int size)
     const auto* p = static_cast<const unsigned char*>(data);
     const std::size_t units = static_cast<std::size_t>(size) / 2;  // a stray odd byte is dropped
     text.resize(units);
-    for (std::size_t i = 0; i < units; ++i)
-        text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     return text;
 }
 
@@ -70,8 +69,8 @@ public:
     Statement& BindBlob(int i, const std::string& bytes)
     {
         // An empty text is an empty blob, never NULL.
-        if (stmt_ && sqlite3_bind_blob(stmt_, i, bytes.empty() ? "" : bytes.data(),
-                                       static_cast<int>(bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        if (stmt_ && sqlite3_bind_blob(stmt_, i, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
+                                       SQLITE_TRANSIENT) != SQLITE_OK)
             bindFailed_ = true;
         return *this;
     }
@@ -270,16 +269,19 @@ bool WriteProperties(sqlite3* db, ObjectId record, std::span<const PropertyValue
         s.Reset();
         s.Bind(1, record).Bind(2, ordinal++).Bind(3, p.id).Bind(4, static_cast<int64_t>(p.type));
         switch (p.type) {
-        case PropertyType::Text: s.BindBlob(5, ToBytes(p.text)); break;
-        case PropertyType::Int16:
-            if (p.number < -32768 || p.number > 32767) return false;
-            s.Bind(5, p.number);
-            break;
-        case PropertyType::UInt16:
-            if (p.number < 0 || p.number > 65535) return false;
-            s.Bind(5, p.number);
-            break;
-        default: return false;
+            case PropertyType::Text:
+                s.BindBlob(5, ToBytes(p.text));
+                break;
+            case PropertyType::Int16:
+                if (p.number < -32768 || p.number > 32767) return false;
+                s.Bind(5, p.number);
+                break;
+            case PropertyType::UInt16:
+                if (p.number < 0 || p.number > 65535) return false;
+                s.Bind(5, p.number);
+                break;
+            default:
+                return false;
         }
         if (!s.Run()) return false;
     }
@@ -368,8 +370,8 @@ std::optional<DatabaseInfo> ObjectStore::ReadDatabaseInfo(ObjectId database)
     s.Bind(1, database);
     for (int rc; (rc = s.Step()) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) return std::nullopt;
-        info.sortOrders.push_back({static_cast<uint16_t>(s.Int(0)), static_cast<PropertyType>(s.Int(1)),
-                                   static_cast<uint16_t>(s.Int(2))});
+        info.sortOrders.push_back(
+            {static_cast<uint16_t>(s.Int(0)), static_cast<PropertyType>(s.Int(1)), static_cast<uint16_t>(s.Int(2))});
     }
     return info;
 }
@@ -386,8 +388,13 @@ ObjectId ObjectStore::CreateDatabase(std::u16string_view name, uint32_t type, st
     if (!database) return 0;
     int ordinal = 0;
     for (const SortOrder& order : sortOrders) {
-        Statement o(db_, "INSERT INTO sort_orders(database_id, ordinal, property_id, type, flags) VALUES(?1, ?2, ?3, ?4, ?5)");
-        o.Bind(1, *database).Bind(2, ordinal++).Bind(3, order.propertyId).Bind(4, static_cast<int64_t>(order.type)).Bind(5, order.flags);
+        Statement o(
+            db_, "INSERT INTO sort_orders(database_id, ordinal, property_id, type, flags) VALUES(?1, ?2, ?3, ?4, ?5)");
+        o.Bind(1, *database)
+            .Bind(2, ordinal++)
+            .Bind(3, order.propertyId)
+            .Bind(4, static_cast<int64_t>(order.type))
+            .Bind(5, order.flags);
         if (!o.Run()) return 0;
     }
     if (!firstRecord.empty()) {

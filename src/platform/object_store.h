@@ -25,7 +25,7 @@ enum class PropertyType : uint8_t { Int16 = 1, UInt16 = 2, Text = 3 };
 struct PropertyValue {
     uint16_t id = 0;
     PropertyType type = PropertyType::Int16;
-    int32_t number = 0;  // Int16: [-32768, 32767]; UInt16: [0, 65535]
+    int32_t number = 0;   // Int16: [-32768, 32767]; UInt16: [0, 65535]
     std::u16string text;  // Text: any UTF-16 code units, kept exactly
 
     static PropertyValue Int16(uint16_t id, int16_t value) { return {id, PropertyType::Int16, value, {}}; }

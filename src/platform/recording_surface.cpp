@@ -13,8 +13,8 @@ namespace {
 int16_t I16(int v) { return static_cast<int16_t>(v); }
 
 // By RecordedKind.
-constexpr const char* kKindNames[] = {"fill", "frame", "pen", "move", "line", "text colour",
-                                      "background mode", "background colour", "text", "bitmap"};
+constexpr const char* kKindNames[] = {
+    "fill", "frame", "pen", "move", "line", "text colour", "background mode", "background colour", "text", "bitmap"};
 
 const char* KindName(RecordedKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
@@ -30,21 +30,23 @@ void PutRect(std::ostream& os, Rect r)
 Rect RecordedItem::Reach(int charWidth, int lineHeight) const
 {
     switch (kind) {
-    case RecordedKind::FillRect:
-    case RecordedKind::FrameRect:
-    case RecordedKind::CopyBitmap: return rect;
-    case RecordedKind::LineTo:
-        return Rect{I16(std::min(fromX, x)), I16(std::min(fromY, y)), I16(std::max(fromX, x) + 1),
-                    I16(std::max(fromY, y) + 1)};
-    case RecordedKind::DrawText: {
-        const int width = std::min<int>(rect.right - rect.left, charWidth * static_cast<int>(text.size()));
-        const int bottom = std::min<int>(rect.bottom, rect.top + lineHeight);
-        int left = rect.left;
-        if (align == TextAlign::Right) left = rect.right - width;
-        if (align == TextAlign::Centre) left = rect.left + (rect.right - rect.left - width) / 2;
-        return Rect{I16(left), rect.top, I16(left + width), I16(bottom)};
-    }
-    default: return Rect{};
+        case RecordedKind::FillRect:
+        case RecordedKind::FrameRect:
+        case RecordedKind::CopyBitmap:
+            return rect;
+        case RecordedKind::LineTo:
+            return Rect{I16(std::min(fromX, x)), I16(std::min(fromY, y)), I16(std::max(fromX, x) + 1),
+                        I16(std::max(fromY, y) + 1)};
+        case RecordedKind::DrawText: {
+            const int width = std::min<int>(rect.right - rect.left, charWidth * static_cast<int>(text.size()));
+            const int bottom = std::min<int>(rect.bottom, rect.top + lineHeight);
+            int left = rect.left;
+            if (align == TextAlign::Right) left = rect.right - width;
+            if (align == TextAlign::Centre) left = rect.left + (rect.right - rect.left - width) / 2;
+            return Rect{I16(left), rect.top, I16(left + width), I16(bottom)};
+        }
+        default:
+            return Rect{};
     }
 }
 
@@ -53,46 +55,50 @@ std::string Describe(const RecordedItem& item)
     std::ostringstream os;
     os << KindName(item.kind);
     switch (item.kind) {
-    case RecordedKind::FillRect:
-    case RecordedKind::FrameRect:
-        os << ' ';
-        PutRect(os, item.rect);
-        os << " in ";
-        PutColour(os, item.colour);
-        break;
-    case RecordedKind::SetPen:
-    case RecordedKind::SetTextColour:
-    case RecordedKind::SetBackgroundColour:
-        os << ' ';
-        PutColour(os, item.colour);
-        break;
-    case RecordedKind::MoveTo: os << " to (" << item.x << ',' << item.y << ')'; break;
-    case RecordedKind::LineTo:
-        os << " (" << item.fromX << ',' << item.fromY << ")-(" << item.x << ',' << item.y << ") in ";
-        PutColour(os, item.colour);
-        break;
-    case RecordedKind::SetBackgroundMode:
-        os << (item.mode == BackgroundMode::Opaque ? " opaque" : " transparent");
-        break;
-    case RecordedKind::DrawText:
-        os << ' ' << ToUtf8(item.text) << " at (" << item.rect.left << ',' << item.rect.top << ')';
-        if (item.rect.right != 240 || item.rect.bottom != 320 || item.align != TextAlign::Left) {
-            os << (item.align == TextAlign::Left ? " left" : item.align == TextAlign::Right ? " right" : " centred");
-            os << " in ";
+        case RecordedKind::FillRect:
+        case RecordedKind::FrameRect:
+            os << ' ';
             PutRect(os, item.rect);
-        }
-        os << " in ";
-        PutColour(os, item.colour);
-        if (item.mode == BackgroundMode::Opaque) {
-            os << " on ";
-            PutColour(os, item.background);
-        }
-        break;
-    case RecordedKind::CopyBitmap:
-        os << ' ' << static_cast<int>(item.bitmap) << " [" << item.srcX << ',' << item.srcY << ' ' << item.srcW
-           << 'x' << item.srcH << "] at (" << item.rect.left << ',' << item.rect.top << ')';
-        if (!item.drawn) os << " (not loaded)";
-        break;
+            os << " in ";
+            PutColour(os, item.colour);
+            break;
+        case RecordedKind::SetPen:
+        case RecordedKind::SetTextColour:
+        case RecordedKind::SetBackgroundColour:
+            os << ' ';
+            PutColour(os, item.colour);
+            break;
+        case RecordedKind::MoveTo:
+            os << " to (" << item.x << ',' << item.y << ')';
+            break;
+        case RecordedKind::LineTo:
+            os << " (" << item.fromX << ',' << item.fromY << ")-(" << item.x << ',' << item.y << ") in ";
+            PutColour(os, item.colour);
+            break;
+        case RecordedKind::SetBackgroundMode:
+            os << (item.mode == BackgroundMode::Opaque ? " opaque" : " transparent");
+            break;
+        case RecordedKind::DrawText:
+            os << ' ' << ToUtf8(item.text) << " at (" << item.rect.left << ',' << item.rect.top << ')';
+            if (item.rect.right != 240 || item.rect.bottom != 320 || item.align != TextAlign::Left) {
+                os << (item.align == TextAlign::Left    ? " left"
+                       : item.align == TextAlign::Right ? " right"
+                                                        : " centred");
+                os << " in ";
+                PutRect(os, item.rect);
+            }
+            os << " in ";
+            PutColour(os, item.colour);
+            if (item.mode == BackgroundMode::Opaque) {
+                os << " on ";
+                PutColour(os, item.background);
+            }
+            break;
+        case RecordedKind::CopyBitmap:
+            os << ' ' << static_cast<int>(item.bitmap) << " [" << item.srcX << ',' << item.srcY << ' ' << item.srcW
+               << 'x' << item.srcH << "] at (" << item.rect.left << ',' << item.rect.top << ')';
+            if (!item.drawn) os << " (not loaded)";
+            break;
     }
     return os.str();
 }

@@ -219,8 +219,9 @@ std::optional<RegistryDocument> ParseRegistryText(std::string_view text)
                 entry.data = std::string(Trim(entry.data));
             }
         }
-        auto existing = std::find_if(section->entries.begin(), section->entries.end(),
-                                     [&](const RegistryEntry& e) { return EqualsIgnoringAsciiCase(e.name, entry.name); });
+        auto existing = std::find_if(section->entries.begin(), section->entries.end(), [&](const RegistryEntry& e) {
+            return EqualsIgnoringAsciiCase(e.name, entry.name);
+        });
         if (existing != section->entries.end()) {
             existing->data = std::move(entry.data);
         } else {

@@ -49,11 +49,22 @@ std::optional<std::u16string> FromUtf8(std::string_view text)
         int extra = 0;
         char32_t c = 0;
         char32_t minimum = 0;
-        if (b0 < 0x80) { c = b0; }
-        else if ((b0 & 0xE0) == 0xC0) { extra = 1; c = b0 & 0x1F; minimum = 0x80; }
-        else if ((b0 & 0xF0) == 0xE0) { extra = 2; c = b0 & 0x0F; minimum = 0x800; }
-        else if ((b0 & 0xF8) == 0xF0) { extra = 3; c = b0 & 0x07; minimum = 0x10000; }
-        else return std::nullopt;
+        if (b0 < 0x80) {
+            c = b0;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            extra = 1;
+            c = b0 & 0x1F;
+            minimum = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2;
+            c = b0 & 0x0F;
+            minimum = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3;
+            c = b0 & 0x07;
+            minimum = 0x10000;
+        } else
+            return std::nullopt;
         if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return std::nullopt;
         for (int k = 1; k <= extra; ++k) {
             const auto b = static_cast<uint8_t>(text[i + static_cast<std::size_t>(k)]);

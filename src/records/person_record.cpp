@@ -61,23 +61,56 @@ PersonRecord FromProperties(const std::vector<PropertyValue>& properties)
     using enum PropertyType;
     for (const PropertyValue& p : properties) {
         switch (p.id) {
-        case kPropBoardMode: Take(p, Int16, r.boardMode); break;
-        case kPropBirthYear: Take(p, Int16, r.birthYear); break;
-        case kPropBirthMonth: Take(p, Int16, r.birthMonth); break;
-        case kPropBirthDay: Take(p, Int16, r.birthDay); break;
-        case kPropBirthHour: Take(p, Int16, r.birthHour); break;
-        case kPropBirthMinute: Take(p, Int16, r.birthMinute); break;
-        case kPropGender: Take(p, Int16, r.gender); break;
-        case kPropReserved108: Take(p, Int16, r.reserved108); break;
-        case kPropReserved109: Take(p, Int16, r.reserved109); break;
-        case kPropReserved110: Take(p, Int16, r.reserved110); break;
-        case kPropReserved111: Take(p, Int16, r.reserved111); break;
-        case kPropFlags: Take(p, UInt16, r.flags); break;
-        case kPropReserved113: Take(p, UInt16, r.reserved113); break;
-        case kPropName: Take(p, Text, r.name); break;
-        case kPropContact: Take(p, Text, r.contact); break;
-        case kPropMemo: Take(p, Text, r.memo); break;
-        default: break;  // properties of other programs are ignored
+            case kPropBoardMode:
+                Take(p, Int16, r.boardMode);
+                break;
+            case kPropBirthYear:
+                Take(p, Int16, r.birthYear);
+                break;
+            case kPropBirthMonth:
+                Take(p, Int16, r.birthMonth);
+                break;
+            case kPropBirthDay:
+                Take(p, Int16, r.birthDay);
+                break;
+            case kPropBirthHour:
+                Take(p, Int16, r.birthHour);
+                break;
+            case kPropBirthMinute:
+                Take(p, Int16, r.birthMinute);
+                break;
+            case kPropGender:
+                Take(p, Int16, r.gender);
+                break;
+            case kPropReserved108:
+                Take(p, Int16, r.reserved108);
+                break;
+            case kPropReserved109:
+                Take(p, Int16, r.reserved109);
+                break;
+            case kPropReserved110:
+                Take(p, Int16, r.reserved110);
+                break;
+            case kPropReserved111:
+                Take(p, Int16, r.reserved111);
+                break;
+            case kPropFlags:
+                Take(p, UInt16, r.flags);
+                break;
+            case kPropReserved113:
+                Take(p, UInt16, r.reserved113);
+                break;
+            case kPropName:
+                Take(p, Text, r.name);
+                break;
+            case kPropContact:
+                Take(p, Text, r.contact);
+                break;
+            case kPropMemo:
+                Take(p, Text, r.memo);
+                break;
+            default:
+                break;  // properties of other programs are ignored
         }
     }
     return r;

@@ -41,18 +41,30 @@ SystemTime ToSystemTime(const BirthMoment& m)
 std::u16string_view RecordLabels::Text(int id) const
 {
     switch (id) {
-    case kIdGregorianYear: return gregorianYear;
-    case kIdGregorianMonth: return gregorianMonth;
-    case kIdGregorianDay: return gregorianDay;
-    case kIdHour: return hour;
-    case kIdMinute: return minute;
-    case kIdBoardMode: return boardMode;
-    case kIdLunarYear: return lunarYear;
-    case kIdLunarMonth: return lunarMonth;
-    case kIdLunarDay: return lunarDay;
-    case kIdHourBranch: return hourBranch;
-    case kIdGenderZodiac: return genderZodiac;
-    default: return {};
+        case kIdGregorianYear:
+            return gregorianYear;
+        case kIdGregorianMonth:
+            return gregorianMonth;
+        case kIdGregorianDay:
+            return gregorianDay;
+        case kIdHour:
+            return hour;
+        case kIdMinute:
+            return minute;
+        case kIdBoardMode:
+            return boardMode;
+        case kIdLunarYear:
+            return lunarYear;
+        case kIdLunarMonth:
+            return lunarMonth;
+        case kIdLunarDay:
+            return lunarDay;
+        case kIdHourBranch:
+            return hourBranch;
+        case kIdGenderZodiac:
+            return genderZodiac;
+        default:
+            return {};
     }
 }
 
@@ -99,8 +111,8 @@ RecordLabels UndatedLabels(int gender)
     return l;
 }
 
-RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages, ChartInput chart,
-                                       int32_t& recordIndex, RecordHandover& handover)
+RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages, ChartInput chart, int32_t& recordIndex,
+                                       RecordHandover& handover)
     : store_(store), messages_(messages), chart_(chart), recordIndex_(recordIndex), handover_(handover)
 {
     FillJanuaryFirstDayNumbers();
@@ -126,26 +138,33 @@ void RecordBrowserRules::Start()
 bool RecordBrowserRules::IsVisible(int id) const
 {
     switch (id) {
-    case kIdAdd:
-    case kIdChange:
-    case kIdDelete:
-    case kIdSearch:
-    case kIdClose:
-    case kIdShowChart: return mode_ == BrowserMode::Browsing;
-    case kIdConfirmAdd:
-    case kIdAbandonAdd: return mode_ == BrowserMode::Adding;
-    case kIdConfirmChange:
-    case kIdAbandonChange:
-    case kIdImportChart: return mode_ == BrowserMode::Changing;
-    case kIdConfirmDelete: return mode_ == BrowserMode::Deleting && deleteAllowed_;
-    case kIdAbandonDelete: return mode_ == BrowserMode::Deleting;
-    case kIdSearchOn:
-    case kIdAbandonSearch:
-    case kIdSearchEdit:
-    case kIdSearchName:
-    case kIdSearchContact:
-    case kIdSearchMemo: return mode_ == BrowserMode::Searching;
-    default: return true;  // labels, edits, the list and the counter
+        case kIdAdd:
+        case kIdChange:
+        case kIdDelete:
+        case kIdSearch:
+        case kIdClose:
+        case kIdShowChart:
+            return mode_ == BrowserMode::Browsing;
+        case kIdConfirmAdd:
+        case kIdAbandonAdd:
+            return mode_ == BrowserMode::Adding;
+        case kIdConfirmChange:
+        case kIdAbandonChange:
+        case kIdImportChart:
+            return mode_ == BrowserMode::Changing;
+        case kIdConfirmDelete:
+            return mode_ == BrowserMode::Deleting && deleteAllowed_;
+        case kIdAbandonDelete:
+            return mode_ == BrowserMode::Deleting;
+        case kIdSearchOn:
+        case kIdAbandonSearch:
+        case kIdSearchEdit:
+        case kIdSearchName:
+        case kIdSearchContact:
+        case kIdSearchMemo:
+            return mode_ == BrowserMode::Searching;
+        default:
+            return true;  // labels, edits, the list and the counter
     }
 }
 

@@ -21,9 +21,15 @@ struct Column {
     uint16_t PersonRecord::*unsigned16 = nullptr;
 };
 
-constexpr Column Text(std::string_view name, std::u16string PersonRecord::*field) { return {name, field, nullptr, nullptr}; }
+constexpr Column Text(std::string_view name, std::u16string PersonRecord::*field)
+{
+    return {name, field, nullptr, nullptr};
+}
 constexpr Column Int16(std::string_view name, int16_t PersonRecord::*field) { return {name, nullptr, field, nullptr}; }
-constexpr Column UInt16(std::string_view name, uint16_t PersonRecord::*field) { return {name, nullptr, nullptr, field}; }
+constexpr Column UInt16(std::string_view name, uint16_t PersonRecord::*field)
+{
+    return {name, nullptr, nullptr, field};
+}
 
 constexpr std::size_t kColumnCount = std::size(kRecordCsvColumns);
 

@@ -21,9 +21,8 @@ namespace twf {
 
 // The header of a written file, in this order.
 inline constexpr std::string_view kRecordCsvColumns[] = {
-    "name",        "contact",     "memo",        "birthYear",   "birthMonth",  "birthDay",
-    "birthHour",   "birthMinute", "gender",      "boardMode",   "flags",       "reserved108",
-    "reserved109", "reserved110", "reserved111", "reserved113",
+    "name",   "contact",   "memo",  "birthYear",   "birthMonth",  "birthDay",    "birthHour",   "birthMinute",
+    "gender", "boardMode", "flags", "reserved108", "reserved109", "reserved110", "reserved111", "reserved113",
 };
 
 // The whole file for `records`. A text holding an unpaired surrogate (only damaged data can)

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/object_store.h"

@@ -90,8 +90,7 @@ void SettingsDialogRules::SymbolChosen(int position) noexcept
 {
     if (!IsItem(position, kSymbolItems)) return;
     selections_.symbol = position;
-    if (selections_.level >= 0)
-        starFlags_[kPackedFirstSymbol + selections_.level] = static_cast<int16_t>(position);
+    if (selections_.level >= 0) starFlags_[kPackedFirstSymbol + selections_.level] = static_cast<int16_t>(position);
 }
 
 void SettingsDialogRules::OptionChosen(SettingsOption option, int value) noexcept
@@ -109,10 +108,7 @@ void SettingsDialogRules::ColourChosen(int value) noexcept
 
 void SettingsDialogRules::GeneralDefaultsClicked() noexcept { RestoreDefaults(GeneralDefaults, DefaultStarFlags); }
 
-void SettingsDialogRules::ZhongzhouDefaultsClicked() noexcept
-{
-    RestoreDefaults(ZhongzhouDefaults, DefaultStarFlags);
-}
+void SettingsDialogRules::ZhongzhouDefaultsClicked() noexcept { RestoreDefaults(ZhongzhouDefaults, DefaultStarFlags); }
 
 void SettingsDialogRules::RestoreDefaults(const PackedOptions& defaults, const PackedStarFlags& starFlags) noexcept
 {

@@ -49,14 +49,14 @@ constexpr int StemRowOfListPosition(int position) noexcept { return (position + 
 
 // Selection of each control: an item index, or −1 for none.
 struct SettingsDialogSelections {
-    int32_t colour = -1;                                      // 1130
-    int32_t stem = -1;                                        // 1129
+    int32_t colour = -1;                                                         // 1130
+    int32_t stem = -1;                                                           // 1129
     std::array<int32_t, kTransformationColumns> transformation{-1, -1, -1, -1};  // 1132..1135
-    std::array<int32_t, kOptionCount> option{-1, -1, -1, -1, -1, -1, -1, -1};   // by SettingsOption
-    int32_t symbol = -1;     // 1146
-    int32_t level = -1;      // 1145
-    int32_t minorStar = -1;  // 1142
-    bool placeStar = false;  // 1042 "安星" checked
+    std::array<int32_t, kOptionCount> option{-1, -1, -1, -1, -1, -1, -1, -1};    // by SettingsOption
+    int32_t symbol = -1;                                                         // 1146
+    int32_t level = -1;                                                          // 1145
+    int32_t minorStar = -1;                                                      // 1142
+    bool placeStar = false;                                                      // 1042 "安星" checked
 
     friend bool operator==(const SettingsDialogSelections&, const SettingsDialogSelections&) = default;
 };
@@ -155,7 +155,7 @@ extern const std::array<std::u16string_view, 2> ColourModeItems;
 extern const std::array<std::span<const std::u16string_view>, kOptionCount> OptionItems;  // by SettingsOption
 
 // Items of the list boxes, in list order.
-std::u16string_view StemListItem(int position) noexcept;           // [0, 9]: 甲 … 癸
+std::u16string_view StemListItem(int position) noexcept;            // [0, 9]: 甲 … 癸
 std::u16string_view TransformationListItem(int position) noexcept;  // [0, 26]: 紫 … 弼
 std::u16string_view MinorStarListItem(int position) noexcept;       // [0, 38]: 台輔 … 劫煞
 std::u16string_view LevelListItem(int position) noexcept;           // [0, 8]: 廟 … 不

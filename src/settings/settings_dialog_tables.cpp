@@ -102,14 +102,13 @@ std::u16string_view StemListItem(int position) noexcept
 
 std::u16string_view TransformationListItem(int position) noexcept
 {
-    return position >= 0 && position < kTransformationStars ? StarCatalogue[position].shortName
-                                                             : std::u16string_view{};
+    return position >= 0 && position < kTransformationStars ? StarCatalogue[position].shortName : std::u16string_view{};
 }
 
 std::u16string_view MinorStarListItem(int position) noexcept
 {
     return position >= 0 && position < kMinorStarCount ? StarCatalogue[kFirstMinorStar + position].fullName
-                                                        : std::u16string_view{};
+                                                       : std::u16string_view{};
 }
 
 std::u16string_view LevelListItem(int position) noexcept { return ItemAt(BrightnessWords, position); }

@@ -37,11 +37,12 @@ CAboutDialog::CAboutDialog(QWidget* parent, int scale) : QDialog(parent)
     icon->setGeometry(DluRect(17, 14, 20, 20, scale));
     const QImage image = LoadProgramIcon();
     if (!image.isNull())
-        icon->setPixmap(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        icon->setPixmap(
+            QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation)));
 
     Static(this, 1064, QStringLiteral("紫微斗數"), DluRect(46, 15, 50, 8, scale), QColor(0, 0, 255), font);
-    QLabel* edition = Static(this, 1065, QStringLiteral("專業版 2.0"), DluRect(10, 30, 102, 8, scale),
-                             QColor(255, 0, 255), font);
+    QLabel* edition =
+        Static(this, 1065, QStringLiteral("專業版 2.0"), DluRect(10, 30, 102, 8, scale), QColor(255, 0, 255), font);
     edition->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 

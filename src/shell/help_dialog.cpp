@@ -54,9 +54,10 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
     close->setGeometry(DluRect(51, 124, 24, 12, scale));
     close->setFont(font);
     close->setDefault(true);
-    close->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 0, 0); background-color: rgb(230, 255, 231);"
-                                        " border: 1px solid rgb(0, 0, 0); padding: 0px; }"
-                                        "QPushButton:pressed { color: rgb(230, 255, 231); background-color: rgb(0, 0, 0); }"));
+    close->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgb(0, 0, 0); background-color: rgb(230, 255, 231);"
+                       " border: 1px solid rgb(0, 0, 0); padding: 0px; }"
+                       "QPushButton:pressed { color: rgb(230, 255, 231); background-color: rgb(0, 0, 0); }"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

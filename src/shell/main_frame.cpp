@@ -31,8 +31,8 @@ inline constexpr int kGuessedDecorationHeight = 40;
 // bar shows it, enlarged block by block to the view's factor in device pixels.
 QIcon ToolImage(const QImage& bitmap, int index, int scale, double devicePixelRatio)
 {
-    QImage image = bitmap.copy(index * kToolImageSize, 0, kToolImageSize, kToolImageSize)
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage image =
+        bitmap.copy(index * kToolImageSize, 0, kToolImageSize, kToolImageSize).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == qRgb(192, 192, 192)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
@@ -79,18 +79,18 @@ bool CMainFrame::Create()
     connect(quit_, &QAction::triggered, this, &QWidget::close);
 
     QMenu* displayMenu = menuBar()->addMenu(QStringLiteral("顯示"));
-    zoomIn_ = AddAction(displayMenu, QStringLiteral("放大"), QStringLiteral("commandZoomIn"),
-                        QStringLiteral("放大命盤"),
-                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomIn_ =
+        AddAction(displayMenu, QStringLiteral("放大"), QStringLiteral("commandZoomIn"), QStringLiteral("放大命盤"),
+                  {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomOut_ = AddAction(displayMenu, QStringLiteral("縮小"), QStringLiteral("commandZoomOut"),
                          QStringLiteral("縮小命盤"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     displayMenu->addSeparator();
     scaleGroup_ = new QActionGroup(this);
     scaleGroup_->setExclusive(true);
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale) {
-        QAction* action = AddAction(displayMenu, QStringLiteral("%1×").arg(scale),
-                                    QStringLiteral("commandScale%1").arg(scale),
-                                    QStringLiteral("以 %1 倍大小顯示命盤").arg(scale));
+        QAction* action =
+            AddAction(displayMenu, QStringLiteral("%1×").arg(scale), QStringLiteral("commandScale%1").arg(scale),
+                      QStringLiteral("以 %1 倍大小顯示命盤").arg(scale));
         action->setCheckable(true);
         action->setData(scale);
         scaleGroup_->addAction(action);
@@ -122,8 +122,7 @@ bool CMainFrame::Create()
     hourStepForward_->setData(kCommandHourStepForward);
     if (view_) {
         connect(hourStepBack_, &QAction::triggered, view_, [this] { view_->IssueCommand(kCommandHourStepBack); });
-        connect(hourStepForward_, &QAction::triggered, view_,
-                [this] { view_->IssueCommand(kCommandHourStepForward); });
+        connect(hourStepForward_, &QAction::triggered, view_, [this] { view_->IssueCommand(kCommandHourStepForward); });
     }
 
     // The shortcuts work whether or not the menu bar is shown in the window.
@@ -182,8 +181,8 @@ FrameChrome CMainFrame::Chrome() const
     const double ratio = view_ ? view_->DevicePixelRatio() : 1.0;
     const QSize viewSize = view_ ? view_->size() : QSize(0, 0);
     chrome.width = inner.width() - viewSize.width() + decorations.width();
-    chrome.height = inner.height() - viewSize.height() - ToolImageSizeAt(scale, ratio, kToolImageSize) +
-                    decorations.height();
+    chrome.height =
+        inner.height() - viewSize.height() - ToolImageSizeAt(scale, ratio, kToolImageSize) + decorations.height();
     return chrome;
 }
 

@@ -93,8 +93,8 @@ void CTarnwickfoldApp::PlaceFrame()
     const std::optional<PixelPoint> saved =
         profile.position ? std::optional<PixelPoint>(PixelPoint{profile.position->x(), profile.position->y()})
                          : std::nullopt;
-    const PixelPoint at = PlaceWindow(saved, outer, screens,
-                                      {available.x(), available.y(), available.width(), available.height()});
+    const PixelPoint at =
+        PlaceWindow(saved, outer, screens, {available.x(), available.y(), available.width(), available.height()});
     frame_->move(at.x, at.y);
 }
 

@@ -69,7 +69,7 @@ private:
     QtMessageBox messages_;
     std::unique_ptr<CTarnwickfoldDoc> document_;
     std::unique_ptr<CMainFrame> frame_;
-    CTarnwickfoldView* view_ = nullptr;  // owned by the frame
+    CTarnwickfoldView* view_ = nullptr;      // owned by the frame
     ChartViewCommands* commands_ = nullptr;  // owned by the view
     bool exited_ = false;
 };

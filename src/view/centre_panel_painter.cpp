@@ -54,10 +54,20 @@ void DrawLunarDate(Surface& surface, const ChartState& state, const ChartSetting
     const Rgb ochre = Ink(ChartPalette::ochre, settings);
     const TwoCharacters month = LunarMonthCharacters(state.lunarMonth);
     const TwoCharacters day = LunarDayCharacters(state.lunarDay);
-    const std::array<Text, 7> yearColumn{StemName(state.yearStem), BranchName(state.yearBranch), u"年",
-                                         state.lunarLeap != 0 ? u"閏" : kBlank, month.first, month.second, u"月"};
-    const std::array<Text, 7> dayColumn{day.first, day.second, u"日", BranchName(state.hourPillarBranch), u"時",
-                                        state.yearStem % 2 != 0 ? u"陰" : u"陽", state.gender == 1 ? u"女" : u"男"};
+    const std::array<Text, 7> yearColumn{StemName(state.yearStem),
+                                         BranchName(state.yearBranch),
+                                         u"年",
+                                         state.lunarLeap != 0 ? u"閏" : kBlank,
+                                         month.first,
+                                         month.second,
+                                         u"月"};
+    const std::array<Text, 7> dayColumn{day.first,
+                                        day.second,
+                                        u"日",
+                                        BranchName(state.hourPillarBranch),
+                                        u"時",
+                                        state.yearStem % 2 != 0 ? u"陰" : u"陽",
+                                        state.gender == 1 ? u"女" : u"男"};
     for (int i = 0; i < 7; ++i) {
         PutText(surface, yearColumn[i], 165, 84 + kLine * i, ochre);
         PutText(surface, dayColumn[i], 152, 84 + kLine * i, ochre);
@@ -180,13 +190,19 @@ void DrawSeriesStar(Surface& surface, int star, int x, Rgb colour)
 
 CentrePanel ChooseCentrePanel(const ChartState& state)
 {
-    if (state.highlightPalace >= 0) return IsPosition(state.highlightPalace) ? CentrePanel::PalaceDetail : CentrePanel::None;
+    if (state.highlightPalace >= 0)
+        return IsPosition(state.highlightPalace) ? CentrePanel::PalaceDetail : CentrePanel::None;
     switch (state.periodLevel) {
-    case 0: return CentrePanel::Birth;
-    case 1: return state.selectedDecade >= 0 ? CentrePanel::Period : CentrePanel::None;
-    case 2: return state.selectedYear >= 0 ? CentrePanel::Period : CentrePanel::None;
-    case 3: return CentrePanel::Period;
-    default: return CentrePanel::None;
+        case 0:
+            return CentrePanel::Birth;
+        case 1:
+            return state.selectedDecade >= 0 ? CentrePanel::Period : CentrePanel::None;
+        case 2:
+            return state.selectedYear >= 0 ? CentrePanel::Period : CentrePanel::None;
+        case 3:
+            return CentrePanel::Period;
+        default:
+            return CentrePanel::None;
     }
 }
 
@@ -235,8 +251,8 @@ void DrawPeriodPanel(Surface& surface, const ChartState& state, const ChartSetti
                      const ChartBrushes& brushes)
 {
     OpenPanel(surface, ChartPalette::paleCyan, brushes);
-    DrawTransformationLine(surface, u"本命", state.yearStem, state.yearBranch, 149, Ink(ChartPalette::magenta, settings),
-                           settings);
+    DrawTransformationLine(surface, u"本命", state.yearStem, state.yearBranch, 149,
+                           Ink(ChartPalette::magenta, settings), settings);
 
     const int sd = state.selectedDecade;
     if (IsPosition(sd)) {

@@ -87,8 +87,7 @@ PixelPoint PlaceWindow(std::optional<PixelPoint> saved, PixelSize size, std::spa
         for (const PixelRect& screen : screens) {
             const int left = std::max(saved->x, screen.left);
             const int right = std::min(saved->x + size.width, screen.left + screen.width);
-            const bool topOnScreen =
-                saved->y >= screen.top && saved->y + stripHeight <= screen.top + screen.height;
+            const bool topOnScreen = saved->y >= screen.top && saved->y + stripHeight <= screen.top + screen.height;
             if (topOnScreen && right - left >= stripWidth) return *saved;
         }
     }

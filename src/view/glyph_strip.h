@@ -19,7 +19,7 @@ struct GlyphStrip {
     static constexpr int blackDigitsX = 439;  // glyph d at 439 + 5·d
     static constexpr int digitWidth = 5;
     static constexpr int digitHeight = 7;
-    static constexpr int dashGlyph = 10;  // "-" and any other non-digit
+    static constexpr int dashGlyph = 10;    // "-" and any other non-digit
     static constexpr int highlightX = 494;  // 32×8 of pure green
 };
 

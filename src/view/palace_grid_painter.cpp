@@ -30,8 +30,8 @@ bool DrawMonthLabel(Surface& surface, int month, bool leap, Point origin)
     if (leap && !surface.CopyBitmapAnd(BitmapId::GlyphStrip, GlyphStrip::highlightX, 0, GlyphStrip::monthLabelWidth,
                                        GlyphStrip::monthLabelHeight, at.x, at.y))
         return false;
-    return surface.CopyBitmapAnd(BitmapId::GlyphStrip, GlyphStrip::monthLabelX + GlyphStrip::monthLabelWidth * month,
-                                 0, GlyphStrip::monthLabelWidth, GlyphStrip::monthLabelHeight, at.x, at.y);
+    return surface.CopyBitmapAnd(BitmapId::GlyphStrip, GlyphStrip::monthLabelX + GlyphStrip::monthLabelWidth * month, 0,
+                                 GlyphStrip::monthLabelWidth, GlyphStrip::monthLabelHeight, at.x, at.y);
 }
 
 void DrawStemAndBranch(Surface& surface, Text stem, Text branch, Point origin, Rgb stemColour, Rgb branchColour)
@@ -122,21 +122,22 @@ void DrawCellLabels(Surface& surface, const ChartState& state, const ChartSettin
     for (int i = 0; i < kPalaceCount; ++i) {
         const Point origin = cellOrigin[i];
         switch (state.periodLevel) {
-        case 0:
-            DrawStemAndBranch(surface, StemName(state.palaceStem[i]), PositionBranchName(i), origin, stemColour,
-                              branchColour);
-            break;
-        case 1:
-            if (state.decadeYear[i] >= 0)
-                DrawStemAndBranch(surface, StemName(state.decadeYearStem[i]), PositionBranchName(i), origin,
-                                  stemColour, branchColour);
-            break;
-        case 2:
-        case 3:
-            DrawStemAndBranch(surface, StemName(state.monthStem[i]), BranchName(state.monthBranch[i]), origin,
-                              ChartPalette::black, ChartPalette::black);
-            break;
-        default: break;
+            case 0:
+                DrawStemAndBranch(surface, StemName(state.palaceStem[i]), PositionBranchName(i), origin, stemColour,
+                                  branchColour);
+                break;
+            case 1:
+                if (state.decadeYear[i] >= 0)
+                    DrawStemAndBranch(surface, StemName(state.decadeYearStem[i]), PositionBranchName(i), origin,
+                                      stemColour, branchColour);
+                break;
+            case 2:
+            case 3:
+                DrawStemAndBranch(surface, StemName(state.monthStem[i]), BranchName(state.monthBranch[i]), origin,
+                                  ChartPalette::black, ChartPalette::black);
+                break;
+            default:
+                break;
         }
 
         if (!IsPosition(state.lifePalace)) continue;

@@ -57,29 +57,29 @@ bool HandleTap(ChartState& s, int x, int y, const PeriodOperations& engine) noex
         if (!InCell(p, kStemBranchColumn, x, y)) continue;
         const auto position = static_cast<int16_t>(p);
         switch (s.periodLevel) {
-        case 0:
-            s.selectedDecade = position;
-            s.periodLevel = 1;
-            engine.computeDecadeYears(s);
-            changed = true;
-            break;
-        case 1:
-            if (s.decadeYear[p] >= 0) {
-                s.selectedYear = position;
-                s.periodLevel = 2;
-                engine.computeYearMonths(s);
+            case 0:
+                s.selectedDecade = position;
+                s.periodLevel = 1;
+                engine.computeDecadeYears(s);
                 changed = true;
-            }
-            break;
-        case 2:
-            s.periodLevel = 3;
-            s.selectedMonth = position;
-            changed = true;
-            break;
-        default:
-            s.selectedMonth = position;
-            changed = true;
-            break;
+                break;
+            case 1:
+                if (s.decadeYear[p] >= 0) {
+                    s.selectedYear = position;
+                    s.periodLevel = 2;
+                    engine.computeYearMonths(s);
+                    changed = true;
+                }
+                break;
+            case 2:
+                s.periodLevel = 3;
+                s.selectedMonth = position;
+                changed = true;
+                break;
+            default:
+                s.selectedMonth = position;
+                changed = true;
+                break;
         }
         break;
     }

@@ -113,8 +113,10 @@ bool CommandRecords(CommandContext& c, const RecordHandover& handover)
     s.compoundSurname = handover.compoundSurname;
     s.personName.assign(handover.PersonNameText());
     // The same year bounds as a start from the registry.
-    if (s.birthTime.year < 1901) SetDateAndTime(s.birthTime, 1901, 1, 1, s.birthTime.hour, s.birthTime.minute);
-    else if (s.birthTime.year > 2034) SetDateAndTime(s.birthTime, 2034, 1, 1, s.birthTime.hour, s.birthTime.minute);
+    if (s.birthTime.year < 1901)
+        SetDateAndTime(s.birthTime, 1901, 1, 1, s.birthTime.hour, s.birthTime.minute);
+    else if (s.birthTime.year > 2034)
+        SetDateAndTime(s.birthTime, 2034, 1, 1, s.birthTime.hour, s.birthTime.minute);
     Recalculate(c);
     SaveSettings(c.settings, s);
     return true;

@@ -20,7 +20,7 @@ struct Birth {
 };
 
 inline const Birth kBirths[] = {
-    {1901, 1, 1, 0, 0, false, false, 0},    {1901, 1, 1, 0, 0, true, false, 1},
+    {1901, 1, 1, 0, 0, false, false, 0},     {1901, 1, 1, 0, 0, true, false, 1},
     {2034, 12, 31, 23, 59, false, false, 1}, {2034, 12, 30, 23, 30, true, false, 0},
     {2000, 2, 29, 12, 0, false, false, 0},   {1984, 2, 4, 23, 30, false, false, 1},
     {1984, 10, 15, 6, 0, true, true, 1},     {2020, 4, 15, 8, 0, true, true, 0},

@@ -149,9 +149,14 @@ TEST_F(Allocation, TapsAndPaintsOnRealChartsAtEveryLevel)
                 int tx = x(random), ty = y(random);
                 const int p = tap % kPalaceCount;
                 switch (pick(random)) {
-                case 0: tx = cellOrigin[p].x + 50, ty = cellOrigin[p].y + 40; break;  // stem and branch
-                case 1: tx = 120, ty = 150; break;                                    // centre
-                default: break;
+                    case 0:
+                        tx = cellOrigin[p].x + 50, ty = cellOrigin[p].y + 40;
+                        break;  // stem and branch
+                    case 1:
+                        tx = 120, ty = 150;
+                        break;  // centre
+                    default:
+                        break;
                 }
                 if (tap % 97 == 0) chart.showElements = static_cast<int16_t>(1 - chart.showElements);
                 if (HandleTap(chart, tx, ty)) {

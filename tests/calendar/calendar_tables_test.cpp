@@ -43,7 +43,10 @@ bool Follows(const MonthInfo& before, const MonthInfo& after)
 
 TEST(LunarMonthTable, TellingRows)
 {
-    struct Case { int year; Row row; };
+    struct Case {
+        int year;
+        Row row;
+    };
     const Case cases[] = {
         {1900, {32, 1, 22, 3, 4, 25, 6, 27, 28, 48, 29, 30, 11, 32, 0}},
         {1984, {31, 32, 21, 2, 23, 24, 5, 6, 27, 8, 9, 30, 50, 31, 32}},
@@ -138,8 +141,11 @@ TEST(JanuaryFirstTable, TellingEntriesAndRanges)
 
 TEST(SectionalTermTable, TellingEntries)
 {
-    struct Case { int r; int32_t entry; };
-    const Case cases[] = {{0, 2041352},     {1, 3060822},    {2, 4051353}, {84 * 12, 2042319},
+    struct Case {
+        int r;
+        int32_t entry;
+    };
+    const Case cases[] = {{0, 2041352},        {1, 3060822},    {2, 4051353},   {84 * 12, 2042319},
                           {100 * 12, 2042040}, {1621, 3060221}, {1631, 1060243}};
     for (const Case& c : cases) EXPECT_EQ(SectionalTermTable[c.r], c.entry) << c.r;
 }
@@ -151,8 +157,7 @@ TEST(SectionalTermTable, EntriesAreOrderedMomentsInTheirMonths)
     int64_t previousMinute = 0;
     for (int r = 0; r < kSectionalTermEntries; ++r) {
         const int32_t entry = SectionalTermTable[r];
-        const int month = entry / 1000000, day = entry / 10000 % 100, hour = entry / 100 % 100,
-                  minute = entry % 100;
+        const int month = entry / 1000000, day = entry / 10000 % 100, hour = entry / 100 % 100, minute = entry % 100;
         const int k = r % 12;
         EXPECT_EQ(month, (k + 1) % 12 + 1) << r;
         const int year = 1900 + r / 12 + (month == 1 ? 1 : 0);

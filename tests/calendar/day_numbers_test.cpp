@@ -9,18 +9,22 @@ namespace {
 
 TEST(LeapYear, FollowsTheGregorianCenturyRule)
 {
-    struct Case { int year; bool leap; };
-    const Case cases[] = {{1900, false}, {2000, true}, {2100, false}, {2400, true},
-                          {1996, true},  {1999, false}, {2004, true}, {2034, false}};
+    struct Case {
+        int year;
+        bool leap;
+    };
+    const Case cases[] = {{1900, false}, {2000, true},  {2100, false}, {2400, true},
+                          {1996, true},  {1999, false}, {2004, true},  {2034, false}};
     for (const Case& c : cases) EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
 }
 
 TEST(DaysInMonth, GivesMonthLengthsAndZeroOutsideTheYear)
 {
-    struct Case { int year, month, days; };
-    const Case cases[] = {{1900, 2, 28}, {2000, 2, 29}, {2003, 4, 30}, {2003, 1, 31}, {2003, 12, 31},
-                          {2004, 2, 29}, {2100, 2, 28}, {2003, 0, 0},  {2003, 13, 0}, {2003, -1, 0},
-                          {2003, 1000, 0}};
+    struct Case {
+        int year, month, days;
+    };
+    const Case cases[] = {{1900, 2, 28}, {2000, 2, 29}, {2003, 4, 30}, {2003, 1, 31}, {2003, 12, 31}, {2004, 2, 29},
+                          {2100, 2, 28}, {2003, 0, 0},  {2003, 13, 0}, {2003, -1, 0}, {2003, 1000, 0}};
     for (const Case& c : cases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
@@ -35,19 +39,24 @@ TEST(DaysInMonth, TwelveMonthsMakeTheYear)
 
 TEST(DayOfYear, CountsFromFirstJanuaryAndRejectsBadMonths)
 {
-    struct Case { int year, month, day, n; };
-    const Case cases[] = {{2000, 3, 1, 61},    {1999, 3, 1, 60}, {2000, 12, 31, 366}, {1999, 12, 31, 365},
-                          {2000, 1, 1, 1},     {2000, 2, 29, 60}, {1900, 3, 1, 60},    {2000, 0, 5, 0},
-                          {2000, 13, 1, 0},    {2000, -3, 1, 0}};
+    struct Case {
+        int year, month, day, n;
+    };
+    const Case cases[] = {{2000, 3, 1, 61}, {1999, 3, 1, 60},  {2000, 12, 31, 366}, {1999, 12, 31, 365},
+                          {2000, 1, 1, 1},  {2000, 2, 29, 60}, {1900, 3, 1, 60},    {2000, 0, 5, 0},
+                          {2000, 13, 1, 0}, {2000, -3, 1, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(DayOfYear(c.year, c.month, c.day), c.n) << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(DayNumber, MatchesKnownJulianDayNumbers)
 {
-    struct Case { int year, month, day; int32_t jdn; };
-    const Case cases[] = {{2000, 1, 1, 2451545}, {1999, 12, 31, 2451544}, {2000, 3, 1, 2451605},
-                          {1858, 11, 17, 2400001}, {1900, 1, 1, 2415021}, {2004, 2, 29, 2453065}};
+    struct Case {
+        int year, month, day;
+        int32_t jdn;
+    };
+    const Case cases[] = {{2000, 1, 1, 2451545},   {1999, 12, 31, 2451544}, {2000, 3, 1, 2451605},
+                          {1858, 11, 17, 2400001}, {1900, 1, 1, 2415021},   {2004, 2, 29, 2453065}};
     for (const Case& c : cases) {
         EXPECT_EQ(DateToDayNumber(c.year, c.month, c.day), c.jdn) << c.year << "-" << c.month << "-" << c.day;
         SystemTime t = test::Moment(1, 1, 1);
@@ -100,11 +109,14 @@ namespace {
 
 TEST(DayOfWeek, CountsFromSunday)
 {
-    struct Case { int year, month, day, weekday; };
-    const Case cases[] = {{2000, 1, 1, 6}, {1984, 2, 4, 6}, {2026, 12, 18, 5}, {1900, 1, 1, 1}, {2035, 1, 1, 1},
-                          {2020, 5, 5, 2}};
+    struct Case {
+        int year, month, day, weekday;
+    };
+    const Case cases[] = {{2000, 1, 1, 6}, {1984, 2, 4, 6}, {2026, 12, 18, 5},
+                          {1900, 1, 1, 1}, {2035, 1, 1, 1}, {2020, 5, 5, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(DayOfWeek(DateToDayNumber(c.year, c.month, c.day)), c.weekday) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(DayOfWeek(DateToDayNumber(c.year, c.month, c.day)), c.weekday)
+            << c.year << "-" << c.month << "-" << c.day;
 }
 
 }  // namespace

@@ -28,13 +28,17 @@ Converted Convert(const SystemTime& t)
 {
     if (d.year == year && d.month == month && d.day == day && (d.leap == 1) == leap)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << d.year << "-" << (d.leap ? "leap " : "") << d.month
-                                         << "-" << d.day;
+    return ::testing::AssertionFailure() << "got " << d.year << "-" << (d.leap ? "leap " : "") << d.month << "-"
+                                         << d.day;
 }
 
 TEST(GregorianToLunar, TellingDates)
 {
-    struct Case { int y, m, d; int ly, lm, ld; bool leap; };
+    struct Case {
+        int y, m, d;
+        int ly, lm, ld;
+        bool leap;
+    };
     const Case cases[] = {
         {2000, 1, 1, 1999, 11, 25, false},   // 1 January in slot 0, day 25
         {2004, 1, 22, 2004, 1, 1, false},    // lunar new year
@@ -42,11 +46,11 @@ TEST(GregorianToLunar, TellingDates)
         {2033, 12, 25, 2033, 11, 4, true},
         {2033, 12, 22, 2033, 11, 1, true},
         {2033, 11, 22, 2033, 11, 1, false},
-        {2034, 1, 1, 2033, 11, 11, true},    // row 2034 begins inside the leap 11th month
+        {2034, 1, 1, 2033, 11, 11, true},  // row 2034 begins inside the leap 11th month
         {1900, 1, 1, 1899, 12, 1, false},
         {1900, 1, 31, 1900, 1, 1, false},
-        {1900, 9, 24, 1900, 8, 1, true},     // 1900 has a 29-day leap 8th month
-        {1985, 1, 21, 1984, 12, 1, false},   // the 12th month in slot 14 of row 1984
+        {1900, 9, 24, 1900, 8, 1, true},    // 1900 has a 29-day leap 8th month
+        {1985, 1, 21, 1984, 12, 1, false},  // the 12th month in slot 14 of row 1984
         {1984, 12, 31, 1984, 11, 10, false},
         {2035, 12, 31, 2035, 12, 3, false},
     };
@@ -59,14 +63,16 @@ TEST(GregorianToLunar, TellingDates)
 
 TEST(LunarToGregorian, TellingDates)
 {
-    struct Case { int ly, lm, ld; bool leap; int y, m, d; };
+    struct Case {
+        int ly, lm, ld;
+        bool leap;
+        int y, m, d;
+    };
     const Case cases[] = {
-        {2004, 1, 1, false, 2004, 1, 22},  {2033, 11, 1, true, 2033, 12, 22},
-        {2033, 11, 1, false, 2033, 11, 22}, {1984, 12, 1, false, 1985, 1, 21},
-        {1919, 12, 1, false, 1920, 1, 21},  {1938, 12, 1, false, 1939, 1, 20},
-        {1984, 10, 1, true, 1984, 11, 23},  {2004, 2, 1, true, 2004, 3, 21},
-        {1900, 1, 1, false, 1900, 1, 31},   {2036, 12, 1, false, 2037, 1, 16},
-        {2000, 12, 29, false, 2001, 1, 23},  // the lunar new year's eve of 2001
+        {2004, 1, 1, false, 2004, 1, 22},  {2033, 11, 1, true, 2033, 12, 22},  {2033, 11, 1, false, 2033, 11, 22},
+        {1984, 12, 1, false, 1985, 1, 21}, {1919, 12, 1, false, 1920, 1, 21},  {1938, 12, 1, false, 1939, 1, 20},
+        {1984, 10, 1, true, 1984, 11, 23}, {2004, 2, 1, true, 2004, 3, 21},    {1900, 1, 1, false, 1900, 1, 31},
+        {2036, 12, 1, false, 2037, 1, 16}, {2000, 12, 29, false, 2001, 1, 23},  // the lunar new year's eve of 2001
     };
     for (const Case& c : cases) {
         SystemTime t = test::Moment(1, 1, 1, 7, 45);
@@ -77,15 +83,27 @@ TEST(LunarToGregorian, TellingDates)
 
 TEST(FindYearRowMonth, FindsTheMonthOfTheLunarYearInItsRow)
 {
-    struct Case { int year, month; bool leap; std::optional<int> slot; };
+    struct Case {
+        int year, month;
+        bool leap;
+        std::optional<int> slot;
+    };
     const Case cases[] = {
-        {1900, 8, false, 8},  {1900, 8, true, 9},   {1900, 12, false, 13}, {1900, 1, false, 1},
-        {1984, 10, true, 12}, {1984, 11, false, 13}, {1984, 12, false, 14},
-        {1919, 12, false, 14}, {1938, 12, false, 14},
-        {2033, 11, true, 12}, {2033, 12, false, 13},
-        {2034, 12, false, 13},       // not slot 1, which is the 12th month of lunar 2033
+        {1900, 8, false, 8},
+        {1900, 8, true, 9},
+        {1900, 12, false, 13},
+        {1900, 1, false, 1},
+        {1984, 10, true, 12},
+        {1984, 11, false, 13},
+        {1984, 12, false, 14},
+        {1919, 12, false, 14},
+        {1938, 12, false, 14},
+        {2033, 11, true, 12},
+        {2033, 12, false, 13},
+        {2034, 12, false, 13},           // not slot 1, which is the 12th month of lunar 2033
         {2034, 11, true, std::nullopt},  // the leap 11th month in slot 0 belongs to 2033
-        {2004, 3, true, std::nullopt}, {2004, 2, true, 3},
+        {2004, 3, true, std::nullopt},
+        {2004, 2, true, 3},
         {2000, 1, true, std::nullopt},
     };
     for (const Case& c : cases)
@@ -106,10 +124,13 @@ TEST(LunarMonthLength, ReadsTheLengthOfTheMonthFound)
 
 TEST(LunarToGregorian, FailsForMissingMonthsAndOutOfRangeInput)
 {
-    struct Case { int year, month, day; bool leap; };
+    struct Case {
+        int year, month, day;
+        bool leap;
+    };
     const Case cases[] = {
-        {2004, 3, 1, true},  {2000, 1, 1, true},  {1899, 12, 1, false}, {2037, 1, 1, false},
-        {-1, 1, 1, false},   {2000, 0, 1, false}, {2000, 13, 1, false}, {2000, -2, 1, false},
+        {2004, 3, 1, true},  {2000, 1, 1, true},   {1899, 12, 1, false}, {2037, 1, 1, false},
+        {-1, 1, 1, false},   {2000, 0, 1, false},  {2000, 13, 1, false}, {2000, -2, 1, false},
         {2000, 1, 0, false}, {2000, 1, 31, false}, {2000, 1, -5, false}, {32767, 1, 1, false},
     };
     for (const Case& c : cases) {
@@ -142,11 +163,20 @@ TEST(LunarToGregorian, DayBeyondTheMonthRunsIntoTheNext)
 TEST(GregorianToLunar, RejectsMomentsOutsideTheTablesAndDamagedFields)
 {
     const SystemTime cases[] = {
-        test::Moment(1899, 12, 31, 12), test::Moment(2036, 1, 1, 0), test::Moment(0, 1, 1),
-        test::Moment(65535, 1, 1),      test::Moment(2000, 0, 1),     test::Moment(2000, 13, 1),
-        test::Moment(2000, 1, 0),       test::Moment(2000, 1, 32),    test::Moment(2001, 2, 29),
-        test::Moment(1900, 2, 29),      test::Moment(2000, 4, 31),    test::Moment(2000, 1, 1, 24),
-        test::Moment(2000, 1, 1, 12, 60), test::Moment(65535, 65535, 65535, 65535, 65535),
+        test::Moment(1899, 12, 31, 12),
+        test::Moment(2036, 1, 1, 0),
+        test::Moment(0, 1, 1),
+        test::Moment(65535, 1, 1),
+        test::Moment(2000, 0, 1),
+        test::Moment(2000, 13, 1),
+        test::Moment(2000, 1, 0),
+        test::Moment(2000, 1, 32),
+        test::Moment(2001, 2, 29),
+        test::Moment(1900, 2, 29),
+        test::Moment(2000, 4, 31),
+        test::Moment(2000, 1, 1, 24),
+        test::Moment(2000, 1, 1, 12, 60),
+        test::Moment(65535, 65535, 65535, 65535, 65535),
     };
     for (const SystemTime& t : cases) {
         LunarDate lunar{7, 7, 7, 7};
@@ -181,7 +211,8 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
                 const LunarDate& d = out.lunar;
                 ++days;
                 if (havePrevious) {
-                    const bool sameMonth = d.year == previous.year && d.month == previous.month && d.leap == previous.leap;
+                    const bool sameMonth =
+                        d.year == previous.year && d.month == previous.month && d.leap == previous.leap;
                     if (sameMonth) {
                         ASSERT_EQ(d.day, previous.day + 1) << year << "-" << month << "-" << day;
                     } else {
@@ -190,7 +221,8 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
                         const bool newYear = d.month == 1 && !d.leap;
                         ASSERT_EQ(d.year, previous.year + (newYear ? 1 : 0)) << year << "-" << month << "-" << day;
                         if (previous.year >= 1900) {
-                            ASSERT_EQ(LunarMonthLength(previous.year, previous.month, previous.leap == 1), previous.day);
+                            ASSERT_EQ(LunarMonthLength(previous.year, previous.month, previous.leap == 1),
+                                      previous.day);
                         }
                     }
                 }
@@ -198,7 +230,8 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
                 havePrevious = true;
 
                 const int n = test::SexagenaryDay(DateToDayNumber(year, month, day));
-                ASSERT_EQ(test::DayPillar(out.pillars), (test::Pillar{n % 10, n % 12})) << year << "-" << month << "-" << day;
+                ASSERT_EQ(test::DayPillar(out.pillars), (test::Pillar{n % 10, n % 12}))
+                    << year << "-" << month << "-" << day;
 
                 if (d.year < 1900) continue;  // no row for lunar 1899
                 SystemTime back;

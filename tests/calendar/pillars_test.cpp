@@ -57,7 +57,14 @@ TEST(JanuaryFirstDayNumbers, StartAtJiaXuAndFollowTheDayCount)
 
 TEST(Pillars, TellingMoments)
 {
-    struct Case { SystemTime t; bool ok; const char16_t* year; const char16_t* month; const char16_t* day; const char16_t* hour; };
+    struct Case {
+        SystemTime t;
+        bool ok;
+        const char16_t* year;
+        const char16_t* month;
+        const char16_t* day;
+        const char16_t* hour;
+    };
     const Case cases[] = {
         {test::Moment(1984, 2, 4, 23, 19), true, u"甲子", u"丙寅", u"戊辰", u"甲子"},
         {test::Moment(1984, 2, 4, 23, 18), true, u"癸亥", u"乙丑", u"戊辰", u"甲子"},
@@ -72,7 +79,8 @@ TEST(Pillars, TellingMoments)
     for (const Case& c : cases) {
         const Converted out = Convert(c.t);
         const std::string at = std::to_string(c.t.year) + "-" + std::to_string(c.t.month) + "-" +
-                               std::to_string(c.t.day) + " " + std::to_string(c.t.hour) + ":" + std::to_string(c.t.minute);
+                               std::to_string(c.t.day) + " " + std::to_string(c.t.hour) + ":" +
+                               std::to_string(c.t.minute);
         EXPECT_TRUE(out.result.converted) << at;
         EXPECT_EQ(out.result.ok, c.ok) << at;
         EXPECT_EQ(test::YearPillar(out.pillars), NamedPillar(c.year)) << at;
@@ -134,17 +142,22 @@ TEST(TermSearch, EveryTermOpensItsMonthAtItsMinute)
 
 TEST(TermSearch, BoundaryMomentsOfTheRange)
 {
-    struct Case { SystemTime t; bool ok; };
+    struct Case {
+        SystemTime t;
+        bool ok;
+    };
     const Case cases[] = {
-        {test::Moment(1900, 1, 1, 0, 0), false},   {test::Moment(1900, 2, 4, 13, 51), false},
-        {test::Moment(1900, 2, 4, 13, 52), true},  {test::Moment(2035, 3, 6, 2, 20), true},
-        {test::Moment(2035, 3, 6, 2, 21), false},  {test::Moment(2035, 12, 31, 23, 59), false},
-        {test::Moment(1984, 2, 4, 23, 19), true},  {test::Moment(2035, 1, 1, 0, 0), true},
+        {test::Moment(1900, 1, 1, 0, 0), false},  {test::Moment(1900, 2, 4, 13, 51), false},
+        {test::Moment(1900, 2, 4, 13, 52), true}, {test::Moment(2035, 3, 6, 2, 20), true},
+        {test::Moment(2035, 3, 6, 2, 21), false}, {test::Moment(2035, 12, 31, 23, 59), false},
+        {test::Moment(1984, 2, 4, 23, 19), true}, {test::Moment(2035, 1, 1, 0, 0), true},
     };
     for (const Case& c : cases) {
         const Converted out = Convert(c.t);
-        EXPECT_TRUE(out.result.converted) << c.t.year << "-" << c.t.month << "-" << c.t.day << " " << c.t.hour << ":" << c.t.minute;
-        EXPECT_EQ(out.result.ok, c.ok) << c.t.year << "-" << c.t.month << "-" << c.t.day << " " << c.t.hour << ":" << c.t.minute;
+        EXPECT_TRUE(out.result.converted)
+            << c.t.year << "-" << c.t.month << "-" << c.t.day << " " << c.t.hour << ":" << c.t.minute;
+        EXPECT_EQ(out.result.ok, c.ok) << c.t.year << "-" << c.t.month << "-" << c.t.day << " " << c.t.hour << ":"
+                                       << c.t.minute;
     }
 }
 

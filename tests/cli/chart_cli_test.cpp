@@ -46,7 +46,10 @@ protected:
 
 TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
 {
-    const struct { std::vector<std::string> args; const char* names; } cases[] = {
+    const struct {
+        std::vector<std::string> args;
+        const char* names;
+    } cases[] = {
         {{"--date", "2000-13-01"}, "--date"},
         {{"--date", "2001-02-29"}, "--date"},
         {{"--date", "20000101"}, "--date"},
@@ -72,8 +75,8 @@ TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
 
 TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
 {
-    const CliRun r = RunCli({"--date", "2000-01-01", "--time", "12:00", "--now", "2026-12-18 09:00", "--json",
-                          "--settings", "zhongzhou"});
+    const CliRun r = RunCli(
+        {"--date", "2000-01-01", "--time", "12:00", "--now", "2026-12-18 09:00", "--json", "--settings", "zhongzhou"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
     const auto d = Json(r.out);
     EXPECT_TRUE(d["ok"].GetBool());
@@ -119,8 +122,8 @@ TEST_F(ChartCli, JsonCarriesTheLunarDateAndPillarsOfTheBirth)
 
 TEST_F(ChartCli, LunarDateGoesThroughTheLunarCalendar)
 {
-    const CliRun leap = RunCli({"--date", "2033-11-01", "--lunar", "--leap", "--json", "--fields", "birthTime,lunarLeap",
-                             "--now", "2026-12-18 09:00"});
+    const CliRun leap = RunCli({"--date", "2033-11-01", "--lunar", "--leap", "--json", "--fields",
+                                "birthTime,lunarLeap", "--now", "2026-12-18 09:00"});
     ASSERT_EQ(leap.status, kExitOk) << leap.err;
     const auto d = Json(leap.out);
     EXPECT_EQ(d["birthTime"]["year"].GetInt(), 2033);
@@ -152,7 +155,7 @@ TEST_F(ChartCli, MomentOutsideTheTablesFailsWithTheMessageAndExitThree)
 TEST_F(ChartCli, FailingPresentMomentIsReportedButTheChartIsStillComputed)
 {
     const CliRun r = RunCli({"--date", "1984-02-04", "--time", "23:30", "--now", "2040-01-01 00:00", "--json",
-                          "--fields", "ok,messages,lunarYear"});
+                             "--fields", "ok,messages,lunarYear"});
     EXPECT_EQ(r.status, kExitOk);
     const auto d = Json(r.out);
     EXPECT_TRUE(d["ok"].GetBool());
@@ -169,8 +172,8 @@ TEST_F(ChartCli, BatchWritesOneObjectPerLineAndGoesOnAfterABadLine)
         "2004-01-01 00:00 female lunar board=2\n"
         "2001-02-29 00:00 male\n"
         "1899-01-01 00:00 male\n";
-    const CliRun r = RunCli({"--batch", "--fields", "ok,lunarYear,lunarMonth,gender,boardMode", "--now",
-                          "2026-12-18 09:00"}, input);
+    const CliRun r =
+        RunCli({"--batch", "--fields", "ok,lunarYear,lunarMonth,gender,boardMode", "--now", "2026-12-18 09:00"}, input);
     EXPECT_EQ(r.status, kExitOk) << r.err;
     std::istringstream lines(r.out);
     std::vector<std::string> got;
@@ -195,10 +198,17 @@ TEST(BatchLine, ReadsEveryWordAndNamesWhatIsWrong)
     EXPECT_EQ(r->gender, 1);
     EXPECT_EQ(r->boardMode, 1);
 
-    const struct { const char* line; const char* says; } bad[] = {
-        {"1984-02-04", "time"}, {"1984-02-04 23:30", "gender"}, {"1984-2-4 23:30 male", "date"},
-        {"1984-02-04 23:30 male board=3", "board"}, {"1984-02-04 23:30 male extra", "unknown"},
-        {"1984-02-04 23:30 male leap", "leap"}, {"", "date"},
+    const struct {
+        const char* line;
+        const char* says;
+    } bad[] = {
+        {"1984-02-04", "time"},
+        {"1984-02-04 23:30", "gender"},
+        {"1984-2-4 23:30 male", "date"},
+        {"1984-02-04 23:30 male board=3", "board"},
+        {"1984-02-04 23:30 male extra", "unknown"},
+        {"1984-02-04 23:30 male leap", "leap"},
+        {"", "date"},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(ParseBatchLine(c.line, error)) << c.line;

@@ -20,7 +20,9 @@ std::u16string ShownDigits(const DateEntryFields& fields)
     for (int list = 0; list < kDigitListCount; ++list) {
         if (list > 0) shown += u' ';
         const int item = fields.digits[static_cast<std::size_t>(list)];
-        shown += item < 0 ? std::u16string(u"-") : std::u16string(DigitListItems[static_cast<std::size_t>(list)][static_cast<std::size_t>(item)]);
+        shown += item < 0
+                     ? std::u16string(u"-")
+                     : std::u16string(DigitListItems[static_cast<std::size_t>(list)][static_cast<std::size_t>(item)]);
     }
     return shown;
 }
@@ -30,8 +32,10 @@ std::string Utf8(std::u16string_view text)
     // Enough for readable failure messages: ASCII as it is, the rest as code points.
     std::string out;
     for (char16_t c : text) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else out += "U+" + std::to_string(static_cast<int>(c)) + ' ';
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += "U+" + std::to_string(static_cast<int>(c)) + ' ';
     }
     return out;
 }
@@ -62,9 +66,19 @@ TEST(DateEntryOpening, SelectsTheDigitsOfTheBirthMomentAndRefreshes)
         bool confirm;
     };
     const Case cases[] = {
-        {Moment(2003, 12, 24, 10, 5), 1, u"20 0 3 12 2 4 1 0 0 5", 5, {u"新2003年", u"12月", u"24日", u"10時", u"5分"}, true},
+        {Moment(2003, 12, 24, 10, 5),
+         1,
+         u"20 0 3 12 2 4 1 0 0 5",
+         5,
+         {u"新2003年", u"12月", u"24日", u"10時", u"5分"},
+         true},
         {Moment(1901, 1, 1, 0, 0), 0, u"19 0 1 1 0 1 0 0 0 0", 0, {u"新1901年", u"1月", u"1日", u"0時", u"0分"}, true},
-        {Moment(2034, 12, 31, 23, 59), 0, u"20 3 4 12 3 1 2 3 5 9", 12, {u"新2034年", u"12月", u"31日", u"23時", u"59分"}, true},
+        {Moment(2034, 12, 31, 23, 59),
+         0,
+         u"20 3 4 12 3 1 2 3 5 9",
+         12,
+         {u"新2034年", u"12月", u"31日", u"23時", u"59分"},
+         true},
         {Moment(1900, 7, 7, 7, 7), 0, u"19 0 0 7 0 7 0 7 0 7", 4, {u"新1900年", u"7月", u"7日", u"7時", u"7分"}, false},
         // A damaged moment: digits that no list can show stay unselected and the column keeps
         // its bare unit; the entry cannot be confirmed until the user picks them.
@@ -81,7 +95,8 @@ TEST(DateEntryOpening, SelectsTheDigitsOfTheBirthMomentAndRefreshes)
         EXPECT_FALSE(state.leapBoxVisible);
         EXPECT_EQ(state.hourPicker, c.picker);
         for (int h = 0; h < kHeadingCount; ++h)
-            EXPECT_EQ(state.headings[static_cast<std::size_t>(h)], c.headings[static_cast<std::size_t>(h)]) << "heading " << h;
+            EXPECT_EQ(state.headings[static_cast<std::size_t>(h)], c.headings[static_cast<std::size_t>(h)])
+                << "heading " << h;
         EXPECT_EQ(state.confirmVisible, c.confirm);
     }
 }
@@ -134,7 +149,7 @@ TEST(DateEntryValidation, ConfirmShownOnlyForDatesTheCalendarKnows)
         {2004, 2, 1, 0, 0, true, true, true},
         {2004, 3, 1, 0, 0, true, true, false},
         {2004, 3, 1, 0, 0, true, false, true},
-        {1984, 10, 29, 0, 0, true, true, true},   // leap 10th month of 29 days
+        {1984, 10, 29, 0, 0, true, true, true},  // leap 10th month of 29 days
         {1984, 10, 30, 0, 0, true, true, false},
         {1984, 12, 30, 0, 0, true, false, true},  // the 30-day 12th month in the last slot of 1984
         {2033, 11, 29, 0, 0, true, true, true},   // leap 11th month of 29 days
@@ -203,8 +218,8 @@ TEST(DateEntryPicker, FollowsTheHourDigits)
         std::u16string_view heading;
     };
     const Case cases[] = {
-        {0, 0, u"0時"},   {1, 1, u"1時"},   {2, 1, u"2時"},   {3, 2, u"3時"},   {9, 5, u"9時"},
-        {10, 5, u"10時"}, {11, 6, u"11時"}, {12, 6, u"12時"}, {21, 11, u"21時"}, {22, 11, u"22時"},
+        {0, 0, u"0時"},    {1, 1, u"1時"},   {2, 1, u"2時"},   {3, 2, u"3時"},    {9, 5, u"9時"},
+        {10, 5, u"10時"},  {11, 6, u"11時"}, {12, 6, u"12時"}, {21, 11, u"21時"}, {22, 11, u"22時"},
         {23, 12, u"23時"}, {24, 0, u"24時"}, {25, 1, u"25時"}, {29, 3, u"29時"},
     };
     for (const Case& c : cases) {
@@ -228,9 +243,7 @@ TEST(DateEntryPicker, ChoosingAnItemSetsTheHourAndKeepsTheMinutes)
         {12, u"23", u"23時"},  // 夜子
         {0, u"00", u"0時"},    // 早子
         {1, u"01", u"1時"},    // 丑時
-        {5, u"09", u"9時"},
-        {6, u"11", u"11時"},
-        {11, u"21", u"21時"},
+        {5, u"09", u"9時"},   {6, u"11", u"11時"}, {11, u"21", u"21時"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -404,7 +417,9 @@ TEST(DateEntryTables, ListsAndPeriodsAreWellFormed)
         SCOPED_TRACE(list);
         const auto items = DigitListItems[static_cast<std::size_t>(list)];
         ASSERT_EQ(items.size(), counts[list]);
-        const int first = list == static_cast<int>(DigitList::Century) ? 19 : list == static_cast<int>(DigitList::Month) ? 1 : 0;
+        const int first = list == static_cast<int>(DigitList::Century) ? 19
+                          : list == static_cast<int>(DigitList::Month) ? 1
+                                                                       : 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
             std::u16string expected;
             for (char ch : std::to_string(first + static_cast<int>(i))) expected += static_cast<char16_t>(ch);

@@ -51,22 +51,22 @@ TEST(StarsOfTheYearBranch, FollowTheirRulesForEveryBranch)
             int star, position;
         };
         const Expect expected[] = {
-            {14, tianMa[group]},          // 天馬 at the 驛馬 of the group
-            {51, Wrap12(Mao - b)},        // 紅鸞 from 卯 back
-            {52, Wrap12(You - b)},        // 天喜 opposite 紅鸞
-            {53, guChen[season]},         // 孤辰
-            {54, guaSu[season]},          // 寡宿
-            {46, Wrap12(b + 1)},          // 天空 one past the year
-            {47, Wrap12(Wu - b)},         // 天哭 from 午 back
-            {48, Wrap12(Wu + b)},         // 天虛 from 午 forward
-            {49, Wrap12(Chen + b)},       // 龍池 from 辰 forward
-            {50, Wrap12(Xu - b)},         // 鳳閣 from 戌 back
-            {56, poSui},                  // 破碎
-            {60, xianChi[group]},         // 咸池
-            {61, Wrap12(Si + b)},         // 月德 from 巳 forward
-            {68, Wrap12(Xu - b)},         // 年解 from 戌 back
+            {14, tianMa[group]},                          // 天馬 at the 驛馬 of the group
+            {51, Wrap12(Mao - b)},                        // 紅鸞 from 卯 back
+            {52, Wrap12(You - b)},                        // 天喜 opposite 紅鸞
+            {53, guChen[season]},                         // 孤辰
+            {54, guaSu[season]},                          // 寡宿
+            {46, Wrap12(b + 1)},                          // 天空 one past the year
+            {47, Wrap12(Wu - b)},                         // 天哭 from 午 back
+            {48, Wrap12(Wu + b)},                         // 天虛 from 午 forward
+            {49, Wrap12(Chen + b)},                       // 龍池 from 辰 forward
+            {50, Wrap12(Xu - b)},                         // 鳳閣 from 戌 back
+            {56, poSui},                                  // 破碎
+            {60, xianChi[group]},                         // 咸池
+            {61, Wrap12(Si + b)},                         // 月德 from 巳 forward
+            {68, Wrap12(Xu - b)},                         // 年解 from 戌 back
             {69, Wrap12(b + 6 + (b % 2 == 0 ? 1 : -1))},  // 大耗 beside the opposite branch
-            {70, jieSha[group]},          // 劫煞
+            {70, jieSha[group]},                          // 劫煞
         };
         for (const Expect& e : expected)
             EXPECT_EQ(test::ListedAt(s, e.star), e.position) << "year branch at " << b << ", star " << e.star;
@@ -100,13 +100,13 @@ TEST(StarsOfTheMonth, FollowTheirRulesForEveryMonth)
     const int tianWu[4] = {Si, Shen, Yin, Hai};
     for (int m = 1; m <= 12; ++m) {
         const ChartState s = Place({.year = 1990, .month = m, .day = 1, .hour = 0}, Settings());
-        EXPECT_EQ(test::ListedAt(s, 25), Wrap12(Chen + m - 1)) << "month " << m;     // 左輔 from 辰
-        EXPECT_EQ(test::ListedAt(s, 26), Wrap12(Xu - (m - 1))) << "month " << m;     // 右弼 from 戌 back
-        EXPECT_EQ(test::ListedAt(s, 34), Wrap12(You + m - 1)) << "month " << m;      // 天刑 from 酉
-        EXPECT_EQ(test::ListedAt(s, 35), Wrap12(Chou + m - 1)) << "month " << m;     // 天姚 from 丑
+        EXPECT_EQ(test::ListedAt(s, 25), Wrap12(Chen + m - 1)) << "month " << m;              // 左輔 from 辰
+        EXPECT_EQ(test::ListedAt(s, 26), Wrap12(Xu - (m - 1))) << "month " << m;              // 右弼 from 戌 back
+        EXPECT_EQ(test::ListedAt(s, 34), Wrap12(You + m - 1)) << "month " << m;               // 天刑 from 酉
+        EXPECT_EQ(test::ListedAt(s, 35), Wrap12(Chou + m - 1)) << "month " << m;              // 天姚 from 丑
         EXPECT_EQ(test::ListedAt(s, 36), Wrap12(Shen + 2 * ((m - 1) / 2))) << "month " << m;  // 解神
-        EXPECT_EQ(test::ListedAt(s, 37), tianWu[(m - 1) % 4]) << "month " << m;     // 天巫
-        EXPECT_EQ(test::ListedAt(s, 39), Wrap12(Yin - 2 * (m - 1))) << "month " << m;  // 陰煞
+        EXPECT_EQ(test::ListedAt(s, 37), tianWu[(m - 1) % 4]) << "month " << m;               // 天巫
+        EXPECT_EQ(test::ListedAt(s, 39), Wrap12(Yin - 2 * (m - 1))) << "month " << m;         // 陰煞
         // Day 1: 三台 with 左輔, 八座 with 右弼.
         EXPECT_EQ(test::ListedAt(s, 40), test::ListedAt(s, 25)) << "month " << m;
         EXPECT_EQ(test::ListedAt(s, 41), test::ListedAt(s, 26)) << "month " << m;
@@ -135,16 +135,15 @@ TEST(StarsCountedByTheDay, TellingCases)
         int month, day, hour, star, position;
     };
     const Case cases[] = {
-        {1, 1, 0, 40, Chen},   // 三台 with 左輔
-        {1, 30, 0, 40, You},   // 辰 + 29
-        {1, 1, 0, 41, Xu},     // 八座 with 右弼
-        {1, 30, 0, 41, Si},    // (10 − 29 + 36) mod 12
-        {7, 12, 0, 41, Si},    // 右弼 辰, back 11
-        {1, 1, 0, 42, You},    // 恩光 one before 文昌 at 戌
-        {1, 3, 0, 42, Hai},
-        {1, 30, 5, 42, You},   // 文昌 巳, + 29 − 1
-        {1, 1, 0, 43, Mao},    // 天貴 one before 文曲 at 辰
-        {1, 20, 11, 43, You},  // 文曲 卯, + 19 − 1
+        {1, 1, 0, 40, Chen},                        // 三台 with 左輔
+        {1, 30, 0, 40, You},                        // 辰 + 29
+        {1, 1, 0, 41, Xu},                          // 八座 with 右弼
+        {1, 30, 0, 41, Si},                         // (10 − 29 + 36) mod 12
+        {7, 12, 0, 41, Si},                         // 右弼 辰, back 11
+        {1, 1, 0, 42, You},                         // 恩光 one before 文昌 at 戌
+        {1, 3, 0, 42, Hai},   {1, 30, 5, 42, You},  // 文昌 巳, + 29 − 1
+        {1, 1, 0, 43, Mao},                         // 天貴 one before 文曲 at 辰
+        {1, 20, 11, 43, You},                       // 文曲 卯, + 19 − 1
     };
     for (const Case& c : cases) {
         const ChartState s = Place({.year = 1990, .month = c.month, .day = c.day, .hour = c.hour}, Settings());
@@ -159,8 +158,8 @@ TEST(FireAndBellStars, StartByTheYearGroupAndRunByTheHour)
         int yearBranchAt, hour, fire, bell;
     };
     const Case cases[] = {
-        {Shen, 0, Yin, Xu},  {Wu, 3, Chen, Wu},   {Yin, 0, Chou, Mao}, {Zi, 11, Chou, You},
-        {Si, 0, Mao, Xu},    {Chou, 6, You, Chen}, {Hai, 0, You, Xu},  {Wei, 4, Chou, Yin},
+        {Shen, 0, Yin, Xu}, {Wu, 3, Chen, Wu},    {Yin, 0, Chou, Mao}, {Zi, 11, Chou, You},
+        {Si, 0, Mao, Xu},   {Chou, 6, You, Chen}, {Hai, 0, You, Xu},   {Wei, 4, Chou, Yin},
     };
     for (const Case& c : cases) {
         const ChartState s = Place({.year = YearWithBranchAt(c.yearBranchAt), .hour = c.hour}, Settings());
@@ -206,8 +205,8 @@ TEST(XunKong, TakesTheTwoBranchesTheYearsXunLeavesOver)
 
 TEST(ShangShi, TradePlacesOnlyInABackwardChartUnderYangForwardYinBackward)
 {
-    ChartSettings yinYang = test::Zhongzhou();   // 陽順陰逆
-    ChartSettings either = test::General();      // 不分陰陽
+    ChartSettings yinYang = test::Zhongzhou();  // 陽順陰逆
+    ChartSettings either = test::General();     // 不分陰陽
     ASSERT_EQ(yinYang.shangShiRule, 0);
     ASSERT_EQ(either.shangShiRule, 1);
     for (int month = 1; month <= 12; ++month)
@@ -217,8 +216,10 @@ TEST(ShangShi, TradePlacesOnlyInABackwardChartUnderYangForwardYinBackward)
             const ChartState b = Place(birth, either);
             const int l = a.lifePalace;
             const bool swapped = a.forward == 0;
-            EXPECT_EQ(test::ListedAt(a, 64), Wrap12(l + (swapped ? 7 : 5))) << "month " << month << " gender " << gender;
-            EXPECT_EQ(test::ListedAt(a, 65), Wrap12(l + (swapped ? 5 : 7))) << "month " << month << " gender " << gender;
+            EXPECT_EQ(test::ListedAt(a, 64), Wrap12(l + (swapped ? 7 : 5)))
+                << "month " << month << " gender " << gender;
+            EXPECT_EQ(test::ListedAt(a, 65), Wrap12(l + (swapped ? 5 : 7)))
+                << "month " << month << " gender " << gender;
             EXPECT_EQ(test::ListedAt(b, 64), Wrap12(l + 5)) << "month " << month << " gender " << gender;
             EXPECT_EQ(test::ListedAt(b, 65), Wrap12(l + 7)) << "month " << month << " gender " << gender;
         }
@@ -272,10 +273,12 @@ TEST(EveryStar, IsListedOnceWhenAllAreShown)
 {
     for (int year : {1950, 1984, 2011})
         for (int month : {1, 6, 12}) {
-            const ChartState s = Place({.year = year, .month = month, .day = month * 2, .hour = month % 12}, Settings());
+            const ChartState s =
+                Place({.year = year, .month = month, .day = month * 2, .hour = month % 12}, Settings());
             for (int id = 0; id <= 70; ++id) {
                 const int expected = id >= 28 && id <= 31 ? 0 : 1;
-                EXPECT_EQ(test::TimesListed(s, id), expected) << "year " << year << " month " << month << " star " << id;
+                EXPECT_EQ(test::TimesListed(s, id), expected)
+                    << "year " << year << " month " << month << " star " << id;
                 if (expected == 1) {
                     EXPECT_EQ(test::ListedAt(s, id), s.stars[id].position) << id;
                 }

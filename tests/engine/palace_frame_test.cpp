@@ -28,15 +28,15 @@ TEST(LifeAndBodyPalace, TellingCasesThroughPlaceChart)
         int life, body, ziDou;
     };
     const Case cases[] = {
-        {1, 0, 0, 2, 2, 0},     // month 1 at 子: both at 寅
-        {1, 1, 0, 1, 3, 1},     // 丑 hour: 命 丑, 身 卯
-        {12, 11, 0, 2, 0, 0},   // d = 1 → 寅; e = 23 − 12 → 子
-        {3, 0, 0, 4, 4, 10},    // 子斗 of month 3 at 子 is 戌
-        {1, 1, 1, 3, 3, 1},     // 地盤 with the body palace at 卯 puts 命宮 at 卯
-        {2, 2, 1, 5, 5, 1},     // 地盤 with the body palace at 巳
-        {1, 4, 2, 0, 6, 4},     // 人盤: 天盤 命宮 at 戌, two on is 子
-        {2, 4, 2, 1, 7, 3},     // 人盤 with the 天盤 命宮 at 亥 puts 命宮 at 丑
-        {1, 0, 7, 2, 2, 0},     // an unknown board mode counts as 天盤
+        {1, 0, 0, 2, 2, 0},    // month 1 at 子: both at 寅
+        {1, 1, 0, 1, 3, 1},    // 丑 hour: 命 丑, 身 卯
+        {12, 11, 0, 2, 0, 0},  // d = 1 → 寅; e = 23 − 12 → 子
+        {3, 0, 0, 4, 4, 10},   // 子斗 of month 3 at 子 is 戌
+        {1, 1, 1, 3, 3, 1},    // 地盤 with the body palace at 卯 puts 命宮 at 卯
+        {2, 2, 1, 5, 5, 1},    // 地盤 with the body palace at 巳
+        {1, 4, 2, 0, 6, 4},    // 人盤: 天盤 命宮 at 戌, two on is 子
+        {2, 4, 2, 1, 7, 3},    // 人盤 with the 天盤 命宮 at 亥 puts 命宮 at 丑
+        {1, 0, 7, 2, 2, 0},    // an unknown board mode counts as 天盤
     };
     const ChartSettings settings = test::Zhongzhou();
     for (const Case& c : cases) {
@@ -89,10 +89,10 @@ TEST(EffectiveMonth, FollowsTheLeapMonthRule)
         bool notice;
     };
     const Case cases[] = {
-        {4, 20, true, 0, 4, false},  {4, 20, true, 1, 5, false},  {4, 20, true, 2, 5, false},
-        {4, 10, true, 1, 4, false},  {4, 15, true, 1, 4, false},  {4, 16, true, 1, 5, false},
-        {4, 20, false, 0, 4, false}, {4, 20, false, 1, 4, false}, {4, 20, false, 2, 4, false},
-        {11, 1, true, 2, 12, false}, {12, 20, true, 2, 12, true}, {12, 20, true, 1, 12, false},
+        {4, 20, true, 0, 4, false},  {4, 20, true, 1, 5, false},    {4, 20, true, 2, 5, false},
+        {4, 10, true, 1, 4, false},  {4, 15, true, 1, 4, false},    {4, 16, true, 1, 5, false},
+        {4, 20, false, 0, 4, false}, {4, 20, false, 1, 4, false},   {4, 20, false, 2, 4, false},
+        {11, 1, true, 2, 12, false}, {12, 20, true, 2, 12, true},   {12, 20, true, 1, 12, false},
         {12, 5, true, 0, 12, false}, {12, 20, false, 2, 12, false}, {4, 20, true, 7, 4, false},
     };
     for (const Case& c : cases) {
@@ -196,11 +196,11 @@ TEST(ZiWei, ByBureauAndDay)
         int bureau, day, position;
     };
     const Case cases[] = {
-        {4, 1, 9}, {4, 2, 6}, {4, 3, 11}, {4, 4, 4}, {4, 5, 1}, {4, 6, 2}, {4, 30, 6},  // 火六
-        {0, 1, 1}, {0, 2, 2}, {0, 3, 2}, {0, 28, 3}, {0, 29, 3}, {0, 30, 4},            // 水二
-        {1, 1, 4}, {1, 2, 1}, {1, 3, 2}, {1, 30, 11},                                   // 木三
-        {2, 1, 11}, {2, 30, 11},                                                        // 金四
-        {3, 1, 6}, {3, 2, 11}, {3, 3, 4}, {3, 4, 1}, {3, 5, 2},                         // 土五
+        {4, 1, 9},  {4, 2, 6},   {4, 3, 11}, {4, 4, 4},   {4, 5, 1},  {4, 6, 2},  {4, 30, 6},  // 火六
+        {0, 1, 1},  {0, 2, 2},   {0, 3, 2},  {0, 28, 3},  {0, 29, 3}, {0, 30, 4},              // 水二
+        {1, 1, 4},  {1, 2, 1},   {1, 3, 2},  {1, 30, 11},                                      // 木三
+        {2, 1, 11}, {2, 30, 11},                                                               // 金四
+        {3, 1, 6},  {3, 2, 11},  {3, 3, 4},  {3, 4, 1},   {3, 5, 2},                           // 土五
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZiWeiPosition(c.bureau, c.day), c.position) << "bureau " << c.bureau << " day " << c.day;

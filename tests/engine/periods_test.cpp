@@ -57,10 +57,9 @@ TEST(Decades, TheCurrentDecadeHoldsTheAge)
         int bureau, age, decadeAt;
     };
     const Case cases[] = {
-        {4, 5, -1},   // before the first decade of 火六局
-        {4, 6, Yin},  {4, 15, Yin}, {4, 16, Mao},
-        {0, 1, -1},   {0, 2, Yin},  {0, 121, Chou}, {0, 122, -1},
-        {2, 0, -1},   {2, -3, -1},
+        {4, 5, -1},  // before the first decade of 火六局
+        {4, 6, Yin},    {4, 15, Yin}, {4, 16, Mao}, {0, 1, -1},  {0, 2, Yin},
+        {0, 121, Chou}, {0, 122, -1}, {2, 0, -1},   {2, -3, -1},
     };
     for (const Case& c : cases) {
         ChartState s = DecadeFrame(c.bureau, Yin, 1, c.age);
@@ -84,8 +83,8 @@ TEST(MinorLimits, RunFromTheYearGroupsStartForwardForMenBackForWomen)
         int yearAt, age, male, female;
     };
     const Case cases[] = {
-        {Zi, 1, Xu, Xu},   {Zi, 2, Hai, You},  {Zi, 13, Xu, Xu},   {Zi, 12, You, Hai},
-        {Wu, 1, Chen, Chen}, {Wu, 3, Wu, Yin}, {You, 1, Wei, Wei}, {Mao, 4, Chen, Xu},
+        {Zi, 1, Xu, Xu},     {Zi, 2, Hai, You}, {Zi, 13, Xu, Xu},   {Zi, 12, You, Hai},
+        {Wu, 1, Chen, Chen}, {Wu, 3, Wu, Yin},  {You, 1, Wei, Wei}, {Mao, 4, Chen, Xu},
     };
     for (const Case& c : cases)
         for (int gender : {0, 1}) {

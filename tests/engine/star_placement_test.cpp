@@ -27,9 +27,20 @@ TEST(MainStars, FollowZiWeiAndTheMirroredTianFuForEveryPosition)
         ChartState s = EmptyLists();
         PlaceMainStars(s, settings, z);
         const int f = Wrap12(4 - z);  // 紫微 and 天府 mirror each other about 寅–申
-        const int expected[14] = {z,     Wrap12(z - 1), Wrap12(z - 3), Wrap12(z - 4), Wrap12(z - 5),
-                                  Wrap12(z - 8), f,     Wrap12(f + 1), Wrap12(f + 2), Wrap12(f + 3),
-                                  Wrap12(f + 4), Wrap12(f + 5), Wrap12(f + 6), Wrap12(f + 10)};
+        const int expected[14] = {z,
+                                  Wrap12(z - 1),
+                                  Wrap12(z - 3),
+                                  Wrap12(z - 4),
+                                  Wrap12(z - 5),
+                                  Wrap12(z - 8),
+                                  f,
+                                  Wrap12(f + 1),
+                                  Wrap12(f + 2),
+                                  Wrap12(f + 3),
+                                  Wrap12(f + 4),
+                                  Wrap12(f + 5),
+                                  Wrap12(f + 6),
+                                  Wrap12(f + 10)};
         int listed = 0;
         for (int id = 0; id < 14; ++id) {
             EXPECT_EQ(s.stars[id].position, expected[id]) << "紫微 at " << z << ", star " << id;
@@ -160,7 +171,7 @@ TEST(Transformations, LuCunAndTheMinorStarsNeverCarryOne)
 TEST(Brightness, ReadsTheTableInForce)
 {
     ChartSettings settings = test::Zhongzhou();
-    EXPECT_EQ(BrightnessOf(settings, 0, 0), 2);   // 紫微 at 子: 平
+    EXPECT_EQ(BrightnessOf(settings, 0, 0), 2);  // 紫微 at 子: 平
     EXPECT_EQ(BrightnessOf(settings, 14, 0), -1);
     EXPECT_EQ(BrightnessOf(settings, 71, 0), -1);
     EXPECT_EQ(BrightnessOf(settings, 0, 12), -1);

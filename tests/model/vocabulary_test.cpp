@@ -12,7 +12,14 @@ std::u16string Join(Text a, Text b) { return std::u16string(a) + std::u16string(
 
 TEST(IndexConventions, YearsGiveStemBranchAndNames)
 {
-    struct Case { int year; int stem; int branch; Text stemName; Text branchName; Text animal; };
+    struct Case {
+        int year;
+        int stem;
+        int branch;
+        Text stemName;
+        Text branchName;
+        Text animal;
+    };
     const Case cases[] = {
         {1984, 4, 4, u"甲", u"子", u"鼠"},
         {1980, 0, 0, u"庚", u"申", u"猴"},
@@ -107,10 +114,10 @@ TEST(StarCatalogue, EveryEntryIsWellFormed)
         } else {
             EXPECT_EQ(s.element, kNoElement);
         }
-        const ColourClass expected = id <= 13                ? ColourClass::Main
-                                   : (id >= 19 && id <= 24) ? ColourClass::Malefic
-                                   : id >= 32               ? ColourClass::Minor
-                                                            : ColourClass::Plain;
+        const ColourClass expected = id <= 13                 ? ColourClass::Main
+                                     : (id >= 19 && id <= 24) ? ColourClass::Malefic
+                                     : id >= 32               ? ColourClass::Minor
+                                                              : ColourClass::Plain;
         EXPECT_EQ(s.colourClass, expected);
         if (id >= 83) {
             EXPECT_EQ(s.shortName, u"\u3000");
@@ -120,16 +127,33 @@ TEST(StarCatalogue, EveryEntryIsWellFormed)
 
 TEST(StarCatalogue, TellingEntries)
 {
-    struct Case { int id; Text shortName; Text fullName; int16_t element; };
+    struct Case {
+        int id;
+        Text shortName;
+        Text fullName;
+        int16_t element;
+    };
     const Case cases[] = {
-        {0, u"紫", u"紫微", 8},   {9, u"巨", u"巨門", 8},   {13, u"破", u"破軍", 0},
-        {14, u"馬", u"天馬", 4},  {27, u"祿", u"祿存", 8},  {28, u"祿", u"化祿", 8},
-        {29, u"權", u"化權", 1},  {30, u"科", u"化科", 0},  {31, u"忌", u"化忌", 0},
-        {32, u"台", u"台輔", 3},  {36, u"解", u"解神", kNoElement}, {57, u"才", u"天才", 6},
-        {70, u"煞", u"劫煞", kNoElement}, {71, u"長生", u"長生", kNoElement},
-        {75, u"帝旺", u"帝旺", kNoElement}, {76, u"衰", u"衰\u3000", kNoElement},
-        {82, u"養", u"養\u3000", kNoElement}, {83, u"\u3000", u"博士", kNoElement},
-        {95, u"\u3000", u"將星", kNoElement}, {107, u"\u3000", u"歲建", kNoElement},
+        {0, u"紫", u"紫微", 8},
+        {9, u"巨", u"巨門", 8},
+        {13, u"破", u"破軍", 0},
+        {14, u"馬", u"天馬", 4},
+        {27, u"祿", u"祿存", 8},
+        {28, u"祿", u"化祿", 8},
+        {29, u"權", u"化權", 1},
+        {30, u"科", u"化科", 0},
+        {31, u"忌", u"化忌", 0},
+        {32, u"台", u"台輔", 3},
+        {36, u"解", u"解神", kNoElement},
+        {57, u"才", u"天才", 6},
+        {70, u"煞", u"劫煞", kNoElement},
+        {71, u"長生", u"長生", kNoElement},
+        {75, u"帝旺", u"帝旺", kNoElement},
+        {76, u"衰", u"衰\u3000", kNoElement},
+        {82, u"養", u"養\u3000", kNoElement},
+        {83, u"\u3000", u"博士", kNoElement},
+        {95, u"\u3000", u"將星", kNoElement},
+        {107, u"\u3000", u"歲建", kNoElement},
         {118, u"\u3000", u"病符", kNoElement},
     };
     for (const Case& c : cases) {
@@ -145,8 +169,8 @@ TEST(StarCatalogue, TellingEntries)
 
 TEST(StarCatalogue, RepeatedFullNamesAreSeparateIds)
 {
-    const std::set<std::pair<int, int>> pairs = {{62, 63}, {66, 67}, {69, 92}, {92, 113}, {70, 100},
-                                                 {60, 104}, {86, 112}, {91, 118}};
+    const std::set<std::pair<int, int>> pairs = {{62, 63},  {66, 67},  {69, 92},  {92, 113},
+                                                 {70, 100}, {60, 104}, {86, 112}, {91, 118}};
     for (auto [a, b] : pairs) EXPECT_EQ(StarCatalogue[a].fullName, StarCatalogue[b].fullName) << a << " " << b;
     // Apart from those, every full name is unique.
     std::set<std::u16string> names;
@@ -156,10 +180,13 @@ TEST(StarCatalogue, RepeatedFullNamesAreSeparateIds)
 
 TEST(StarCatalogue, CategoriesFollowIdRanges)
 {
-    struct Case { int first, last; StarCategory category; };
+    struct Case {
+        int first, last;
+        StarCategory category;
+    };
     const Case cases[] = {
-        {0, 13, StarCategory::Main},       {14, 27, StarCategory::Auxiliary},  {28, 31, StarCategory::Transformation},
-        {32, 70, StarCategory::Minor},     {71, 82, StarCategory::LifeStage},  {83, 94, StarCategory::Boshi},
+        {0, 13, StarCategory::Main},        {14, 27, StarCategory::Auxiliary}, {28, 31, StarCategory::Transformation},
+        {32, 70, StarCategory::Minor},      {71, 82, StarCategory::LifeStage}, {83, 94, StarCategory::Boshi},
         {95, 106, StarCategory::Jiangxing}, {107, 118, StarCategory::Suijian},
     };
     for (const Case& c : cases)
@@ -185,20 +212,18 @@ TEST(BrightnessTables, ValuesInRangeAndShortSchoolsMarkOnlyTheFirstRows)
 TEST(BrightnessTables, TellingRows)
 {
     using Row = std::array<int16_t, 12>;
-    struct Case { int school; int id; Row row; };
+    struct Case {
+        int school;
+        int id;
+        Row row;
+    };
     const Case cases[] = {
-        {0, 0, {2, 0, 0, 1, 4, 1, 0, 0, 1, 2, 3, 1}},
-        {0, 14, {-1, -1, 1, -1, -1, 2, -1, -1, 1, -1, -1, 2}},
-        {0, 31, {1, 0, 4, 1, 3, 4, 4, 1, 4, 4, 4, 4}},
-        {0, 47, {2, 0, 2, 0, 2, 5, 4, 2, 0, 3, 2, 2}},
-        {0, 62, {4, 3, 4, 2, 4, 0, 0, 4, 0, 0, -1, -1}},
-        {0, 70, {-1, -1, 2, -1, -1, 4, -1, -1, 2, -1, -1, 4}},
-        {1, 2, {4, 8, 1, 0, 1, 1, 1, 6, 6, 2, 8, 4}},
-        {1, 14, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
-        {1, 22, {-1, 0, 4, -1, 0, 4, -1, 0, 4, -1, 0, 4}},
-        {2, 0, {2, 0, 0, 1, -1, 1, -1, 0, 1, -1, -1, 1}},
-        {2, 21, {1, 0, -1, 4, 0, 4, 4, 0, 1, 1, 0, 1}},
-        {2, 22, {5, 0, -1, 4, 0, -1, -1, 0, -1, 4, 0, 5}},
+        {0, 0, {2, 0, 0, 1, 4, 1, 0, 0, 1, 2, 3, 1}},      {0, 14, {-1, -1, 1, -1, -1, 2, -1, -1, 1, -1, -1, 2}},
+        {0, 31, {1, 0, 4, 1, 3, 4, 4, 1, 4, 4, 4, 4}},     {0, 47, {2, 0, 2, 0, 2, 5, 4, 2, 0, 3, 2, 2}},
+        {0, 62, {4, 3, 4, 2, 4, 0, 0, 4, 0, 0, -1, -1}},   {0, 70, {-1, -1, 2, -1, -1, 4, -1, -1, 2, -1, -1, 4}},
+        {1, 2, {4, 8, 1, 0, 1, 1, 1, 6, 6, 2, 8, 4}},      {1, 14, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        {1, 22, {-1, 0, 4, -1, 0, 4, -1, 0, 4, -1, 0, 4}}, {2, 0, {2, 0, 0, 1, -1, 1, -1, 0, 1, -1, -1, 1}},
+        {2, 21, {1, 0, -1, 4, 0, 4, 4, 0, 1, 1, 0, 1}},    {2, 22, {5, 0, -1, 4, 0, -1, -1, 0, -1, 4, 0, 5}},
     };
     for (const Case& c : cases) EXPECT_EQ(BrightnessTables[c.school][c.id], c.row) << c.school << " " << c.id;
 }

@@ -48,7 +48,8 @@ bool RawExec(const fs::path& file, const std::string& sql)
     return ok;
 }
 
-const SortOrder kOrders[] = {{114, PropertyType::Text, kSortCaseInsensitive}, {102, PropertyType::Int16, kSortDescending}};
+const SortOrder kOrders[] = {{114, PropertyType::Text, kSortCaseInsensitive},
+                             {102, PropertyType::Int16, kSortDescending}};
 
 std::vector<PropertyValue> Props(int16_t n, std::u16string_view text)
 {
@@ -285,11 +286,19 @@ TEST_F(ObjectStoreTest, DamagedPropertyRowsAreLeftOutWhenRead)
         ASSERT_NE(id, 0u);
     }
     const std::string rid = std::to_string(id);
-    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=100000 WHERE record_id=" + rid + " AND property_id=1;"
-                              "UPDATE properties SET value='text' WHERE record_id=" + rid + " AND property_id=2;"
-                              "UPDATE properties SET type=77 WHERE record_id=" + rid + " AND property_id=4;"
-                              "UPDATE properties SET value=NULL WHERE record_id=" + rid + " AND property_id=5;"
-                              "UPDATE properties SET value=x'414243' WHERE record_id=" + rid + " AND property_id=3;"));
+    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=100000 WHERE record_id=" + rid +
+                                  " AND property_id=1;"
+                                  "UPDATE properties SET value='text' WHERE record_id=" +
+                                  rid +
+                                  " AND property_id=2;"
+                                  "UPDATE properties SET type=77 WHERE record_id=" +
+                                  rid +
+                                  " AND property_id=4;"
+                                  "UPDATE properties SET value=NULL WHERE record_id=" +
+                                  rid +
+                                  " AND property_id=5;"
+                                  "UPDATE properties SET value=x'414243' WHERE record_id=" +
+                                  rid + " AND property_id=3;"));
     auto store = ObjectStore::Open(file);
     ASSERT_TRUE(store);
     const auto back = store->ReadRecord(database, id);

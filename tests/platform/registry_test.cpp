@@ -98,7 +98,10 @@ TEST(RegistryFile, FirstOpenCreatesTheKeyAndAnUnchangedKeyIsNotRewritten)
 
 TEST(RegistryFile, StringsRoundTripInEitherForm)
 {
-    struct Case { std::u16string text; bool quoted; };
+    struct Case {
+        std::u16string text;
+        bool quoted;
+    };
     const char16_t loneHigh[] = {u'a', 0xD800, u'b', 0};
     const char16_t loneLow[] = {0xDC00, u'x', 0};
     const Case cases[] = {
@@ -191,10 +194,11 @@ TEST(RegistryFile, KeepsOtherKeysAndValues)
 TEST(RegistryText, ParsesWhatItFormats)
 {
     RegistryDocument doc;
-    doc.sections.push_back({"HKEY_LOCAL_MACHINE\\A", {{"x", FormatDwordData(0x12345678)},
-                                                      {"na\"me\\", FormatStringData(u"v")},
-                                                      {"@", FormatStringData(u"default")},
-                                                      {"long", FormatStringData(std::u16string(300, u'\n'))}}});
+    doc.sections.push_back({"HKEY_LOCAL_MACHINE\\A",
+                            {{"x", FormatDwordData(0x12345678)},
+                             {"na\"me\\", FormatStringData(u"v")},
+                             {"@", FormatStringData(u"default")},
+                             {"long", FormatStringData(std::u16string(300, u'\n'))}}});
     doc.sections.push_back({"HKEY_LOCAL_MACHINE\\B", {}});
     const std::string text = FormatRegistryText(doc);
     // Long hex data is continued over lines of at most 80 characters.
@@ -225,16 +229,31 @@ TEST(RegistryText, RepeatedValuesAndSections)
 
 TEST(RegistryText, ValueData)
 {
-    struct DwordCase { std::string_view data; std::optional<uint32_t> value; };
+    struct DwordCase {
+        std::string_view data;
+        std::optional<uint32_t> value;
+    };
     const DwordCase dwords[] = {
-        {"dword:000007c1", 0x7c1},  {"DWORD:000007C1", 0x7c1}, {"dword:1", 1},   {"dword:ffffffff", 0xFFFFFFFF},
-        {"dword:100000000", {}},    {"dword:", {}},            {"dword:12g4", {}}, {"dword:-1", {}},
-        {"\"1985\"", {}},           {"hex(4):c1,07,00,00", 0x7c1}, {"hex(4):c1,07,00", {}}, {"hex:c1,07,00,00", {}},
+        {"dword:000007c1", 0x7c1},
+        {"DWORD:000007C1", 0x7c1},
+        {"dword:1", 1},
+        {"dword:ffffffff", 0xFFFFFFFF},
+        {"dword:100000000", {}},
+        {"dword:", {}},
+        {"dword:12g4", {}},
+        {"dword:-1", {}},
+        {"\"1985\"", {}},
+        {"hex(4):c1,07,00,00", 0x7c1},
+        {"hex(4):c1,07,00", {}},
+        {"hex:c1,07,00,00", {}},
         {"", {}},
     };
     for (const DwordCase& c : dwords) EXPECT_EQ(ParseDwordData(c.data), c.value) << c.data;
 
-    struct StringCase { std::string_view data; std::optional<std::u16string> value; };
+    struct StringCase {
+        std::string_view data;
+        std::optional<std::u16string> value;
+    };
     const StringCase strings[] = {
         {"\"abc\"", u"abc"},
         {"\"a\\\\b\\\"c\"", u"a\\b\"c"},
@@ -244,7 +263,7 @@ TEST(RegistryText, ValueData)
         {"\"\xff\xfe\"", {}},  // not UTF-8
         {"hex(1):61,00,62,00,00,00", u"ab"},
         {"hex(1):61,00,00,00,62,00", u"a"},  // cut at the first null
-        {"hex(1):61,00,62", {}},  // odd byte count
+        {"hex(1):61,00,62", {}},             // odd byte count
         {"hex(1):61,,00", {}},
         {"hex(1):6g,00", {}},
         {"hex(1):161,00", {}},
@@ -269,8 +288,8 @@ TEST(RegistryFile, DamagedFilesReadAsMissingAndAreReplacedWhole)
         std::string(kRegistryHeader) + "\n" + junk,
         "REGEDIT4\n\n" + std::string(kSection) + "\"ZYear\"=dword:000007c1\n",
         "Windows Registry Editor Version 4.00\n\n" + std::string(kSection) + "\"ZYear\"=dword:000007c1\n",
-        good.substr(0, good.size() - 10),  // truncated inside a name
-        good.substr(0, 60),                // truncated inside the section line
+        good.substr(0, good.size() - 10),                               // truncated inside a name
+        good.substr(0, 60),                                             // truncated inside the section line
         std::string(kRegistryHeader) + "\n\"ZYear\"=dword:000007c1\n",  // value outside any section
         OurFile("ZYear=dword:000007c1\n"),
         OurFile("\"ZYear\" dword:000007c1\n"),
@@ -299,7 +318,9 @@ TEST(RegistryFile, DamagedValuesMissOneByOne)
     WriteText(RegFile(home), OurFile("\"ZYear\"=dword:zz\n"
                                      "\"ZMonth\"=\"7\"\n"
                                      "\"ZName\"=dword:00000001\n"
-                                     "\"ZSeiFa\"=\"" + std::string(500, '1') + "\"\n"
+                                     "\"ZSeiFa\"=\"" +
+                                     std::string(500, '1') +
+                                     "\"\n"
                                      "\"ZShowStar\"=hex(1):31,00,3\n"
                                      "\"ZDay\"=hex(1):31,00,00,00,\\\n"));  // continuation at the end of file
     RegistryKey key;
@@ -363,7 +384,8 @@ TEST(RegistryFile, KilledWhileSavingLeavesAWholeFile)
         RegistryDocument doc;
         doc.sections.push_back({"HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran", {}});
         for (int i = 0; i < 1000; ++i)
-            doc.sections[0].entries.push_back({"V" + std::to_string(i), FormatStringData(std::u16string(100 + 50 * which, u'甲'))});
+            doc.sections[0].entries.push_back(
+                {"V" + std::to_string(i), FormatStringData(std::u16string(100 + 50 * which, u'甲'))});
         doc.sections[0].entries.push_back({"Which", FormatDwordData(static_cast<uint32_t>(which))});
         texts[which] = FormatRegistryText(doc);
     }

@@ -26,8 +26,8 @@ TEST(RegistryTextRoundTrip, FormattedTextParsesToTheSameDocument)
     struct Case {
         const char* what;
         std::string text;
-        const char* name;     // a value to look at
-        const char* data;     // its data after the round trip
+        const char* name;  // a value to look at
+        const char* data;  // its data after the round trip
     } cases[] = {
         {"a repeated value ends the file with a continuation",
          header + "\"A\"=hex:01\n\"ZYear\"=dword:000007c1\n\"A\"=hex:02,\\", "ZYear", "dword:000007c1"},

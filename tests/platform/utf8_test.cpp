@@ -16,7 +16,9 @@ TEST(Utf8, RoundTripsTextInsideAndOutsideTheBasicPlane)
 TEST(Utf8, UnpairedSurrogateBecomesReplacementCharacter)
 {
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_EQ(ToUtf8(lone), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ToUtf8(lone),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(Utf8, RejectsMalformedInput)

@@ -30,10 +30,10 @@ PersonRecord Person(std::u16string name, int year = 1990, int month = 5, int day
     return r;
 }
 
-const int kButtons[] = {kIdAdd,           kIdChange,        kIdDelete,       kIdSearch,        kIdClose,
-                        kIdShowChart,     kIdConfirmAdd,    kIdAbandonAdd,   kIdConfirmChange, kIdAbandonChange,
-                        kIdImportChart,   kIdConfirmDelete, kIdAbandonDelete, kIdSearchOn,     kIdAbandonSearch,
-                        kIdSearchEdit,    kIdSearchName,    kIdSearchContact, kIdSearchMemo};
+const int kButtons[] = {kIdAdd,         kIdChange,        kIdDelete,        kIdSearch,        kIdClose,
+                        kIdShowChart,   kIdConfirmAdd,    kIdAbandonAdd,    kIdConfirmChange, kIdAbandonChange,
+                        kIdImportChart, kIdConfirmDelete, kIdAbandonDelete, kIdSearchOn,      kIdAbandonSearch,
+                        kIdSearchEdit,  kIdSearchName,    kIdSearchContact, kIdSearchMemo};
 
 class RecordBrowserRulesTest : public ::testing::Test {
 protected:
@@ -61,7 +61,7 @@ TEST_F(RecordBrowserRulesTest, StartShowsTheInitialRecordOfANewStore)
 {
     RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
     rules.Start();
-    const RecordLabels want{u"新曆2003年", u"1月", u"1日", u"0時", u"0分", u"天盤",
+    const RecordLabels want{u"新曆2003年", u"1月",  u"1日",  u"0時",  u"0分",    u"天盤",
                             u"農曆2002年", u"11月", u"29日", u"子時", u"男 肖馬"};
     EXPECT_EQ(rules.Labels(), want);
     EXPECT_EQ(rules.Counter(), u"1/1");
@@ -118,13 +118,21 @@ TEST_F(RecordBrowserRulesTest, EachModeShowsItsOwnButtons)
         Ids shown;
     };
     const Case cases[] = {
-        {&RecordBrowserRules::BeginAdd, &RecordBrowserRules::AbandonAdd, BrowserMode::Adding,
+        {&RecordBrowserRules::BeginAdd,
+         &RecordBrowserRules::AbandonAdd,
+         BrowserMode::Adding,
          {kIdConfirmAdd, kIdAbandonAdd}},
-        {&RecordBrowserRules::BeginChange, &RecordBrowserRules::AbandonChange, BrowserMode::Changing,
+        {&RecordBrowserRules::BeginChange,
+         &RecordBrowserRules::AbandonChange,
+         BrowserMode::Changing,
          {kIdConfirmChange, kIdAbandonChange, kIdImportChart}},
-        {&RecordBrowserRules::BeginDelete, &RecordBrowserRules::AbandonDelete, BrowserMode::Deleting,
+        {&RecordBrowserRules::BeginDelete,
+         &RecordBrowserRules::AbandonDelete,
+         BrowserMode::Deleting,
          {kIdConfirmDelete, kIdAbandonDelete}},
-        {&RecordBrowserRules::BeginSearch, &RecordBrowserRules::AbandonSearch, BrowserMode::Searching,
+        {&RecordBrowserRules::BeginSearch,
+         &RecordBrowserRules::AbandonSearch,
+         BrowserMode::Searching,
          {kIdSearchOn, kIdAbandonSearch, kIdSearchEdit, kIdSearchName, kIdSearchContact, kIdSearchMemo}},
     };
     for (const Case& c : cases) {
@@ -157,23 +165,48 @@ TEST_F(RecordBrowserRulesTest, LabelsOfABirthMoment)
     };
     const Case cases[] = {
         // After 立春 at 23:19 the pillar year is 甲子; before it still 癸亥.
-        {{1984, 2, 4, 23, 30}, 0, 0,
-         {u"新曆1984年", u"2月", u"4日", u"23時", u"30分", u"天盤", u"農曆1984年", u"1月", u"3日", u"子時", u"男 肖鼠"}},
-        {{1984, 2, 4, 23, 0}, 1, 1,
+        {{1984, 2, 4, 23, 30},
+         0,
+         0,
+         {u"新曆1984年", u"2月", u"4日", u"23時", u"30分", u"天盤", u"農曆1984年", u"1月", u"3日", u"子時",
+          u"男 肖鼠"}},
+        {{1984, 2, 4, 23, 0},
+         1,
+         1,
          {u"新曆1984年", u"2月", u"4日", u"23時", u"0分", u"地盤", u"農曆1984年", u"1月", u"3日", u"子時", u"女 肖豬"}},
         // 23:30 is 子時, and the lunar date is that of the same calendar day.
-        {{2000, 3, 15, 23, 30}, 0, 2,
-         {u"新曆2000年", u"3月", u"15日", u"23時", u"30分", u"人盤", u"農曆2000年", u"2月", u"10日", u"子時", u"男 肖龍"}},
-        {{2000, 3, 15, 12, 0}, 0, 2,
-         {u"新曆2000年", u"3月", u"15日", u"12時", u"0分", u"人盤", u"農曆2000年", u"2月", u"10日", u"午時", u"男 肖龍"}},
-        {{2020, 5, 23, 9, 5}, 1, 0,
-         {u"新曆2020年", u"5月", u"23日", u"9時", u"5分", u"天盤", u"農曆2020年", u"閏4月", u"1日", u"巳時", u"女 肖鼠"}},
+        {{2000, 3, 15, 23, 30},
+         0,
+         2,
+         {u"新曆2000年", u"3月", u"15日", u"23時", u"30分", u"人盤", u"農曆2000年", u"2月", u"10日", u"子時",
+          u"男 肖龍"}},
+        {{2000, 3, 15, 12, 0},
+         0,
+         2,
+         {u"新曆2000年", u"3月", u"15日", u"12時", u"0分", u"人盤", u"農曆2000年", u"2月", u"10日", u"午時",
+          u"男 肖龍"}},
+        {{2020, 5, 23, 9, 5},
+         1,
+         0,
+         {u"新曆2020年", u"5月", u"23日", u"9時", u"5分", u"天盤", u"農曆2020年", u"閏4月", u"1日", u"巳時",
+          u"女 肖鼠"}},
         // Moments the calendar cannot convert: the Gregorian part as stored, no lunar part.
-        {{1850, 6, 1, 10, 0}, 0, 0, {u"新曆1850年", u"6月", u"1日", u"10時", u"0分", u"天盤", u"", u"", u"", u"", u"男"}},
-        {{1990, 13, 40, -1, 75}, 1, 0, {u"新曆1990年", u"13月", u"40日", u"-1時", u"75分", u"天盤", u"", u"", u"", u"", u"女"}},
-        {{1990, 2, 30, 1, 0}, 0, 0, {u"新曆1990年", u"2月", u"30日", u"1時", u"0分", u"天盤", u"", u"", u"", u"", u"男"}},
+        {{1850, 6, 1, 10, 0},
+         0,
+         0,
+         {u"新曆1850年", u"6月", u"1日", u"10時", u"0分", u"天盤", u"", u"", u"", u"", u"男"}},
+        {{1990, 13, 40, -1, 75},
+         1,
+         0,
+         {u"新曆1990年", u"13月", u"40日", u"-1時", u"75分", u"天盤", u"", u"", u"", u"", u"女"}},
+        {{1990, 2, 30, 1, 0},
+         0,
+         0,
+         {u"新曆1990年", u"2月", u"30日", u"1時", u"0分", u"天盤", u"", u"", u"", u"", u"男"}},
         // A board mode or gender outside its range shows nothing or 男, never garbage.
-        {{1990, 5, 17, 8, 45}, 7, -3,
+        {{1990, 5, 17, 8, 45},
+         7,
+         -3,
          {u"新曆1990年", u"5月", u"17日", u"8時", u"45分", u"", u"農曆1990年", u"4月", u"23日", u"辰時", u"男 肖馬"}},
     };
     for (const Case& c : cases) {
@@ -472,15 +505,11 @@ TEST_F(RecordBrowserRulesTest, SearchingGoesForwardAndRoundTheStore)
     };
     const Case cases[] = {
         {u"王", RecordField::Name, 1},  // from the last record round to the first match
-        {u"王", RecordField::Name, 3},
-        {u"王", RecordField::Name, 1},
-        {u"", RecordField::Name, std::nullopt},
-        {u"錢", RecordField::Name, std::nullopt},
-        {u"%", RecordField::Memo, 2},
-        {u"%", RecordField::Name, std::nullopt},
+        {u"王", RecordField::Name, 3},          {u"王", RecordField::Name, 1},
+        {u"", RecordField::Name, std::nullopt}, {u"錢", RecordField::Name, std::nullopt},
+        {u"%", RecordField::Memo, 2},           {u"%", RecordField::Name, std::nullopt},
         {u"'", RecordField::Contact, 2},  // the only match is the record shown: found again
-        {u"香港", RecordField::Contact, 0},
-        {u"_", RecordField::Contact, std::nullopt},
+        {u"香港", RecordField::Contact, 0},     {u"_", RecordField::Contact, std::nullopt},
     };
     for (const Case& c : cases) {
         const int32_t before = recordIndex;
@@ -554,7 +583,8 @@ TEST(RecordHandover, PersonNameKeepsTheFirstTwentyCharactersWithoutSplittingAPai
     const Case cases[] = {
         {u"一二三四五六七八九十一二三四五六七八九十廿一廿二廿", u"一二三四五六七八九十一二三四五六七八九十"},
         {astral, astral.substr(0, 40)},
-        {u"一二三四五六七八九十一二三四五六七八九\U0001F600\U0001F600", u"一二三四五六七八九十一二三四五六七八九\U0001F600"},
+        {u"一二三四五六七八九十一二三四五六七八九\U0001F600\U0001F600",
+         u"一二三四五六七八九十一二三四五六七八九\U0001F600"},
         {u"短名", u"短名"},
     };
     for (const Case& c : cases) {

@@ -68,8 +68,8 @@ TEST(RecordCsv, WritesTheHeaderAndQuotesOnlyFieldsThatNeedIt)
     r.boardMode = 1;
     r.flags = 1;
     const std::vector<PersonRecord> records{r};
-    EXPECT_EQ(WriteRecordCsv(records), kHeader + "\r\n" +
-                                           "王 小明,\"a,b\",\"say \"\"x\"\"\r\nend\",1990,5,17,8,45,1,1,1,-1,0,0,800,0\r\n");
+    EXPECT_EQ(WriteRecordCsv(records),
+              kHeader + "\r\n" + "王 小明,\"a,b\",\"say \"\"x\"\"\r\nend\",1990,5,17,8,45,1,1,1,-1,0,0,800,0\r\n");
 }
 
 TEST(RecordCsv, WritingThenReadingGivesIdenticalRecords)
@@ -146,9 +146,9 @@ TEST(RecordCsv, AHeaderWithoutRowsHoldsNoRecords)
 std::string RowWith(const std::string& column, const std::string& value)
 {
     const std::vector<std::pair<std::string, std::string>> fields{
-        {"name", "n"},        {"contact", "c"},     {"memo", "m"},        {"birthYear", "2000"},
-        {"birthMonth", "1"},  {"birthDay", "2"},    {"birthHour", "3"},   {"birthMinute", "4"},
-        {"gender", "0"},      {"boardMode", "0"},   {"flags", "0"},       {"reserved108", "-1"},
+        {"name", "n"},        {"contact", "c"},     {"memo", "m"},          {"birthYear", "2000"},
+        {"birthMonth", "1"},  {"birthDay", "2"},    {"birthHour", "3"},     {"birthMinute", "4"},
+        {"gender", "0"},      {"boardMode", "0"},   {"flags", "0"},         {"reserved108", "-1"},
         {"reserved109", "0"}, {"reserved110", "0"}, {"reserved111", "800"}, {"reserved113", "0"},
     };
     std::string row;
@@ -197,10 +197,10 @@ TEST(RecordCsv, ABrokenFileIsRefusedWithTheLineOfItsFirstProblem)
         {h + good + "\n" + RowWith("boardMode", "x") + "\n", 3, "boardMode"},
         // UTF-8.
         {h + RowWith("name", "\xC3\x28"), 2, "not valid UTF-8"},
-        {h + good + "\n" + RowWith("contact", "\xC0\xAF"), 3, "not valid UTF-8"},            // overlong
-        {h + good + "\n\n" + RowWith("memo", "\xED\xA0\x80"), 4, "not valid UTF-8"},        // a surrogate
-        {h + RowWith("memo", "\"a\nb\nc\xF4\x90\x80\x80\""), 4, "not valid UTF-8"},           // past U+10FFFF
-        {h + RowWith("memo", "\xE7\xB4"), 2, "not valid UTF-8"},                              // cut short
+        {h + good + "\n" + RowWith("contact", "\xC0\xAF"), 3, "not valid UTF-8"},     // overlong
+        {h + good + "\n\n" + RowWith("memo", "\xED\xA0\x80"), 4, "not valid UTF-8"},  // a surrogate
+        {h + RowWith("memo", "\"a\nb\nc\xF4\x90\x80\x80\""), 4, "not valid UTF-8"},   // past U+10FFFF
+        {h + RowWith("memo", "\xE7\xB4"), 2, "not valid UTF-8"},                      // cut short
         {"\xFF" + kHeader, 1, "not valid UTF-8"},
         // Quotes and line ends.
         {h + RowWith("memo", "\"never closed\nsecond\nthird"), 2, "not closed"},

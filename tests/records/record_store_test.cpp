@@ -62,8 +62,9 @@ TEST_F(RecordStoreTest, NewStoreHoldsExactlyTheInitialRecordWithItsIdentity)
     EXPECT_EQ(r->contact, u"香港");
     EXPECT_TRUE(r->memo.starts_with(u"備註欄:\r\n"));
     EXPECT_GT(r->memo.size(), std::u16string_view(u"備註欄:\r\n").size());
-    EXPECT_EQ((std::array{r->birthYear, r->birthMonth, r->birthDay, r->birthHour, r->birthMinute, r->gender, r->boardMode}),
-              (std::array<int16_t, 7>{2003, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(
+        (std::array{r->birthYear, r->birthMonth, r->birthDay, r->birthHour, r->birthMinute, r->gender, r->boardMode}),
+        (std::array<int16_t, 7>{2003, 1, 1, 0, 0, 0, 0}));
     EXPECT_EQ((std::array{r->reserved108, r->reserved109, r->reserved110, r->reserved111}),
               (std::array<int16_t, 4>{-1, 0, 0, 800}));
     EXPECT_EQ(r->flags, 0);
@@ -74,8 +75,10 @@ TEST_F(RecordStoreTest, NewStoreHoldsExactlyTheInitialRecordWithItsIdentity)
     const auto info = raw.ReadDatabaseInfo(database);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->type, 8888u);
-    const std::vector<SortOrder> orders = {{114, PropertyType::Text, 2}, {102, PropertyType::Int16, 1},
-                                           {107, PropertyType::Int16, 4}, {115, PropertyType::Text, 2}};
+    const std::vector<SortOrder> orders = {{114, PropertyType::Text, 2},
+                                           {102, PropertyType::Int16, 1},
+                                           {107, PropertyType::Int16, 4},
+                                           {115, PropertyType::Text, 2}};
     EXPECT_EQ(info->sortOrders, orders);
 
     // All sixteen properties, numbered 101 to 116 in that order, with their types.
@@ -145,7 +148,8 @@ TEST_F(RecordStoreTest, FailuresShowTheDatabaseErrorAndChangeNothing)
     const Case cases[] = {
         {"delete past the end", [](RecordStore& s) { return s.DeleteRecordAt(2); }},
         {"delete at -1", [](RecordStore& s) { return s.DeleteRecordAt(-1); }},
-        {"replace after a failed seek", [](RecordStore& s) {
+        {"replace after a failed seek",
+         [](RecordStore& s) {
              s.ReadRecordAt(1);
              s.ReadRecordAt(7);
              return s.ReplaceRecord(Person(u"lost"));
@@ -178,8 +182,7 @@ TEST_F(RecordStoreTest, FailuresShowTheDatabaseErrorAndChangeNothing)
 TEST_F(RecordStoreTest, FindRecordMatchesExactSubstringsFromTheStart)
 {
     AddAll({Person(u"王小明", u"台北"), Person(u"李四", u"50%折扣"), Person(u"王五", u"a_b"),
-            Person(u"Wang", u"o'neil", u"第一行\r\nAbc"), Person(u"張\U00020000三", u"", u"100%"),
-            Person(u"王六")});
+            Person(u"Wang", u"o'neil", u"第一行\r\nAbc"), Person(u"張\U00020000三", u"", u"100%"), Person(u"王六")});
     // Positions: 0 預設, 1 王小明, 2 李四, 3 王五, 4 Wang, 5 張𠀀三, 6 王六.
     struct Case {
         std::u16string text;

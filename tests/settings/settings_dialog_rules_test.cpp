@@ -17,9 +17,9 @@ namespace {
 
 using Texts = std::vector<std::u16string>;
 
-constexpr int kTianXing = 2;  // list position of 天刑 (StarId 34)
-constexpr int kTianYao = 3;   // 天姚
-constexpr int kLevelPing = 2;  // 平
+constexpr int kTianXing = 2;        // list position of 天刑 (StarId 34)
+constexpr int kTianYao = 3;         // 天姚
+constexpr int kLevelPing = 2;       // 平
 constexpr int kSymbolTriangle = 2;  // △
 
 SettingsWorkingCopies BuiltIn() { return {ZhongzhouDefaults, DefaultStarFlags, 1}; }
@@ -28,8 +28,7 @@ SettingsWorkingCopies BuiltIn() { return {ZhongzhouDefaults, DefaultStarFlags, 1
 Texts ShownStars(const SettingsDialogRules& rules)
 {
     Texts shown;
-    for (const int position : rules.Selections().transformation)
-        shown.emplace_back(TransformationListItem(position));
+    for (const int position : rules.Selections().transformation) shown.emplace_back(TransformationListItem(position));
     return shown;
 }
 
@@ -56,8 +55,8 @@ TEST(SettingsDialogRules, OpensOnJiaWithTheActiveStarsOptionsAndFirstEntries)
     SettingsWorkingCopies active = BuiltIn();
     active.options[kPackedTrineLines] = 1;
     active.options[kPackedBrightnessSchool] = 2;
-    active.starFlags[0] = 0;                       // 台輔 left out
-    active.starFlags[kPackedFirstSymbol] = 7;      // 廟 drawn as ＋
+    active.starFlags[0] = 0;                   // 台輔 left out
+    active.starFlags[kPackedFirstSymbol] = 7;  // 廟 drawn as ＋
     active.colourMode = 0;
     const SettingsDialogRules rules = OpenedOn(active);
     const SettingsDialogSelections& s = rules.Selections();
@@ -112,7 +111,7 @@ TEST(SettingsDialogRules, AnEditedTransformationSurvivesAStemSwitch)
     rules.TransformationChosen(2, 25);  // 甲 化科 → 輔
     rules.StemChosen(1);                // 乙
     EXPECT_EQ(ShownStars(rules), (Texts{u"機", u"梁", u"紫", u"陰"}));
-    rules.StemChosen(0);                // 甲 again
+    rules.StemChosen(0);  // 甲 again
     EXPECT_EQ(ShownStars(rules), (Texts{u"廉", u"破", u"輔", u"陽"}));
 
     PackedOptions expected = ZhongzhouDefaults;
@@ -184,10 +183,12 @@ TEST(SettingsDialogRules, DefaultButtonsSetTheListsTheTableAndTheStarFlags)
         Texts gengStars;
     };
     const Case cases[] = {
-        {&SettingsDialogRules::GeneralDefaultsClicked, &GeneralDefaults,
+        {&SettingsDialogRules::GeneralDefaultsClicked,
+         &GeneralDefaults,
          {u"計下月", u"不分陰陽", u"子:鈴星", u"◎●", u"隱藏", u"命宮宮支", u"命宮起始", u"中州"},
          {u"陽", u"武", u"陰", u"同"}},
-        {&SettingsDialogRules::ZhongzhouDefaultsClicked, &ZhongzhouDefaults,
+        {&SettingsDialogRules::ZhongzhouDefaultsClicked,
+         &ZhongzhouDefaults,
          {u"16為下月", u"陽順陰逆", u"子:火星", u"◎●", u"隱藏", u"生年年支", u"命宮起始", u"中州"},
          {u"陽", u"武", u"府", u"同"}},
     };
@@ -213,7 +214,7 @@ TEST(SettingsDialogRules, DefaultButtonsSetTheListsTheTableAndTheStarFlags)
         EXPECT_EQ(rules.Selections().minorStar, kTianXing);
         EXPECT_TRUE(rules.Selections().placeStar);
         EXPECT_EQ(rules.Selections().level, kLevelPing);
-        EXPECT_EQ(rules.Selections().symbol, 5);  // 平 blank again
+        EXPECT_EQ(rules.Selections().symbol, 5);    // 平 blank again
         EXPECT_EQ(rules.WorkingOptions(), *c.set);  // all 56 entries, the reserved ones too
         EXPECT_EQ(rules.WorkingStarFlags(), DefaultStarFlags);
         EXPECT_EQ(rules.Selections().colour, 1);

@@ -30,7 +30,8 @@ TEST(SettingsEncoding, AlphabetBothWays)
     }
     EXPECT_EQ(EncodeSettingsValue(35), u'Z');
     EXPECT_EQ(EncodeSettingsValue(10), u'A');
-    for (char16_t c : {u'a', u'z', u'#', u' ', u'\0', u'０', u'\xD800'}) EXPECT_FALSE(DecodeSettingsCharacter(c)) << int(c);
+    for (char16_t c : {u'a', u'z', u'#', u' ', u'\0', u'０', u'\xD800'})
+        EXPECT_FALSE(DecodeSettingsCharacter(c)) << int(c);
     EXPECT_EQ(EncodeSettingsValue(36), u'0');
     EXPECT_EQ(EncodeSettingsValue(-1), u'0');
 }
@@ -53,13 +54,15 @@ TEST(SettingsEncoding, OptionTextsOfOtherLengths)
 
 TEST(SettingsEncoding, UnusableCharactersKeepTheDefaultOfTheirEntry)
 {
-    struct Case { int index; char16_t c; };
+    struct Case {
+        int index;
+        char16_t c;
+    };
     const Case options[] = {
-        {0, u'R'},   // StarId 27 cannot take a transformation
-        {3, u'z'},   // not in the alphabet
-        {40, u'3'},  // leapMonthRule has 0..2
-        {41, u'2'},  {46, u'Z'},
-        {47, u'3'},  // three brightness schools
+        {0, u'R'},                           // StarId 27 cannot take a transformation
+        {3, u'z'},                           // not in the alphabet
+        {40, u'3'},                          // leapMonthRule has 0..2
+        {41, u'2'}, {46, u'Z'}, {47, u'3'},  // three brightness schools
         {50, u'#'},
     };
     for (const Case& c : options) {
@@ -196,7 +199,7 @@ TEST(ApplySettings, PicksTheBrightnessTableAndSymbols)
     ChartSettings s;
     UnpackStarFlags(DefaultStarFlags, s);
     s.brightnessSymbol[2] = 3;
-    s.brightnessSymbol[3] = 9;   // out of range: the level's default symbol
+    s.brightnessSymbol[3] = 9;  // out of range: the level's default symbol
     s.brightnessSymbol[6] = -2;
     ApplySettings(s);
     const Text expected[9] = {u"◎", u"○", u"╳", u"\u3000", u"●", u"\u3000", u"\u3000", u"\u3000", u"\u3000"};
@@ -209,11 +212,14 @@ TEST(StarColour, ByClassInColourModeAndBlackOtherwise)
     colour.colourMode = 1;
     ChartSettings mono;
     mono.colourMode = 0;
-    struct Case { int id; Rgb colour; };
+    struct Case {
+        int id;
+        Rgb colour;
+    };
     const Case cases[] = {
-        {0, kStarBlue},    {13, kStarBlue},  {14, kStarBlack}, {18, kStarBlack}, {19, kStarRed},
-        {24, kStarRed},    {25, kStarBlack}, {27, kStarBlack}, {31, kStarBlack}, {32, kStarGreen},
-        {70, kStarGreen},  {71, kStarGreen}, {118, kStarGreen}, {119, kStarBlack}, {-1, kStarBlack},
+        {0, kStarBlue},   {13, kStarBlue},  {14, kStarBlack},  {18, kStarBlack},  {19, kStarRed},
+        {24, kStarRed},   {25, kStarBlack}, {27, kStarBlack},  {31, kStarBlack},  {32, kStarGreen},
+        {70, kStarGreen}, {71, kStarGreen}, {118, kStarGreen}, {119, kStarBlack}, {-1, kStarBlack},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StarColour(c.id, colour), c.colour) << c.id;

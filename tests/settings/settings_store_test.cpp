@@ -144,8 +144,8 @@ TEST(SettingsStore, SavesTheValuesInOrder)
     const auto doc = ParseRegistryText(ReadFile(home));
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->sections.size(), 1u);
-    const char* order[] = {"ZGender", "ZYear", "ZMonth", "ZDay", "ZHourMinute", "ZSetting",
-                           "ZDataItem", "ZSurName", "ZTinDeiYan", "ZName", "ZSeiFa", "ZShowStar"};
+    const char* order[] = {"ZGender",   "ZYear",    "ZMonth",     "ZDay",  "ZHourMinute", "ZSetting",
+                           "ZDataItem", "ZSurName", "ZTinDeiYan", "ZName", "ZSeiFa",      "ZShowStar"};
     ASSERT_EQ(doc->sections[0].entries.size(), 12u);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(doc->sections[0].entries[i].name, order[i]);
 }
@@ -160,9 +160,11 @@ TEST(SettingsStore, LoadSaveLoadKeepsEveryField)
         SCOPED_TRACE(round);
         ChartSettings settings;
         PackedOptions options{};
-        for (int i = 0; i < kPackedOptionCount; ++i) options[i] = static_cast<int16_t>(random() % (PackedOptionLimits[i] + 1));
+        for (int i = 0; i < kPackedOptionCount; ++i)
+            options[i] = static_cast<int16_t>(random() % (PackedOptionLimits[i] + 1));
         PackedStarFlags flags{};
-        for (int i = 0; i < kPackedStarFlagCount; ++i) flags[i] = static_cast<int16_t>(random() % (PackedStarFlagLimits[i] + 1));
+        for (int i = 0; i < kPackedStarFlagCount; ++i)
+            flags[i] = static_cast<int16_t>(random() % (PackedStarFlagLimits[i] + 1));
         UnpackOptions(options, settings);
         UnpackStarFlags(flags, settings);
         settings.colourMode = static_cast<int16_t>(round % 2);
@@ -201,7 +203,10 @@ TEST(SettingsStore, LoadSaveLoadKeepsEveryField)
 
 TEST(SettingsStore, YearBounds)
 {
-    struct Case { std::string values; SystemTime expected; };
+    struct Case {
+        std::string values;
+        SystemTime expected;
+    };
     const Case cases[] = {
         {"\"ZYear\"=dword:0000073a\n\"ZHourMinute\"=dword:000004ce\n\"ZMonth\"=dword:6\n\"ZDay\"=dword:9\n",
          test::Moment(1901, 1, 1, 12, 30)},  // 1850
@@ -228,16 +233,20 @@ TEST(SettingsStore, YearBounds)
 TEST(SettingsStore, HourMinuteAndImpossibleMoments)
 {
     // The present moment of these cases is 2024-03-15 10:20 unless a case says otherwise.
-    struct Case { std::string values; SystemTime now; SystemTime expected; };
+    struct Case {
+        std::string values;
+        SystemTime now;
+        SystemTime expected;
+    };
     const SystemTime now = Now();
     const Case cases[] = {
         {"\"ZHourMinute\"=dword:5\n", now, test::Moment(2024, 3, 15, 0, 5)},
-        {"\"ZHourMinute\"=dword:937\n", now, test::Moment(2024, 3, 15, 23, 59)},  // 2359
+        {"\"ZHourMinute\"=dword:937\n", now, test::Moment(2024, 3, 15, 23, 59)},      // 2359
         {"\"ZHourMinute\"=dword:10004ce\n", now, test::Moment(2024, 3, 15, 12, 30)},  // high bits ignored
-        {"\"ZHourMinute\"=dword:960\n", now, test::Moment(2024, 3, 15, 10, 0)},  // 2400: hour 24
-        {"\"ZHourMinute\"=dword:4fb\n", now, test::Moment(2024, 3, 15, 12, 20)},  // 1275: minute 75
-        {"\"ZHourMinute\"=dword:ffff\n", now, test::Moment(2024, 3, 15, 0, 20)},  // -1: minute -1
-        {"\"ZHourMinute\"=dword:ff9b\n", now, test::Moment(2024, 3, 15, 10, 20)},  // -101: hour -1, minute -1
+        {"\"ZHourMinute\"=dword:960\n", now, test::Moment(2024, 3, 15, 10, 0)},       // 2400: hour 24
+        {"\"ZHourMinute\"=dword:4fb\n", now, test::Moment(2024, 3, 15, 12, 20)},      // 1275: minute 75
+        {"\"ZHourMinute\"=dword:ffff\n", now, test::Moment(2024, 3, 15, 0, 20)},      // -1: minute -1
+        {"\"ZHourMinute\"=dword:ff9b\n", now, test::Moment(2024, 3, 15, 10, 20)},     // -101: hour -1, minute -1
         {"\"ZMonth\"=dword:d\n\"ZHourMinute\"=dword:0\n", now, test::Moment(2024, 3, 15, 0, 0)},
         {"\"ZMonth\"=dword:0\n\"ZHourMinute\"=dword:0\n", now, test::Moment(2024, 3, 15, 0, 0)},
         {"\"ZYear\"=dword:7d1\n\"ZMonth\"=dword:2\n\"ZDay\"=dword:1f\n\"ZHourMinute\"=dword:0\n", now,
@@ -261,7 +270,11 @@ TEST(SettingsStore, HourMinuteAndImpossibleMoments)
 
 TEST(SettingsStore, SmallDwordValues)
 {
-    struct Case { std::string values; int colourMode, gender, boardMode, surname; int32_t recordIndex; };
+    struct Case {
+        std::string values;
+        int colourMode, gender, boardMode, surname;
+        int32_t recordIndex;
+    };
     const Case cases[] = {
         {"\"ZSetting\"=dword:0\n", 0, 0, 0, 0, 0},
         {"\"ZSetting\"=dword:1000\n", 1, 0, 0, 0, 0},
@@ -269,8 +282,8 @@ TEST(SettingsStore, SmallDwordValues)
         {"\"ZSetting\"=dword:2000\n", 0, 0, 0, 0, 0},
         {"\"ZSetting\"=dword:10000\n", 0, 0, 0, 0, 0},  // bit 16 lies past the low 16 bits
         {"\"ZSetting\"=\"4096\"\n", 1, 0, 0, 0, 0},     // a string where a DWORD belongs: missing
-        {"\"ZGender\"=dword:1\n\"ZTinDeiYan\"=dword:2\n\"ZSurName\"=dword:1\n\"ZDataItem\"=dword:7fffffff\n", 1, 1,
-         2, 1, INT32_MAX},
+        {"\"ZGender\"=dword:1\n\"ZTinDeiYan\"=dword:2\n\"ZSurName\"=dword:1\n\"ZDataItem\"=dword:7fffffff\n", 1, 1, 2,
+         1, INT32_MAX},
         {"\"ZGender\"=dword:10001\n\"ZTinDeiYan\"=dword:10002\n", 1, 1, 2, 0, 0},
         {"\"ZGender\"=dword:2\n\"ZTinDeiYan\"=dword:3\n\"ZSurName\"=dword:ffff\n\"ZDataItem\"=dword:ffffffff\n", 1, 0,
          0, 0, 0},
@@ -290,7 +303,10 @@ TEST(SettingsStore, SmallDwordValues)
 
 TEST(SettingsStore, NameIsCutToTwentyCharacters)
 {
-    struct Case { std::string stored; std::u16string expected; };
+    struct Case {
+        std::string stored;
+        std::u16string expected;
+    };
     const Case cases[] = {
         {"\"一二三四五六七八九十一二三四五六七八九十廿\"", u"一二三四五六七八九十一二三四五六七八九十"},
         {"\"" + std::string(111, 'a') + "\"", std::u16string(20, u'a')},
@@ -330,8 +346,9 @@ TEST(SettingsStore, ShortAndLongPackedTexts)
     }
     {
         test::TempHome home;
-        WriteValues(home, "\"ZShowStar\"=\"000000000000000000000000000000000000000777777777\"\n"
-                          "\"ZSeiFa\"=\"237492GFB0P3D9785D321B0741F5741987Q138BG2110010000000000\"\n");
+        WriteValues(home,
+                    "\"ZShowStar\"=\"000000000000000000000000000000000000000777777777\"\n"
+                    "\"ZSeiFa\"=\"237492GFB0P3D9785D321B0741F5741987Q138BG2110010000000000\"\n");
         const Loaded l = Load();
         EXPECT_EQ(PackOptions(l.settings), GeneralDefaults);
         for (int16_t shown : l.settings.showStar) EXPECT_EQ(shown, 0);
@@ -389,9 +406,15 @@ TEST(SettingsStore, MutatedFilesAlwaysLoadInRange)
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = random() % text.size();
             switch (random() % 3) {
-            case 0: text[at] = static_cast<char>(random()); break;
-            case 1: text.erase(at, 1 + random() % 8); break;
-            default: text.insert(at, 1, "0123456789abcdefZ\"\\,:\n"[random() % 23]); break;
+                case 0:
+                    text[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    text.insert(at, 1, "0123456789abcdefZ\"\\,:\n"[random() % 23]);
+                    break;
             }
             if (text.empty()) text = "x";
         }

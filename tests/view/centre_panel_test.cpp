@@ -17,10 +17,10 @@ TEST(CentrePanel, ChoiceBySelection)
         CentrePanel panel;
     };
     const std::vector<Case> cases{
-        {0, -1, -1, -1, CentrePanel::Birth},     {0, 4, -1, -1, CentrePanel::PalaceDetail},
-        {1, -1, 5, -1, CentrePanel::Period},     {1, -1, -1, -1, CentrePanel::None},
-        {2, -1, 5, 7, CentrePanel::Period},      {2, -1, 5, -1, CentrePanel::None},
-        {3, -1, 5, 7, CentrePanel::Period},      {3, 11, 5, 7, CentrePanel::PalaceDetail},
+        {0, -1, -1, -1, CentrePanel::Birth},      {0, 4, -1, -1, CentrePanel::PalaceDetail},
+        {1, -1, 5, -1, CentrePanel::Period},      {1, -1, -1, -1, CentrePanel::None},
+        {2, -1, 5, 7, CentrePanel::Period},       {2, -1, 5, -1, CentrePanel::None},
+        {3, -1, 5, 7, CentrePanel::Period},       {3, 11, 5, 7, CentrePanel::PalaceDetail},
         {2, 0, 5, -1, CentrePanel::PalaceDetail},
     };
     for (const Case& c : cases) {
@@ -52,22 +52,38 @@ TEST(BirthPanel, TextsPositionsAndColours)
                              // Board mode.
                              {u"天盤", 150, 174, P::blue},
                              // Lunar date: year column, then day column.
-                             {u"甲", 165, 84, P::ochre}, {u"子", 165, 96, P::ochre}, {u"年", 165, 108, P::ochre},
-                             {u"　", 165, 120, P::ochre}, {u"　", 165, 132, P::ochre}, {u"二", 165, 144, P::ochre},
+                             {u"甲", 165, 84, P::ochre},
+                             {u"子", 165, 96, P::ochre},
+                             {u"年", 165, 108, P::ochre},
+                             {u"　", 165, 120, P::ochre},
+                             {u"　", 165, 132, P::ochre},
+                             {u"二", 165, 144, P::ochre},
                              {u"月", 165, 156, P::ochre},
-                             {u"十", 152, 84, P::ochre}, {u"三", 152, 96, P::ochre}, {u"日", 152, 108, P::ochre},
-                             {u"巳", 152, 120, P::ochre}, {u"時", 152, 132, P::ochre}, {u"陽", 152, 144, P::ochre},
+                             {u"十", 152, 84, P::ochre},
+                             {u"三", 152, 96, P::ochre},
+                             {u"日", 152, 108, P::ochre},
+                             {u"巳", 152, 120, P::ochre},
+                             {u"時", 152, 132, P::ochre},
+                             {u"陽", 152, 144, P::ochre},
                              {u"男", 152, 156, P::ochre},
                              // Gregorian moment, pillars (hour day month year), bureau.
-                             {u"新曆1984年", 63, 100, P::blue}, {u"3月15日10時", 63, 112, P::blue},
-                             {u"癸辛丁甲", 63, 126, P::green}, {u"巳丑卯子", 63, 138, P::green},
-                             {u"水", 89, 166, P::blue}, {u"二", 89, 178, P::blue}, {u"局", 89, 190, P::blue},
+                             {u"新曆1984年", 63, 100, P::blue},
+                             {u"3月15日10時", 63, 112, P::blue},
+                             {u"癸辛丁甲", 63, 126, P::green},
+                             {u"巳丑卯子", 63, 138, P::green},
+                             {u"水", 89, 166, P::blue},
+                             {u"二", 89, 178, P::blue},
+                             {u"局", 89, 190, P::blue},
                              // Body master 火星 (子, fire variant) and life master 貪狼 (by the year's 子).
-                             {u"身命", 63, 154, P::black}, {u"主主", 63, 166, P::black},
-                             {u"火貪", 63, 178, P::black}, {u"星狼", 63, 190, P::black},
+                             {u"身命", 63, 154, P::black},
+                             {u"主主", 63, 166, P::black},
+                             {u"火貪", 63, 178, P::black},
+                             {u"星狼", 63, 190, P::black},
                              // This year: minor limit 未 (己), decade 巳 (丁), flowing year 甲辰.
-                             {u"小大流", 103, 154, P::black}, {u"限限年", 103, 166, P::black},
-                             {u"己丁甲", 103, 178, P::black}, {u"未巳辰", 103, 190, P::black},
+                             {u"小大流", 103, 154, P::black},
+                             {u"限限年", 103, 166, P::black},
+                             {u"己丁甲", 103, 178, P::black},
+                             {u"未巳辰", 103, 190, P::black},
                          });
     const RecordedItem* box = surface.FindRect(RecordedKind::FrameRect, Rect{147, 173, 176, 190});
     ASSERT_NE(box, nullptr);
@@ -125,8 +141,10 @@ TEST(BirthPanel, LeapYinYangAndGender)
     };
     // 庚-first stems: odd 辛 癸 乙 丁 己 are yin.
     const std::vector<Case> cases{
-        {0, 4, 0, u"　", u"陽", u"男"}, {1, 1, 1, u"閏", u"陰", u"女"},
-        {1, 0, 0, u"閏", u"陽", u"男"}, {0, 9, 1, u"　", u"陰", u"女"},
+        {0, 4, 0, u"　", u"陽", u"男"},
+        {1, 1, 1, u"閏", u"陰", u"女"},
+        {1, 0, 0, u"閏", u"陽", u"男"},
+        {0, 9, 1, u"　", u"陰", u"女"},
     };
     for (const Case& c : cases) {
         ChartState chart = MakeChart();
@@ -234,8 +252,8 @@ TEST(BirthPanel, NoTrineLinesWhenHiddenOrAwayFromTheBirthPanel)
     highlighted.highlightPalace = 4;
     ChartState decade = MakeChart();
     SelectPeriods(decade, 1, 5);
-    for (const auto& [chart, settings] : {std::pair{MakeChart(), hidden}, std::pair{highlighted, MakeSettings()},
-                                          std::pair{decade, MakeSettings()}}) {
+    for (const auto& [chart, settings] :
+         {std::pair{MakeChart(), hidden}, std::pair{highlighted, MakeSettings()}, std::pair{decade, MakeSettings()}}) {
         const RecordingSurface surface = Paint(chart, settings);
         EXPECT_TRUE(surface.Of(RecordedKind::LineTo).empty());
     }
@@ -314,27 +332,49 @@ TEST(PalaceDetailPanel, SeventeenStarsWithNamesMarksAndTransformation)
     const RecordingSurface surface = Paint(SeventeenStarChart(), settings);
     // 中州 at 午: 紫 廟, 機 廟, 陽 廟, 武 旺, 同 陷, 廉 平, 府 旺, 陰 陷, 貪 旺; 化祿 at 午 平.
     ExpectTexts(surface, {
-                             {u"紫", 166, 83, P::blue},  {u"微", 166, 95, P::blue},  {u"廟", 166, 107, P::ochre},
-                             {u"天", 153, 83, P::blue},  {u"機", 153, 95, P::blue},  {u"廟", 153, 107, P::ochre},
-                             {u"太", 140, 83, P::blue},  {u"陽", 140, 95, P::blue},  {u"廟", 140, 107, P::ochre},
-                             {u"祿", 140, 119, P::red},  {u"平", 140, 131, P::ochre},
-                             {u"武", 127, 83, P::blue},  {u"旺", 127, 107, P::ochre},
-                             {u"同", 114, 95, P::blue},  {u"陷", 114, 107, P::ochre},
-                             {u"貪", 62, 83, P::blue},   {u"狼", 62, 95, P::blue},   {u"旺", 62, 107, P::ochre},
+                             {u"紫", 166, 83, P::blue},
+                             {u"微", 166, 95, P::blue},
+                             {u"廟", 166, 107, P::ochre},
+                             {u"天", 153, 83, P::blue},
+                             {u"機", 153, 95, P::blue},
+                             {u"廟", 153, 107, P::ochre},
+                             {u"太", 140, 83, P::blue},
+                             {u"陽", 140, 95, P::blue},
+                             {u"廟", 140, 107, P::ochre},
+                             {u"祿", 140, 119, P::red},
+                             {u"平", 140, 131, P::ochre},
+                             {u"武", 127, 83, P::blue},
+                             {u"旺", 127, 107, P::ochre},
+                             {u"同", 114, 95, P::blue},
+                             {u"陷", 114, 107, P::ochre},
+                             {u"貪", 62, 83, P::blue},
+                             {u"狼", 62, 95, P::blue},
+                             {u"旺", 62, 107, P::ochre},
                              // Stars 9..16: names only.
-                             {u"巨", 166, 144, P::blue}, {u"門", 166, 156, P::blue},
-                             {u"七", 127, 144, P::blue}, {u"殺", 127, 156, P::blue},
-                             {u"天", 101, 144, P::black}, {u"馬", 101, 156, P::black},
-                             {u"文", 75, 144, P::black},  {u"曲", 75, 156, P::black},
+                             {u"巨", 166, 144, P::blue},
+                             {u"門", 166, 156, P::blue},
+                             {u"七", 127, 144, P::blue},
+                             {u"殺", 127, 156, P::blue},
+                             {u"天", 101, 144, P::black},
+                             {u"馬", 101, 156, P::black},
+                             {u"文", 75, 144, P::black},
+                             {u"曲", 75, 156, P::black},
                              // The palace: branch, stem, full role name, body palace, 子斗.
-                             {u"午", 166, 182, P::green}, {u"戊", 166, 170, P::blue},
-                             {u"事", 154, 170, P::magenta}, {u"業", 154, 182, P::magenta},
-                             {u"身", 142, 170, P::magenta}, {u"宮", 142, 182, P::magenta},
-                             {u"子", 62, 144, P::magenta}, {u"斗", 62, 156, P::magenta},
+                             {u"午", 166, 182, P::green},
+                             {u"戊", 166, 170, P::blue},
+                             {u"事", 154, 170, P::magenta},
+                             {u"業", 154, 182, P::magenta},
+                             {u"身", 142, 170, P::magenta},
+                             {u"宮", 142, 182, P::magenta},
+                             {u"子", 62, 144, P::magenta},
+                             {u"斗", 62, 156, P::magenta},
                              // Series stars: 歲建 大耗, 將星 災煞, 博士 飛廉.
-                             {u"大", 74, 170, P::green}, {u"耗", 74, 182, P::green},
-                             {u"災", 86, 170, P::green}, {u"煞", 86, 182, P::green},
-                             {u"飛", 62, 170, P::green}, {u"廉", 62, 182, P::green},
+                             {u"大", 74, 170, P::green},
+                             {u"耗", 74, 182, P::green},
+                             {u"災", 86, 170, P::green},
+                             {u"煞", 86, 182, P::green},
+                             {u"飛", 62, 170, P::green},
+                             {u"廉", 62, 182, P::green},
                          });
     const RecordedItem* box = surface.FindRect(RecordedKind::FillRect, Rect{140, 121, 151, 132});
     ASSERT_NE(box, nullptr);

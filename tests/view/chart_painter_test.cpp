@@ -46,15 +46,16 @@ std::vector<NamedChart> ChartsAtEveryLevel()
     ChartState calendarYears = natal;
     calendarYears.showCalendarYears = 1;
     calendarYears.showElements = 1;
-    return {{"natal", natal},           {"decade", decade},          {"year", year},
-            {"month", month},           {"highlighted", highlighted}, {"highlighted at month", highlightedAtMonth},
+    return {{"natal", natal},
+            {"decade", decade},
+            {"year", year},
+            {"month", month},
+            {"highlighted", highlighted},
+            {"highlighted at month", highlightedAtMonth},
             {"calendar years and elements", calendarYears}};
 }
 
-bool Overlaps(Rect a, Rect b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+bool Overlaps(Rect a, Rect b) { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; }
 
 TEST(ChartPainter, StepsInOrder)
 {
@@ -238,10 +239,10 @@ TEST(ChartPainter, StateOutsideItsRangesReadsNoTablePastItsEnd)
     EXPECT_TRUE(natal.Of(RecordedKind::LineTo).empty()) << "no trine lines without a life palace";
     for (const RecordedItem* b : natal.Of(RecordedKind::CopyBitmap)) EXPECT_NE(b->bitmap, BitmapId::ZiDouGlyph);
     // Names outside their tables are left out; the rest of the panel stands.
-    EXPECT_TRUE(natal.TextsAt(150, 174).empty());  // board mode 5
-    EXPECT_TRUE(natal.TextsAt(89, 166).empty());   // bureau 9
-    EXPECT_TRUE(natal.TextsAt(165, 96).empty());   // branch 12
-    EXPECT_TRUE(natal.TextsAt(152, 84).empty());   // day 31
+    EXPECT_TRUE(natal.TextsAt(150, 174).empty());          // board mode 5
+    EXPECT_TRUE(natal.TextsAt(89, 166).empty());           // bureau 9
+    EXPECT_TRUE(natal.TextsAt(165, 96).empty());           // branch 12
+    EXPECT_TRUE(natal.TextsAt(152, 84).empty());           // day 31
     EXPECT_TRUE(natal.TextsAt(3 + 45, 145 + 33).empty());  // stem 10 at 卯
     EXPECT_NE(natal.FindText(u"局", 89, 190), nullptr);
     EXPECT_NE(natal.FindRect(RecordedKind::FrameRect, Rect{147, 173, 176, 190}), nullptr);
@@ -290,12 +291,18 @@ TEST(ChartPainterWithRecompute, BirthOf15March1984AtTenInTheMorning)
     ASSERT_EQ(chart.state.bodyPalace, 8);
     const RecordingSurface surface = Paint(chart.state, chart.settings);
     ExpectTexts(surface, {
-                             {u"新曆1984年", 63, 100, P::blue}, {u"3月15日10時", 63, 112, P::blue},
-                             {u"甲", 165, 84, P::ochre},       {u"子", 165, 96, P::ochre},
-                             {u"二", 165, 144, P::ochre},      {u"十", 152, 84, P::ochre},
-                             {u"三", 152, 96, P::ochre},       {u"巳", 152, 120, P::ochre},
-                             {u"陽", 152, 144, P::ochre},      {u"男", 152, 156, P::ochre},
-                             {u"命", 180, 190, P::magenta},    {u"妻", 180, 68, P::white},
+                             {u"新曆1984年", 63, 100, P::blue},
+                             {u"3月15日10時", 63, 112, P::blue},
+                             {u"甲", 165, 84, P::ochre},
+                             {u"子", 165, 96, P::ochre},
+                             {u"二", 165, 144, P::ochre},
+                             {u"十", 152, 84, P::ochre},
+                             {u"三", 152, 96, P::ochre},
+                             {u"巳", 152, 120, P::ochre},
+                             {u"陽", 152, 144, P::ochre},
+                             {u"男", 152, 156, P::ochre},
+                             {u"命", 180, 190, P::magenta},
+                             {u"妻", 180, 68, P::white},
                              {u"天盤", 150, 174, P::blue},
                          });
     // Every palace shows the first seven entries of its list at the star places.

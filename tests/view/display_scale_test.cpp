@@ -17,11 +17,19 @@ TEST(DisplayScale, TheViewIsTheCanvasTimesTheFactorInDevicePixels)
         PixelSize logical;
     };
     const Case cases[] = {
-        {1, 1.0, {240, 320}},  {3, 1.0, {720, 960}},   {4, 1.0, {960, 1280}},
-        {2, 2.0, {240, 320}},  {3, 2.0, {360, 480}},   {1, 2.0, {120, 160}},
-        {3, 1.5, {480, 640}},  {1, 1.5, {160, 214}},  // 213.3 rounded up: the whole image shows
-        {2, 1.25, {384, 512}}, {0, 1.0, {240, 320}},   {9, 1.0, {960, 1280}},
-        {2, 0.5, {480, 640}},  {2, std::numeric_limits<double>::quiet_NaN(), {480, 640}},
+        {1, 1.0, {240, 320}},
+        {3, 1.0, {720, 960}},
+        {4, 1.0, {960, 1280}},
+        {2, 2.0, {240, 320}},
+        {3, 2.0, {360, 480}},
+        {1, 2.0, {120, 160}},
+        {3, 1.5, {480, 640}},
+        {1, 1.5, {160, 214}},  // 213.3 rounded up: the whole image shows
+        {2, 1.25, {384, 512}},
+        {0, 1.0, {240, 320}},
+        {9, 1.0, {960, 1280}},
+        {2, 0.5, {480, 640}},
+        {2, std::numeric_limits<double>::quiet_NaN(), {480, 640}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ViewSizeAt(c.scale, c.ratio), c.logical) << "scale " << c.scale << " ratio " << c.ratio;
@@ -40,13 +48,9 @@ TEST(DisplayScale, OpensAtTheLargestFactorWhoseWindowFits)
     };
     const Case cases[] = {
         {{1920, 1080}, 1.0, 3},  // 3 needs 960 + 70 + 48 = 1078 of the 1080
-        {{1920, 1040}, 1.0, 2},
-        {{1920, 1078}, 1.0, 3},
-        {{1920, 1077}, 1.0, 2},
-        {{2560, 1400}, 1.0, 3},  // 4 needs 1280 + 70 + 64 = 1414
-        {{2560, 1440}, 1.0, 4},
-        {{800, 600}, 1.0, 1},
-        {{200, 200}, 1.0, 1},    // nothing fits: still 1
+        {{1920, 1040}, 1.0, 2}, {{1920, 1078}, 1.0, 3}, {{1920, 1077}, 1.0, 2},
+        {{2560, 1400}, 1.0, 3},                                                // 4 needs 1280 + 70 + 64 = 1414
+        {{2560, 1440}, 1.0, 4}, {{800, 600}, 1.0, 1},   {{200, 200}, 1.0, 1},  // nothing fits: still 1
         {{1920, 1080}, 2.0, 4},  // a 4K screen of ratio 2 shows 1920 × 1080 logical pixels
         {{1280, 720}, 2.0, 3},   // 4: 640 + 70 + 32 = 742 > 720; 3: 480 + 70 + 24
         {{1280, 720}, 1.5, 2},   // 3 at 1.5 needs 640 + 70 + 32 = 742
@@ -75,8 +79,7 @@ TEST(DisplayScale, ASavedFactorIsKeptOnlyWhileItFits)
         int expected;
     };
     const Case cases[] = {
-        {std::nullopt, 3, 3}, {2, 3, 2}, {3, 3, 3}, {4, 3, 3}, {4, 1, 1},
-        {0, 2, 2},            {-3, 2, 2}, {7, 4, 4}, {1, 4, 1},
+        {std::nullopt, 3, 3}, {2, 3, 2}, {3, 3, 3}, {4, 3, 3}, {4, 1, 1}, {0, 2, 2}, {-3, 2, 2}, {7, 4, 4}, {1, 4, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StartDisplayScale(c.saved, c.fitting), c.expected) << c.saved.value_or(-99) << " / " << c.fitting;
@@ -100,15 +103,22 @@ TEST(DisplayScale, APositionInTheViewMapsToTheCanvasPixelUnderIt)
         PixelPoint canvas;
     };
     const Case cases[] = {
-        {0, 0, 1, 1.0, {0, 0}},          {239.9, 319.9, 1, 1.0, {239, 319}},
-        {3 * 50 + 1, 3 * 60 + 1, 3, 1.0, {50, 60}},  {3 * 50 + 2.99, 3 * 60, 3, 1.0, {50, 60}},
-        {3 * 50 - 0.01, 180, 3, 1.0, {49, 60}},     {719, 959, 3, 1.0, {239, 319}},
+        {0, 0, 1, 1.0, {0, 0}},
+        {239.9, 319.9, 1, 1.0, {239, 319}},
+        {3 * 50 + 1, 3 * 60 + 1, 3, 1.0, {50, 60}},
+        {3 * 50 + 2.99, 3 * 60, 3, 1.0, {50, 60}},
+        {3 * 50 - 0.01, 180, 3, 1.0, {49, 60}},
+        {719, 959, 3, 1.0, {239, 319}},
         // Ratio 2: a logical pixel is two device pixels.
-        {100, 150, 2, 2.0, {100, 150}},  {100.5, 150.5, 2, 2.0, {100, 150}},
-        {90, 120, 3, 2.0, {60, 80}},     {91, 121, 3, 2.0, {60, 80}},  {91.5, 121.5, 3, 2.0, {61, 81}},
+        {100, 150, 2, 2.0, {100, 150}},
+        {100.5, 150.5, 2, 2.0, {100, 150}},
+        {90, 120, 3, 2.0, {60, 80}},
+        {91, 121, 3, 2.0, {60, 80}},
+        {91.5, 121.5, 3, 2.0, {61, 81}},
         {160, 213, 1, 1.5, {240, 319}},  // past the canvas edge stays past it
         // Outside the view, left of or above it, is outside the canvas too.
-        {-0.5, 10, 2, 1.0, {-1, 5}},     {-7, -7, 3, 1.0, {-3, -3}},
+        {-0.5, 10, 2, 1.0, {-1, 5}},
+        {-7, -7, 3, 1.0, {-3, -3}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CanvasPointAt(c.x, c.y, c.scale, c.ratio), c.canvas)
@@ -139,16 +149,16 @@ TEST(DisplayScale, AWindowOpensWhereItWasWhileItsTitleBarIsOnAScreen)
     };
     const Case cases[] = {
         {PixelPoint{100, 50}, {100, 50}},
-        {PixelPoint{2500, 200}, {2500, 200}},        // on the second screen
-        {PixelPoint{1700, 100}, {1700, 100}},        // across both
-        {PixelPoint{-436, 10}, {-436, 10}},          // 64 pixels of it still on the first
-        {PixelPoint{-437, 10}, centred},             // 63: too little to grab
-        {PixelPoint{3136, 10}, {3136, 10}},          // 64 on the right edge of the second
+        {PixelPoint{2500, 200}, {2500, 200}},  // on the second screen
+        {PixelPoint{1700, 100}, {1700, 100}},  // across both
+        {PixelPoint{-436, 10}, {-436, 10}},    // 64 pixels of it still on the first
+        {PixelPoint{-437, 10}, centred},       // 63: too little to grab
+        {PixelPoint{3136, 10}, {3136, 10}},    // 64 on the right edge of the second
         {PixelPoint{3137, 10}, centred},
-        {PixelPoint{100, -1}, centred},              // its title bar above the screen
-        {PixelPoint{100, 1024}, {100, 1024}},        // the title bar's 16 rows just on it
-        {PixelPoint{100, 1025}, centred},            // one row of it below the screen
-        {PixelPoint{5000, 5000}, centred},           // a screen that is no longer there
+        {PixelPoint{100, -1}, centred},        // its title bar above the screen
+        {PixelPoint{100, 1024}, {100, 1024}},  // the title bar's 16 rows just on it
+        {PixelPoint{100, 1025}, centred},      // one row of it below the screen
+        {PixelPoint{5000, 5000}, centred},     // a screen that is no longer there
         {std::nullopt, centred},
     };
     for (const Case& c : cases) {

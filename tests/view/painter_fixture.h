@@ -51,13 +51,13 @@ inline ChartState MakeChart()
     s.lunarDay = 13;
     s.lunarLeap = 0;
     s.hourPosition = 5;
-    s.hourPillarStem = 3, s.hourPillarBranch = 9;   // 癸巳
-    s.dayPillarStem = 1, s.dayPillarBranch = 5;     // 辛丑
-    s.monthPillarStem = 7, s.monthPillarBranch = 7; // 丁卯
-    s.yearPillarStem = 4, s.yearPillarBranch = 4;   // 甲子
+    s.hourPillarStem = 3, s.hourPillarBranch = 9;    // 癸巳
+    s.dayPillarStem = 1, s.dayPillarBranch = 5;      // 辛丑
+    s.monthPillarStem = 7, s.monthPillarBranch = 7;  // 丁卯
+    s.yearPillarStem = 4, s.yearPillarBranch = 4;    // 甲子
     s.currentLunarYear = 2024;
-    s.currentYearStem = 4;   // 甲
-    s.currentYearBranch = 8; // 辰
+    s.currentYearStem = 4;    // 甲
+    s.currentYearBranch = 8;  // 辰
     s.yearStem = 4;
     s.yearBranch = 4;
     s.forward = 1;
@@ -80,7 +80,7 @@ inline ChartState MakeChart()
         s.decadeYear[p] = -1;
     }
     for (StarPlacement& star : s.stars) star = {-1, -1};
-    s.currentDecade = 5;      // ages 32..41
+    s.currentDecade = 5;  // ages 32..41
     s.minorLimitPalace = 7;
     s.periodLevel = 0;
     s.highlightPalace = -1;

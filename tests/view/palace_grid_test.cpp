@@ -11,8 +11,8 @@ namespace {
 
 TEST(PalaceGrid, SixOutlinesInOrderGreyInColourBlackInMonochrome)
 {
-    const std::vector<Rect> outlines{{1, 83, 238, 206},  {60, 22, 179, 267}, {1, 144, 61, 267},
-                                     {178, 22, 238, 145}, {1, 22, 120, 84},  {119, 205, 238, 267}};
+    const std::vector<Rect> outlines{{1, 83, 238, 206},   {60, 22, 179, 267}, {1, 144, 61, 267},
+                                     {178, 22, 238, 145}, {1, 22, 120, 84},   {119, 205, 238, 267}};
     for (const int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         const RecordingSurface surface = Paint(MakeChart(), MakeSettings(mode));
@@ -39,8 +39,8 @@ TEST(PalaceGrid, NatalStemsBranchesAndPalaceNames)
     }
     // Life palace 寅: 命 at 寅, 父 at 卯 … 兄 at 丑; the body palace 午 is drawn inverse.
     const std::vector<ExpectedText> names{
-        {u"命", 3, 251, P::magenta},  {u"父", 3, 190, P::magenta},  {u"福", 3, 129, P::magenta},
-        {u"田", 3, 68, P::magenta},   {u"遷", 180, 68, P::magenta}, {u"兄", 62, 251, P::magenta},
+        {u"命", 3, 251, P::magenta}, {u"父", 3, 190, P::magenta},  {u"福", 3, 129, P::magenta},
+        {u"田", 3, 68, P::magenta},  {u"遷", 180, 68, P::magenta}, {u"兄", 62, 251, P::magenta},
         {u"事", 62, 68, P::white},
     };
     ExpectTexts(surface, names);
@@ -101,12 +101,18 @@ TEST(PalaceGrid, FullCellOfSevenStarsAndNothingBeyond)
     settings.brightnessDisplay = 1;  // words
     const RecordingSurface surface = Paint(chart, settings);
     ExpectTexts(surface, {
-                             {u"紫", 164, 205, P::blue},   {u"平", 164, 217, P::ochre},
-                             {u"火", 151, 205, P::red},    {u"平", 151, 217, P::ochre},
-                             {u"昌", 138, 205, P::black},  {u"旺", 138, 217, P::ochre},
-                             {u"台", 125, 205, P::green},  {u"廟", 125, 217, P::ochre},
-                             {u"輔", 151, 230, P::black},  {u"旺", 151, 242, P::ochre},
-                             {u"三", 138, 230, P::green},  {u"平", 138, 242, P::ochre},
+                             {u"紫", 164, 205, P::blue},
+                             {u"平", 164, 217, P::ochre},
+                             {u"火", 151, 205, P::red},
+                             {u"平", 151, 217, P::ochre},
+                             {u"昌", 138, 205, P::black},
+                             {u"旺", 138, 217, P::ochre},
+                             {u"台", 125, 205, P::green},
+                             {u"廟", 125, 217, P::ochre},
+                             {u"輔", 151, 230, P::black},
+                             {u"旺", 151, 242, P::ochre},
+                             {u"三", 138, 230, P::green},
+                             {u"平", 138, 242, P::ochre},
                              {u"座", 125, 230, P::green},
                          });
     EXPECT_TRUE(surface.TextsAt(125, 242).empty()) << "the seventh star has no mark";
@@ -190,10 +196,10 @@ TEST(PalaceGrid, NatalStripsInDecadesAndCalendarYears)
         int dx;
     };
     const std::vector<Case> cases{
-        {2, 0, "2-11", 18},         // four glyphs: 11 + (3·5)/2
-        {12, 0, "12-21", 16},       // five glyphs
-        {112, 0, "112-121", 11},    // seven glyphs fill the strip
-        {2, 1, "1985-", 16},        // a four-digit year and a dash
+        {2, 0, "2-11", 18},       // four glyphs: 11 + (3·5)/2
+        {12, 0, "12-21", 16},     // five glyphs
+        {112, 0, "112-121", 11},  // seven glyphs fill the strip
+        {2, 1, "1985-", 16},      // a four-digit year and a dash
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -243,7 +249,7 @@ TEST(PalaceGrid, DecadeLevelShowsYearsOnlyWhereTheDecadeHasThem)
 
 // The month labels of the cells at the year level: label source x and the highlight blocks.
 struct MonthLabels {
-    std::vector<int> label;         // month index by position, -1 none
+    std::vector<int> label;          // month index by position, -1 none
     std::vector<int> highlightedAt;  // positions with the green block
 };
 

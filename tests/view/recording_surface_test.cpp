@@ -45,7 +45,7 @@ TEST(RecordingSurface, LinesRunFromTheCurrentPointInThePen)
 TEST(RecordingSurface, ReachOfTextsByAlignment)
 {
     RecordingSurface s;
-    s.DrawTextAt(u"新曆1984年", 63, 100);                           // 7 units from the left
+    s.DrawTextAt(u"新曆1984年", 63, 100);                             // 7 units from the left
     s.DrawText(u"41歲", Rect{143, 190, 176, 204}, TextAlign::Right);  // wider than its room: the rect
     s.DrawText(u"病", Rect{98, 182, 142, 196}, TextAlign::Centre);
     s.DrawText(u"長長長長長長長", Rect{63, 84, 134, 320}, TextAlign::Left);

@@ -36,7 +36,9 @@ ChartState StateAt(const Selection& sel)
 
 // Points by palace: inside the upper half, the stem-and-branch column, the name corner, the digit
 // strip, and on the pixel column x + 45 where strip and column overlap.
-struct P { int x, y; };
+struct P {
+    int x, y;
+};
 P Upper(int p) { return {cellOrigin[p].x + 20, cellOrigin[p].y + 10}; }
 P Column(int p) { return {cellOrigin[p].x + 50, cellOrigin[p].y + 40}; }
 P Corner(int p) { return {cellOrigin[p].x + 5, cellOrigin[p].y + 50}; }

@@ -53,7 +53,10 @@ TEST(HourStepTables, WalkTheDoubleHoursOneAtATime)
 
 TEST_F(ViewCommands, HourStepsCrossMidnightMonthEndsAndLeapDays)
 {
-    const struct { bool forward; SystemTime before, after; } cases[] = {
+    const struct {
+        bool forward;
+        SystemTime before, after;
+    } cases[] = {
         {false, Moment(2000, 3, 1, 0, 30), Moment(2000, 2, 29, 23, 30)},
         {false, Moment(2000, 3, 1, 1, 40), Moment(2000, 3, 1, 0, 40)},
         {false, Moment(2000, 3, 1, 2, 5), Moment(2000, 3, 1, 0, 5)},
@@ -71,7 +74,10 @@ TEST_F(ViewCommands, HourStepsCrossMidnightMonthEndsAndLeapDays)
         state.birthTime = c.before;
         state.personName.assign(u"某人");
         state.boardMode = 1;
-        if (c.forward) HourStepForward(context); else HourStepBack(context);
+        if (c.forward)
+            HourStepForward(context);
+        else
+            HourStepBack(context);
         const SystemTime& t = state.birthTime;
         EXPECT_EQ(Moment(t.year, t.month, t.day, t.hour, t.minute), c.after)
             << c.before.year << "-" << c.before.month << "-" << c.before.day << " " << c.before.hour;

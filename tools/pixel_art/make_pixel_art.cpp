@@ -47,16 +47,11 @@ const Art kDou = {"..#..#..", "...#.#..", ".....#..", ".##..#..", "...#.#..", "#
 // Digits 0..9 and "-" (index 10), 4×7 ink in a 5×7 cell whose first column stays white, so the
 // last column of the twelfth month label, which the first blue digit cell shares, stays white.
 const Art kDigits[11] = {
-    {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."},
-    {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"},
-    {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"},
-    {".##.", "#..#", "...#", ".##.", "...#", "#..#", ".##."},
-    {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#."},
-    {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},
-    {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."},
-    {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},
-    {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."},
-    {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."},
+    {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}, {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"},
+    {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"}, {".##.", "#..#", "...#", ".##.", "...#", "#..#", ".##."},
+    {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#."}, {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},
+    {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."}, {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},
+    {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."}, {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."},
     {"....", "....", "....", "####", "....", "....", "...."},
 };
 
@@ -81,8 +76,8 @@ QImage GlyphStrip()
     QImage strip(526, 8, QImage::Format_RGB32);
     strip.fill(kWhite);
     const std::vector<std::vector<const Art*>> labels = {
-        {&kZheng, &kYue}, {&kEr, &kYue}, {&kSan, &kYue}, {&kSi, &kYue}, {&kWu, &kYue}, {&kLiu, &kYue},
-        {&kQi, &kYue}, {&kBa, &kYue}, {&kJiu, &kYue}, {&kShi, &kYue}, {&kShi, &kYi, &kYue}, {&kShi, &kEr, &kYue}};
+        {&kZheng, &kYue}, {&kEr, &kYue}, {&kSan, &kYue}, {&kSi, &kYue},  {&kWu, &kYue},        {&kLiu, &kYue},
+        {&kQi, &kYue},    {&kBa, &kYue}, {&kJiu, &kYue}, {&kShi, &kYue}, {&kShi, &kYi, &kYue}, {&kShi, &kEr, &kYue}};
     for (int m = 0; m < 12; ++m) {
         const auto& chars = labels[static_cast<std::size_t>(m)];
         const int n = static_cast<int>(chars.size());
@@ -162,8 +157,8 @@ void Leader(QPainter& p, QPoint from, QPoint to, const QColor& colour)
 
 QImage HelpPicture()
 {
-    const QColor ground(244, 244, 239), grey(100, 100, 100), magenta(255, 0, 255), ochre(170, 117, 0),
-        red(255, 0, 0), green(0, 150, 0), caption(0, 0, 160);
+    const QColor ground(244, 244, 239), grey(100, 100, 100), magenta(255, 0, 255), ochre(170, 117, 0), red(255, 0, 0),
+        green(0, 150, 0), caption(0, 0, 160);
     QImage picture(218, 156, QImage::Format_RGB32);
     picture.fill(ground);
     QPainter p(&picture);
@@ -201,7 +196,8 @@ QImage HelpPicture()
     // A piece of the centre square with a palace's details and its minor-limit ages.
     const QRect centre(96, 88, 118, 64);
     p.fillRect(centre, QColor(230, 255, 231));
-    for (const QRect& line : {QRect(96, 88, 1, 64), QRect(213, 88, 1, 64), QRect(96, 88, 118, 1), QRect(96, 151, 118, 1)})
+    for (const QRect& line :
+         {QRect(96, 88, 1, 64), QRect(213, 88, 1, 64), QRect(96, 88, 118, 1), QRect(96, 151, 118, 1)})
         p.fillRect(line, grey);
     Text(p, 100, 91, QStringLiteral("紫微"), kBlue);
     Text(p, 100, 103, QStringLiteral("天府"), kBlue);
@@ -253,7 +249,8 @@ QImage Icon()
 // Writes an XPM with one character per colour.
 bool WriteXpm(const QString& folder, const QString& file, const char* name, const QImage& image)
 {
-    const QString chars = QStringLiteral(".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+@$%&*=-;:>,<1");
+    const QString chars =
+        QStringLiteral(".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+@$%&*=-;:>,<1");
     QMap<QRgb, QChar> palette;
     std::vector<QRgb> order;
     for (int y = 0; y < image.height(); ++y)

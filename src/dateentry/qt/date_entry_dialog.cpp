@@ -118,8 +118,8 @@ void DateEntryDialog::BuildControls()
         return list;
     };
     for (int i = 0; i < kDigitListCount; ++i) {
-        digitLists_[static_cast<std::size_t>(i)] = makeList(layout.digitLists[static_cast<std::size_t>(i)],
-                                                            DigitListItems[static_cast<std::size_t>(i)]);
+        digitLists_[static_cast<std::size_t>(i)] =
+            makeList(layout.digitLists[static_cast<std::size_t>(i)], DigitListItems[static_cast<std::size_t>(i)]);
         digitLists_[static_cast<std::size_t>(i)]->installEventFilter(this);
     }
     genderList_ = makeList(layout.genderList, GenderItems);
@@ -265,7 +265,8 @@ bool DateEntryDialog::eventFilter(QObject* watched, QEvent* event)
                 if (watched != digitLists_[static_cast<std::size_t>(i)]) continue;
                 const int next = i + step;
                 if (next >= 0 && next < kDigitListCount)
-                    digitLists_[static_cast<std::size_t>(next)]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                    digitLists_[static_cast<std::size_t>(next)]->setFocus(step < 0 ? Qt::BacktabFocusReason
+                                                                                   : Qt::TabFocusReason);
                 return true;
             }
         }
@@ -273,7 +274,8 @@ bool DateEntryDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::optional<DateEntryFields> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender, QWidget* parent, int scale)
+std::optional<DateEntryFields> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender, QWidget* parent,
+                                                  int scale)
 {
     DateEntryDialog dialog(birthTime, gender, parent, scale);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

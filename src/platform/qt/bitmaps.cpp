@@ -14,11 +14,16 @@ namespace {
 QString BitmapPath(int id)
 {
     switch (id) {
-    case kToolBarBitmap: return QStringLiteral(":/tarnwickfold/toolbar.xpm");
-    case kHelpBitmap: return QStringLiteral(":/tarnwickfold/help_picture.xpm");
-    case kZiDouBitmap: return QStringLiteral(":/tarnwickfold/zidou_glyph.xpm");
-    case kGlyphStripBitmap: return QStringLiteral(":/tarnwickfold/glyph_strip.xpm");
-    default: return {};
+        case kToolBarBitmap:
+            return QStringLiteral(":/tarnwickfold/toolbar.xpm");
+        case kHelpBitmap:
+            return QStringLiteral(":/tarnwickfold/help_picture.xpm");
+        case kZiDouBitmap:
+            return QStringLiteral(":/tarnwickfold/zidou_glyph.xpm");
+        case kGlyphStripBitmap:
+            return QStringLiteral(":/tarnwickfold/glyph_strip.xpm");
+        default:
+            return {};
     }
 }
 

@@ -6,9 +6,9 @@
 
 namespace twf {
 
-inline constexpr int kToolBarBitmap = 128;  // 32×16: the two hour-step tool images
-inline constexpr int kHelpBitmap = 164;     // 218×156: the annotated help picture
-inline constexpr int kZiDouBitmap = 169;    // 8×8: 斗
+inline constexpr int kToolBarBitmap = 128;     // 32×16: the two hour-step tool images
+inline constexpr int kHelpBitmap = 164;        // 218×156: the annotated help picture
+inline constexpr int kZiDouBitmap = 169;       // 8×8: 斗
 inline constexpr int kGlyphStripBitmap = 171;  // 526×8: month labels, digit sets, highlight
 
 // Registers the compiled-in resources; safe to call any number of times.

@@ -22,9 +22,8 @@ int BitmapSlot(BitmapId id) { return id == BitmapId::ZiDouGlyph ? 0 : 1; }
 QImageSurface::QImageSurface(QImage& image, int scale, BitmapLoader loader)
     : image_(image),
       scale_(std::clamp(scale, kMinScale, kMaxScale)),
-      loader_(loader ? std::move(loader) : BitmapLoader([](BitmapId id) {
-          return LoadBitmapResource(static_cast<int>(id));
-      }))
+      loader_(loader ? std::move(loader)
+                     : BitmapLoader([](BitmapId id) { return LoadBitmapResource(static_cast<int>(id)); }))
 {
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -40,8 +39,7 @@ QImageSurface::~QImageSurface()
 void QImageSurface::FillCanvas(int left, int top, int right, int bottom, const QColor& colour)
 {
     if (right <= left || bottom <= top || !painter_.isActive()) return;
-    painter_.fillRect(QRect(left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_),
-                      colour);
+    painter_.fillRect(QRect(left * scale_, top * scale_, (right - left) * scale_, (bottom - top) * scale_), colour);
 }
 
 void QImageSurface::FillRect(Rect r, Rgb colour) { FillCanvas(r.left, r.top, r.right, r.bottom, ToQColor(colour)); }
@@ -50,10 +48,10 @@ void QImageSurface::FrameRect(Rect r, Rgb colour)
 {
     if (r.right <= r.left || r.bottom <= r.top) return;
     const QColor c = ToQColor(colour);
-    FillCanvas(r.left, r.top, r.right, r.top + 1, c);         // top row
-    FillCanvas(r.left, r.bottom - 1, r.right, r.bottom, c);   // bottom row
-    FillCanvas(r.left, r.top, r.left + 1, r.bottom, c);       // left column
-    FillCanvas(r.right - 1, r.top, r.right, r.bottom, c);     // right column
+    FillCanvas(r.left, r.top, r.right, r.top + 1, c);        // top row
+    FillCanvas(r.left, r.bottom - 1, r.right, r.bottom, c);  // bottom row
+    FillCanvas(r.left, r.top, r.left + 1, r.bottom, c);      // left column
+    FillCanvas(r.right - 1, r.top, r.right, r.bottom, c);    // right column
 }
 
 void QImageSurface::SetPen(Rgb colour) { pen_ = ToQColor(colour); }

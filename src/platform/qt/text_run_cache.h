@@ -15,10 +15,10 @@
 namespace twf {
 
 struct TextRun {
-    QImage ink;    // ARGB32 premultiplied, transparent where there is no ink
-    int advance;   // pixels to the next text
-    int ascent;    // baseline from the top of `ink`
-    int margin;    // columns of `ink` left of the text's origin
+    QImage ink;   // ARGB32 premultiplied, transparent where there is no ink
+    int advance;  // pixels to the next text
+    int ascent;   // baseline from the top of `ink`
+    int margin;   // columns of `ink` left of the text's origin
 };
 
 class TextRunCache {

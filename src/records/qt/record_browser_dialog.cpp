@@ -127,35 +127,34 @@ const QColor kOchre(170, 117, 0);
 const QColor kBlack(0, 0, 0);
 
 const ControlColour kColours[] = {
-    {kIdShowChart, kPurple, &kBackgroundC},      {kIdAdd, kPurple, &kBackgroundC},
-    {kIdChange, kPurple, &kBackgroundC},         {kIdSearch, kPurple, &kBackgroundC},
-    {kIdClose, kGreen, &kBackgroundC},           {kIdDelete, kRed, &kBackgroundC},
-    {kIdConfirmAdd, kPurple, &kBackgroundB},     {kIdConfirmChange, kPurple, &kBackgroundB},
-    {kIdConfirmDelete, kPurple, &kBackgroundB},  {kIdSearchOn, kPurple, &kBackgroundB},
-    {kIdAbandonAdd, kGreen, &kBackgroundB},      {kIdAbandonChange, kGreen, &kBackgroundB},
-    {kIdAbandonDelete, kGreen, &kBackgroundB},   {kIdAbandonSearch, kGreen, &kBackgroundB},
-    {kIdGregorianYear, kBlue, &kBackgroundA},    {kIdGregorianMonth, kBlue, &kBackgroundA},
-    {kIdGregorianDay, kBlue, &kBackgroundA},     {kIdHour, kBlue, &kBackgroundA},
-    {kIdMinute, kBlue, &kBackgroundA},           {kIdCounter, kBlue, &kBackgroundA},
-    {kIdLunarYear, kOchre, &kBackgroundA},       {kIdLunarMonth, kOchre, &kBackgroundA},
-    {kIdLunarDay, kOchre, &kBackgroundA},        {kIdHourBranch, kOchre, &kBackgroundA},
-    {kIdGenderZodiac, kOchre, &kBackgroundA},    {kIdNameLabel, kBlack, &kBackgroundA},
-    {kIdContactLabel, kBlack, &kBackgroundA},    {kIdCompoundSurname, kBlack, &kBackgroundA},
-    {kIdSearchName, kBlack, &kBackgroundA},      {kIdSearchContact, kBlack, &kBackgroundA},
-    {kIdSearchMemo, kBlack, &kBackgroundA},      {kIdBoardMode, kBlack, &kBackgroundA},
+    {kIdShowChart, kPurple, &kBackgroundC},     {kIdAdd, kPurple, &kBackgroundC},
+    {kIdChange, kPurple, &kBackgroundC},        {kIdSearch, kPurple, &kBackgroundC},
+    {kIdClose, kGreen, &kBackgroundC},          {kIdDelete, kRed, &kBackgroundC},
+    {kIdConfirmAdd, kPurple, &kBackgroundB},    {kIdConfirmChange, kPurple, &kBackgroundB},
+    {kIdConfirmDelete, kPurple, &kBackgroundB}, {kIdSearchOn, kPurple, &kBackgroundB},
+    {kIdAbandonAdd, kGreen, &kBackgroundB},     {kIdAbandonChange, kGreen, &kBackgroundB},
+    {kIdAbandonDelete, kGreen, &kBackgroundB},  {kIdAbandonSearch, kGreen, &kBackgroundB},
+    {kIdGregorianYear, kBlue, &kBackgroundA},   {kIdGregorianMonth, kBlue, &kBackgroundA},
+    {kIdGregorianDay, kBlue, &kBackgroundA},    {kIdHour, kBlue, &kBackgroundA},
+    {kIdMinute, kBlue, &kBackgroundA},          {kIdCounter, kBlue, &kBackgroundA},
+    {kIdLunarYear, kOchre, &kBackgroundA},      {kIdLunarMonth, kOchre, &kBackgroundA},
+    {kIdLunarDay, kOchre, &kBackgroundA},       {kIdHourBranch, kOchre, &kBackgroundA},
+    {kIdGenderZodiac, kOchre, &kBackgroundA},   {kIdNameLabel, kBlack, &kBackgroundA},
+    {kIdContactLabel, kBlack, &kBackgroundA},   {kIdCompoundSurname, kBlack, &kBackgroundA},
+    {kIdSearchName, kBlack, &kBackgroundA},     {kIdSearchContact, kBlack, &kBackgroundA},
+    {kIdSearchMemo, kBlack, &kBackgroundA},     {kIdBoardMode, kBlack, &kBackgroundA},
     {kIdImportChart, kPurple, &kBackgroundA},
 };
 
 // Controls that the mode shows or hides; every other control is always shown.
-constexpr int kModeControls[] = {kIdAdd,           kIdChange,        kIdDelete,         kIdSearch,
-                                 kIdClose,         kIdShowChart,     kIdConfirmAdd,     kIdAbandonAdd,
-                                 kIdConfirmChange, kIdAbandonChange, kIdImportChart,    kIdConfirmDelete,
-                                 kIdAbandonDelete, kIdSearchOn,      kIdAbandonSearch,  kIdSearchEdit,
-                                 kIdSearchName,    kIdSearchContact, kIdSearchMemo};
+constexpr int kModeControls[] = {kIdAdd,         kIdChange,        kIdDelete,        kIdSearch,        kIdClose,
+                                 kIdShowChart,   kIdConfirmAdd,    kIdAbandonAdd,    kIdConfirmChange, kIdAbandonChange,
+                                 kIdImportChart, kIdConfirmDelete, kIdAbandonDelete, kIdSearchOn,      kIdAbandonSearch,
+                                 kIdSearchEdit,  kIdSearchName,    kIdSearchContact, kIdSearchMemo};
 
-constexpr int kLabels[] = {kIdGregorianYear, kIdGregorianMonth, kIdGregorianDay, kIdHour,       kIdMinute,
-                           kIdBoardMode,     kIdLunarYear,      kIdLunarMonth,   kIdLunarDay,   kIdHourBranch,
-                           kIdGenderZodiac};
+constexpr int kLabels[] = {kIdGregorianYear, kIdGregorianMonth, kIdGregorianDay, kIdHour,
+                           kIdMinute,        kIdBoardMode,      kIdLunarYear,    kIdLunarMonth,
+                           kIdLunarDay,      kIdHourBranch,     kIdGenderZodiac};
 
 // The dialog's font: the system's Ming face at 12 pixels (9 point on the handheld), crisp at
 // scale 1.
@@ -215,79 +214,79 @@ void RecordBrowserDialog::Build()
         const QString text = QString::fromUtf16(c.text);
         QWidget* w = nullptr;
         switch (c.kind) {
-        case Kind::Label:
-        case Kind::RightLabel: {
-            auto* label = new QLabel(text, this);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment((c.kind == Kind::RightLabel ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-            if (c.id == kIdCounter) counter_ = label;
-            w = label;
-            break;
-        }
-        case Kind::Edit: {
-            auto* edit = new QLineEdit(this);
-            edit->setMaxLength(std::numeric_limits<int>::max());
-            if (c.id == kIdNameEdit) nameEdit_ = edit;
-            if (c.id == kIdContactEdit) contactEdit_ = edit;
-            if (c.id == kIdSearchEdit) searchEdit_ = edit;
-            w = edit;
-            break;
-        }
-        case Kind::Memo: {
-            memoEdit_ = new QPlainTextEdit(this);
-            memoEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memoEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            w = memoEdit_;
-            break;
-        }
-        case Kind::Check: {
-            auto* box = new QCheckBox(text, this);
-            if (c.id == kIdCompoundSurname) compoundBox_ = box;
-            if (c.id == kIdImportChart) importBox_ = box;
-            w = box;
-            break;
-        }
-        case Kind::Radio: {
-            auto* radio = new QRadioButton(text, this);
-            searchGroup->addButton(radio, c.id);
-            if (c.id == kIdSearchName) searchName_ = radio;
-            if (c.id == kIdSearchContact) searchContact_ = radio;
-            if (c.id == kIdSearchMemo) searchMemo_ = radio;
-            w = radio;
-            break;
-        }
-        case Kind::Button: {
-            auto* button = new QPushButton(text, this);
-            button->setAutoDefault(false);  // Enter in an edit presses nothing
-            w = button;
-            break;
-        }
-        case Kind::List: {
-            list_ = new QTableView(this);
-            model_ = new RecordListModel(rules_, this);
-            list_->setModel(model_);
-            list_->setSelectionMode(QAbstractItemView::SingleSelection);
-            list_->setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
-            list_->setShowGrid(true);
-            list_->setSortingEnabled(false);
-            list_->horizontalHeader()->hide();
-            list_->verticalHeader()->hide();
-            list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-            list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(DialogFont(scale_)).height() + 2 * scale_);
-            list_->setColumnWidth(0, 137 * scale_);
-            list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            list_->setWordWrap(false);
-            // The selection stays shown when the list does not have the focus.
-            QPalette p = list_->palette();
-            p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-            p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                       p.color(QPalette::Active, QPalette::HighlightedText));
-            list_->setPalette(p);
-            connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                    &RecordBrowserDialog::OnSelectionChanged);
-            w = list_;
-            break;
-        }
+            case Kind::Label:
+            case Kind::RightLabel: {
+                auto* label = new QLabel(text, this);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment((c.kind == Kind::RightLabel ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+                if (c.id == kIdCounter) counter_ = label;
+                w = label;
+                break;
+            }
+            case Kind::Edit: {
+                auto* edit = new QLineEdit(this);
+                edit->setMaxLength(std::numeric_limits<int>::max());
+                if (c.id == kIdNameEdit) nameEdit_ = edit;
+                if (c.id == kIdContactEdit) contactEdit_ = edit;
+                if (c.id == kIdSearchEdit) searchEdit_ = edit;
+                w = edit;
+                break;
+            }
+            case Kind::Memo: {
+                memoEdit_ = new QPlainTextEdit(this);
+                memoEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                memoEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                w = memoEdit_;
+                break;
+            }
+            case Kind::Check: {
+                auto* box = new QCheckBox(text, this);
+                if (c.id == kIdCompoundSurname) compoundBox_ = box;
+                if (c.id == kIdImportChart) importBox_ = box;
+                w = box;
+                break;
+            }
+            case Kind::Radio: {
+                auto* radio = new QRadioButton(text, this);
+                searchGroup->addButton(radio, c.id);
+                if (c.id == kIdSearchName) searchName_ = radio;
+                if (c.id == kIdSearchContact) searchContact_ = radio;
+                if (c.id == kIdSearchMemo) searchMemo_ = radio;
+                w = radio;
+                break;
+            }
+            case Kind::Button: {
+                auto* button = new QPushButton(text, this);
+                button->setAutoDefault(false);  // Enter in an edit presses nothing
+                w = button;
+                break;
+            }
+            case Kind::List: {
+                list_ = new QTableView(this);
+                model_ = new RecordListModel(rules_, this);
+                list_->setModel(model_);
+                list_->setSelectionMode(QAbstractItemView::SingleSelection);
+                list_->setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
+                list_->setShowGrid(true);
+                list_->setSortingEnabled(false);
+                list_->horizontalHeader()->hide();
+                list_->verticalHeader()->hide();
+                list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+                list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(DialogFont(scale_)).height() + 2 * scale_);
+                list_->setColumnWidth(0, 137 * scale_);
+                list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                list_->setWordWrap(false);
+                // The selection stays shown when the list does not have the focus.
+                QPalette p = list_->palette();
+                p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+                p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                           p.color(QPalette::Active, QPalette::HighlightedText));
+                list_->setPalette(p);
+                connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                        &RecordBrowserDialog::OnSelectionChanged);
+                w = list_;
+                break;
+            }
         }
         w->setObjectName(QStringLiteral("control_%1").arg(c.id));
         w->setGeometry(DluRect(c.x, c.y, c.width, c.height, scale_));
@@ -413,9 +412,14 @@ void RecordBrowserDialog::Sync()
     list_->viewport()->update();
 
     switch (rules_.TakeFocusRequest()) {
-    case FocusTarget::List: list_->setFocus(); break;
-    case FocusTarget::SearchEdit: searchEdit_->setFocus(); break;
-    case FocusTarget::None: break;
+        case FocusTarget::List:
+            list_->setFocus();
+            break;
+        case FocusTarget::SearchEdit:
+            searchEdit_->setFocus();
+            break;
+        case FocusTarget::None:
+            break;
     }
     syncing_ = false;
 }

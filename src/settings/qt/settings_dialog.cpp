@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOptionComboBox>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "platform/qt/chart_font.h"
@@ -115,7 +115,8 @@ public:
             const QRect r = option->rect;
             const int arrow = 12 * scale_;
             const int frame = 2 * scale_;
-            if (sub == SC_ComboBoxArrow) return QRect(r.right() - arrow - frame + 1, r.top(), arrow + frame, r.height());
+            if (sub == SC_ComboBoxArrow)
+                return QRect(r.right() - arrow - frame + 1, r.top(), arrow + frame, r.height());
             return QRect(r.left() + frame, r.top() + frame, r.width() - arrow - 2 * frame, r.height() - 2 * frame);
         }
         return QProxyStyle::subControlRect(control, option, sub, widget);
@@ -200,31 +201,31 @@ void CSettingsDialog::CreateControls()
         QWidget* widget = nullptr;
         int height = control.height;
         switch (control.kind) {
-        case SettingsControlKind::Label: {
-            auto* label = new QLabel(ToQString(control.text), this);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setMargin(0);
-            widget = label;
-            break;
-        }
-        case SettingsControlKind::List:
-            widget = MakeList(this, ListFillOf(control.id));
-            break;
-        case SettingsControlKind::DropDown:
-            widget = MakeDropDown(this, DropDownItemsOf(control.id));
-            height = kClosedDropDownDlu;
-            break;
-        case SettingsControlKind::CheckBox:
-            widget = new QCheckBox(ToQString(control.text), this);
-            break;
-        case SettingsControlKind::Button:
-        case SettingsControlKind::DefaultButton: {
-            auto* button = new QPushButton(ToQString(control.text), this);
-            button->setAutoDefault(false);
-            button->setDefault(control.kind == SettingsControlKind::DefaultButton);
-            widget = button;
-            break;
-        }
+            case SettingsControlKind::Label: {
+                auto* label = new QLabel(ToQString(control.text), this);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setMargin(0);
+                widget = label;
+                break;
+            }
+            case SettingsControlKind::List:
+                widget = MakeList(this, ListFillOf(control.id));
+                break;
+            case SettingsControlKind::DropDown:
+                widget = MakeDropDown(this, DropDownItemsOf(control.id));
+                height = kClosedDropDownDlu;
+                break;
+            case SettingsControlKind::CheckBox:
+                widget = new QCheckBox(ToQString(control.text), this);
+                break;
+            case SettingsControlKind::Button:
+            case SettingsControlKind::DefaultButton: {
+                auto* button = new QPushButton(ToQString(control.text), this);
+                button->setAutoDefault(false);
+                button->setDefault(control.kind == SettingsControlKind::DefaultButton);
+                widget = button;
+                break;
+            }
         }
         widget->setObjectName(QString::number(control.id));
         widget->setGeometry(DluRect(control.x, control.y, control.width, height, scale_));
@@ -334,8 +335,7 @@ void CSettingsDialog::showEvent(QShowEvent* event)
     ShowSelections();  // the lists scroll their selections into view once they have a size
 }
 
-std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent,
-                                                       int scale)
+std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent, int scale)
 {
     CSettingsDialog dialog(active, parent, scale);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -58,7 +58,6 @@ private:
 // nothing after "取消" or closing the window.
 std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, QWidget* parent = nullptr,
                                                        int scale = 1);
-std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent,
-                                                       int scale);
+std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent, int scale);
 
 }  // namespace twf

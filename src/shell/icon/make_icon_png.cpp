@@ -21,8 +21,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_icon_png: cannot make a %s-pixel icon of %s\n", argv[2], argv[1]);
         return 1;
     }
-    const QImage enlarged = icon.convertToFormat(QImage::Format_ARGB32)
-                                .scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage enlarged =
+        icon.convertToFormat(QImage::Format_ARGB32).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!enlarged.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
         std::fprintf(stderr, "make_icon_png: cannot write %s\n", argv[3]);
         return 1;

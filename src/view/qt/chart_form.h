@@ -11,7 +11,7 @@
 
 namespace twf {
 
-inline constexpr int kChartWidth = 240;   // canvas pixels
+inline constexpr int kChartWidth = 240;  // canvas pixels
 inline constexpr int kChartHeight = 320;
 
 // Commands of the form's buttons and of the frame's two tool buttons.

@@ -90,8 +90,7 @@ std::optional<QString> SavePicture(const QImage& image, const QString& path)
     if (!target.absoluteDir().exists()) return Failure(QStringLiteral("資料夾不存在。"), path);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(QStringLiteral("無法寫入這個位置，請確認有寫入權限。"), path);
+    if (!file.open(QIODevice::WriteOnly)) return Failure(QStringLiteral("無法寫入這個位置，請確認有寫入權限。"), path);
     QImageWriter writer(&file, "png");
     if (!writer.write(image)) {
         file.cancelWriting();

@@ -27,9 +27,10 @@ QString Css(Rgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).
 // Flat faces in the button's own colours; a pressed button shows them swapped.
 QString ButtonStyle(const FormButton& b)
 {
-    return QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid rgb(0, 0, 0);"
-                          " padding: 0px; margin: 0px; }"
-                          "QPushButton:pressed { color: %2; background-color: %1; }")
+    return QStringLiteral(
+               "QPushButton { color: %1; background-color: %2; border: 1px solid rgb(0, 0, 0);"
+               " padding: 0px; margin: 0px; }"
+               "QPushButton:pressed { color: %2; background-color: %1; }")
         .arg(Css(b.text), Css(b.background));
 }
 
@@ -50,8 +51,8 @@ CTarnwickfoldView::CTarnwickfoldView(ChartState& state, ChartSettings& settings,
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (std::size_t i = 0; i < kFormButtons.size(); ++i) {
         const FormButton& b = kFormButtons[i];
-        auto* button = new QPushButton(
-            QString::fromUtf16(b.caption.data(), static_cast<qsizetype>(b.caption.size())), this);
+        auto* button =
+            new QPushButton(QString::fromUtf16(b.caption.data(), static_cast<qsizetype>(b.caption.size())), this);
         button->setObjectName(QStringLiteral("button%1").arg(b.id));
         button->setProperty("controlId", b.id);
         button->setStyleSheet(ButtonStyle(b));

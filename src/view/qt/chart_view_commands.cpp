@@ -28,26 +28,37 @@ void ChartViewCommands::Run(int commandId)
     QWidget* parent = view_.window();
     const int scale = view_.WidgetScale();  // dialogs are laid out in logical pixels
     switch (commandId) {
-    case kCommandNow: CommandNow(c); break;
-    case kCommandInput:
-        if (const auto fields = RunDateEntryDialog(c.state.birthTime, c.state.gender, parent, scale))
-            CommandInput(c, *fields);
-        break;
-    case kCommandSettings:
-        if (const auto copies = RunSettingsDialog(c.settings, parent, scale)) CommandSettings(c, *copies);
-        break;
-    case kCommandRecords:
-        if (const auto handover = RunRecordBrowserDialog(c.state, handover_, c.messages, scale, parent))
-            CommandRecords(c, *handover);
-        break;
-    case kCommandHelp:
-        if (runHelp_) runHelp_();
-        break;
-    case kCommandElements: CommandToggleElements(c.state); break;
-    case kCommandBoardMode: CommandBoardMode(c); break;
-    case kCommandHourStepBack: HourStepBack(c); break;
-    case kCommandHourStepForward: HourStepForward(c); break;
-    default: return;
+        case kCommandNow:
+            CommandNow(c);
+            break;
+        case kCommandInput:
+            if (const auto fields = RunDateEntryDialog(c.state.birthTime, c.state.gender, parent, scale))
+                CommandInput(c, *fields);
+            break;
+        case kCommandSettings:
+            if (const auto copies = RunSettingsDialog(c.settings, parent, scale)) CommandSettings(c, *copies);
+            break;
+        case kCommandRecords:
+            if (const auto handover = RunRecordBrowserDialog(c.state, handover_, c.messages, scale, parent))
+                CommandRecords(c, *handover);
+            break;
+        case kCommandHelp:
+            if (runHelp_) runHelp_();
+            break;
+        case kCommandElements:
+            CommandToggleElements(c.state);
+            break;
+        case kCommandBoardMode:
+            CommandBoardMode(c);
+            break;
+        case kCommandHourStepBack:
+            HourStepBack(c);
+            break;
+        case kCommandHourStepForward:
+            HourStepForward(c);
+            break;
+        default:
+            return;
     }
     view_.InvalidateChart();
 }

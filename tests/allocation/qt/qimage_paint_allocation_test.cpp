@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/allocation_counter.h"
 #include "../allocation_fixture.h"
 #include "platform/qt/qimage_surface.h"
+#include "support/allocation_counter.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_form.h"
@@ -80,14 +80,38 @@ class SplittingSurface final : public Surface {
 public:
     explicit SplittingSurface(QImageSurface& inner) : inner_(inner) {}
 
-    void FillRect(Rect r, Rgb c) override { Inside(kFill, [&] { inner_.FillRect(r, c); }); }
-    void FrameRect(Rect r, Rgb c) override { Inside(kFrame, [&] { inner_.FrameRect(r, c); }); }
-    void SetPen(Rgb c) override { Inside(kPen, [&] { inner_.SetPen(c); }); }
-    void MoveTo(int x, int y) override { Inside(kLine, [&] { inner_.MoveTo(x, y); }); }
-    void LineTo(int x, int y) override { Inside(kLine, [&] { inner_.LineTo(x, y); }); }
-    void SetTextColour(Rgb c) override { Inside(kTextState, [&] { inner_.SetTextColour(c); }); }
-    void SetBackgroundMode(BackgroundMode m) override { Inside(kTextState, [&] { inner_.SetBackgroundMode(m); }); }
-    void SetBackgroundColour(Rgb c) override { Inside(kTextState, [&] { inner_.SetBackgroundColour(c); }); }
+    void FillRect(Rect r, Rgb c) override
+    {
+        Inside(kFill, [&] { inner_.FillRect(r, c); });
+    }
+    void FrameRect(Rect r, Rgb c) override
+    {
+        Inside(kFrame, [&] { inner_.FrameRect(r, c); });
+    }
+    void SetPen(Rgb c) override
+    {
+        Inside(kPen, [&] { inner_.SetPen(c); });
+    }
+    void MoveTo(int x, int y) override
+    {
+        Inside(kLine, [&] { inner_.MoveTo(x, y); });
+    }
+    void LineTo(int x, int y) override
+    {
+        Inside(kLine, [&] { inner_.LineTo(x, y); });
+    }
+    void SetTextColour(Rgb c) override
+    {
+        Inside(kTextState, [&] { inner_.SetTextColour(c); });
+    }
+    void SetBackgroundMode(BackgroundMode m) override
+    {
+        Inside(kTextState, [&] { inner_.SetBackgroundMode(m); });
+    }
+    void SetBackgroundColour(Rgb c) override
+    {
+        Inside(kTextState, [&] { inner_.SetBackgroundColour(c); });
+    }
     void DrawText(std::u16string_view text, Rect r, TextAlign a) override
     {
         Inside(kText, [&] { inner_.DrawText(text, r, a); });
@@ -181,10 +205,11 @@ TEST(QImagePaintAllocation, NothingAllocatesAfterTheFirstPaint)
             EXPECT_GT(second.calls[kFill], 0);
             // Nothing builds up from frame to frame.
             EXPECT_LE(third.total, second.total);
-            std::printf("[ measured ] settings %zu, level %d: %ld texts allocate %ld times in Qt, %ld bitmap copies "
-                        "%ld times; the rest of the frame 0\n",
-                        v, level * 3, second.calls[kText], second.allocations[kText], second.calls[kBitmap],
-                        second.allocations[kBitmap]);
+            std::printf(
+                "[ measured ] settings %zu, level %d: %ld texts allocate %ld times in Qt, %ld bitmap copies "
+                "%ld times; the rest of the frame 0\n",
+                v, level * 3, second.calls[kText], second.allocations[kText], second.calls[kBitmap],
+                second.allocations[kBitmap]);
             const std::string suffix = "_s" + std::to_string(v) + "_l" + std::to_string(level);
             ::testing::Test::RecordProperty("text_allocations" + suffix, std::to_string(second.allocations[kText]));
             ::testing::Test::RecordProperty("bitmap_allocations" + suffix, std::to_string(second.allocations[kBitmap]));

@@ -25,8 +25,8 @@ TEST(ChartPng, WritesThePaintedChartAtTheAskedScale)
     test::TempHome home;
     const std::string one = (home.Root() / "one.png").string();
     const std::string three = (home.Root() / "three.png").string();
-    const char* base[] = {"--date", "1984-02-04", "--time", "23:30", "--now", "2026-12-18 09:00", "--settings",
-                          "zhongzhou"};
+    const char* base[] = {"--date", "1984-02-04",       "--time",     "23:30",
+                          "--now",  "2026-12-18 09:00", "--settings", "zhongzhou"};
     std::vector<const char*> args(std::begin(base), std::end(base));
     args.push_back("--png");
     args.push_back(one.c_str());

@@ -21,7 +21,6 @@ namespace {
 
 using test::Moment;
 
-
 class DateEntryDialogTest : public testing::Test {
 protected:
     void Open(const SystemTime& birth, int16_t gender = 0, int scale = 1)

@@ -47,8 +47,9 @@ TEST(PixelArt, GlyphStripRegionsHoldOnlyTheirInkOnWhite)
     EXPECT_EQ(Colours(strip, 494, 32, 8), QSet<QRgb>{qRgb(0, 255, 0)});
     // Every digit glyph differs from every other.
     QSet<QByteArray> shapes;
-    for (int d = 0; d <= 10; ++d) shapes.insert(QByteArray(reinterpret_cast<const char*>(
-        strip.copy(439 + 5 * d, 0, 5, 7).constBits()), 5 * 7 * 4));
+    for (int d = 0; d <= 10; ++d)
+        shapes.insert(
+            QByteArray(reinterpret_cast<const char*>(strip.copy(439 + 5 * d, 0, 5, 7).constBits()), 5 * 7 * 4));
     EXPECT_EQ(shapes.size(), 11);
 }
 

@@ -82,8 +82,8 @@ struct LineCase {
 TEST(QImageSurface, LineToDrawsEveryPointButTheEnd)
 {
     const LineCase cases[] = {
-        {5, 5, 15, 5, 10},   // horizontal, rightwards
-        {15, 8, 5, 8, 10},   // horizontal, leftwards
+        {5, 5, 15, 5, 10},     // horizontal, rightwards
+        {15, 8, 5, 8, 10},     // horizontal, leftwards
         {20, 30, 20, 40, 10},  // vertical
         {30, 30, 35, 35, 5},   // diagonal
         {40, 40, 48, 44, 8},   // shallow
@@ -357,8 +357,7 @@ TEST(QImageSurface, AtScaleThreeBitmapsAndTextGrowToo)
         ASSERT_TRUE(surface.CopyBitmapAnd(BitmapId::ZiDouGlyph, 0, 0, 8, 8, 10, 10));
     }
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            ASSERT_EQ(image.pixel(30 + x, 30 + y), dou.pixel(x / 3, y / 3)) << x << "," << y;
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(image.pixel(30 + x, 30 + y), dou.pixel(x / 3, y / 3)) << x << "," << y;
 
     const InkBox box = InkBounds(DrawOne(u"紫", R(20, 30, 240, 320), TextAlign::Left, 3));
     EXPECT_GE(box.top, 90);

@@ -102,13 +102,12 @@ TEST_F(RecordBrowserDialogTest, ControlsSitAtTheirDialogUnitRectangles)
     struct Case {
         int id, x, y, w, h;
     };
-    const Case cases[] = {{kIdGregorianYear, 1, 1, 39, 9},  {kIdBoardMode, 121, 1, 17, 9},
-                          {kIdGenderZodiac, 106, 10, 31, 9}, {kIdCompoundSurname, 110, 20, 27, 11},
-                          {kIdMemoEdit, 1, 44, 137, 37},     {kIdList, 1, 82, 87, 71},
-                          {kIdCounter, 89, 81, 48, 9},       {kIdSearchEdit, 89, 91, 47, 12},
-                          {kIdSearchMemo, 89, 129, 40, 11},  {kIdImportChart, 89, 130, 44, 10},
-                          {kIdClose, 89, 140, 23, 12},       {kIdShowChart, 113, 140, 23, 12},
-                          {kIdAbandonSearch, 89, 140, 23, 12}, {kIdSearchOn, 113, 140, 23, 12}};
+    const Case cases[] = {
+        {kIdGregorianYear, 1, 1, 39, 9},       {kIdBoardMode, 121, 1, 17, 9},   {kIdGenderZodiac, 106, 10, 31, 9},
+        {kIdCompoundSurname, 110, 20, 27, 11}, {kIdMemoEdit, 1, 44, 137, 37},   {kIdList, 1, 82, 87, 71},
+        {kIdCounter, 89, 81, 48, 9},           {kIdSearchEdit, 89, 91, 47, 12}, {kIdSearchMemo, 89, 129, 40, 11},
+        {kIdImportChart, 89, 130, 44, 10},     {kIdClose, 89, 140, 23, 12},     {kIdShowChart, 113, 140, 23, 12},
+        {kIdAbandonSearch, 89, 140, 23, 12},   {kIdSearchOn, 113, 140, 23, 12}};
     for (int scale : {1, 2}) {
         RecordBrowserDialog d(chart, recordIndex, handover, messages, scale);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("紀錄1"));
@@ -137,11 +136,11 @@ TEST_F(RecordBrowserDialogTest, PaintsTheBackgroundAndColoursTheControls)
     };
     const QColor a(195, 237, 232), b(230, 255, 231), c(244, 244, 239);
     const Case cases[] = {
-        {kIdShowChart, {100, 100, 200}, c}, {kIdAdd, {100, 100, 200}, c},  {kIdClose, {0, 150, 0}, c},
+        {kIdShowChart, {100, 100, 200}, c}, {kIdAdd, {100, 100, 200}, c},        {kIdClose, {0, 150, 0}, c},
         {kIdDelete, {255, 0, 0}, c},        {kIdConfirmAdd, {100, 100, 200}, b}, {kIdSearchOn, {100, 100, 200}, b},
-        {kIdAbandonSearch, {0, 150, 0}, b}, {kIdGregorianYear, {0, 0, 255}, a}, {kIdCounter, {0, 0, 255}, a},
+        {kIdAbandonSearch, {0, 150, 0}, b}, {kIdGregorianYear, {0, 0, 255}, a},  {kIdCounter, {0, 0, 255}, a},
         {kIdLunarDay, {170, 117, 0}, a},    {kIdGenderZodiac, {170, 117, 0}, a}, {kIdBoardMode, {0, 0, 0}, a},
-        {kIdSearchName, {0, 0, 0}, a},      {kIdCompoundSurname, {0, 0, 0}, a}, {kIdImportChart, {100, 100, 200}, a},
+        {kIdSearchName, {0, 0, 0}, a},      {kIdCompoundSurname, {0, 0, 0}, a},  {kIdImportChart, {100, 100, 200}, a},
     };
     for (const Case& k : cases) {
         const QPalette p = d.Control(k.id)->palette();

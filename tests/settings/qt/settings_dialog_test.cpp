@@ -63,26 +63,27 @@ TEST_P(SettingsDialogWindow, EveryControlOfTheTemplateSitsAtItsRectangle)
         EXPECT_EQ(widget->geometry(), DluRect(c.x, c.y, c.width, height, scale)) << c.id;
         EXPECT_EQ(widget->parentWidget(), &dialog) << c.id;
         switch (c.kind) {
-        case SettingsControlKind::Label:
-            ASSERT_NE(qobject_cast<QLabel*>(widget), nullptr) << c.id;
-            EXPECT_EQ(qobject_cast<QLabel*>(widget)->text(), Q(c.text)) << c.id;
-            break;
-        case SettingsControlKind::List:
-            EXPECT_NE(qobject_cast<QListWidget*>(widget), nullptr) << c.id;
-            break;
-        case SettingsControlKind::DropDown:
-            EXPECT_NE(qobject_cast<QComboBox*>(widget), nullptr) << c.id;
-            break;
-        case SettingsControlKind::CheckBox:
-            ASSERT_NE(qobject_cast<QCheckBox*>(widget), nullptr) << c.id;
-            EXPECT_EQ(qobject_cast<QCheckBox*>(widget)->text(), Q(c.text)) << c.id;
-            break;
-        case SettingsControlKind::Button:
-        case SettingsControlKind::DefaultButton:
-            ASSERT_NE(qobject_cast<QPushButton*>(widget), nullptr) << c.id;
-            EXPECT_EQ(qobject_cast<QPushButton*>(widget)->text(), Q(c.text)) << c.id;
-            EXPECT_EQ(qobject_cast<QPushButton*>(widget)->isDefault(), c.kind == SettingsControlKind::DefaultButton);
-            break;
+            case SettingsControlKind::Label:
+                ASSERT_NE(qobject_cast<QLabel*>(widget), nullptr) << c.id;
+                EXPECT_EQ(qobject_cast<QLabel*>(widget)->text(), Q(c.text)) << c.id;
+                break;
+            case SettingsControlKind::List:
+                EXPECT_NE(qobject_cast<QListWidget*>(widget), nullptr) << c.id;
+                break;
+            case SettingsControlKind::DropDown:
+                EXPECT_NE(qobject_cast<QComboBox*>(widget), nullptr) << c.id;
+                break;
+            case SettingsControlKind::CheckBox:
+                ASSERT_NE(qobject_cast<QCheckBox*>(widget), nullptr) << c.id;
+                EXPECT_EQ(qobject_cast<QCheckBox*>(widget)->text(), Q(c.text)) << c.id;
+                break;
+            case SettingsControlKind::Button:
+            case SettingsControlKind::DefaultButton:
+                ASSERT_NE(qobject_cast<QPushButton*>(widget), nullptr) << c.id;
+                EXPECT_EQ(qobject_cast<QPushButton*>(widget)->text(), Q(c.text)) << c.id;
+                EXPECT_EQ(qobject_cast<QPushButton*>(widget)->isDefault(),
+                          c.kind == SettingsControlKind::DefaultButton);
+                break;
         }
     }
     // Spot checks in pixels: 1124 at (25, 1, 82, 9) and 1146 at (78, 102, 20, 32).
@@ -116,9 +117,11 @@ TEST(SettingsDialog, ListsAndDropDownsHoldTheirItemsInOrder)
         return texts.join(u' ');
     };
     const std::pair<int, const char16_t*> combos[] = {
-        {1130, u"黑白 彩色"},         {1131, u"◎● 文字"},         {1140, u"顯示 隱藏"},
-        {1136, u"計上月 16為下月 計下月"}, {1138, u"陽順陰逆 不分陰陽"}, {1137, u"子:火星 子:鈴星"},
-        {1141, u"生年年支 命宮宮支"},   {1143, u"命宮起始 鄰宮起始"}, {1144, u"中州 全集 全書"},
+        {1130, u"黑白 彩色"},         {1131, u"◎● 文字"},
+        {1140, u"顯示 隱藏"},         {1136, u"計上月 16為下月 計下月"},
+        {1138, u"陽順陰逆 不分陰陽"}, {1137, u"子:火星 子:鈴星"},
+        {1141, u"生年年支 命宮宮支"}, {1143, u"命宮起始 鄰宮起始"},
+        {1144, u"中州 全集 全書"},
     };
     for (const auto& [id, expected] : combos) {
         ASSERT_NE(Combo(dialog, id), nullptr) << id;
@@ -199,21 +202,21 @@ TEST(SettingsDialog, ChangedCellFlagSymbolAndOptionComeBackOnConfirm)
     ClickRow(List(dialog, 1134), 25);  // 甲 化科 → 輔
     ClickRow(List(dialog, 1129), 1);   // 乙
     EXPECT_EQ(CurrentText(List(dialog, 1134)), QStringLiteral("紫"));
-    ClickRow(List(dialog, 1129), 0);   // 甲
+    ClickRow(List(dialog, 1129), 0);  // 甲
     EXPECT_EQ(CurrentText(List(dialog, 1134)), QStringLiteral("輔"));
 
-    ClickRow(List(dialog, 1142), 2);   // 天刑
+    ClickRow(List(dialog, 1142), 2);  // 天刑
     EXPECT_TRUE(PlaceStar(dialog)->isChecked());
     QTest::mouseClick(PlaceStar(dialog), Qt::LeftButton);
     EXPECT_FALSE(PlaceStar(dialog)->isChecked());
-    ClickRow(List(dialog, 1142), 3);   // 天姚
+    ClickRow(List(dialog, 1142), 3);  // 天姚
     EXPECT_TRUE(PlaceStar(dialog)->isChecked());
     ClickRow(List(dialog, 1142), 2);
     EXPECT_FALSE(PlaceStar(dialog)->isChecked());
 
-    ClickRow(List(dialog, 1145), 2);   // 平
+    ClickRow(List(dialog, 1145), 2);  // 平
     EXPECT_EQ(CurrentText(List(dialog, 1146)), QString(QChar(0x3000)));
-    ClickRow(List(dialog, 1146), 2);   // △
+    ClickRow(List(dialog, 1146), 2);                     // △
     QTest::keyClick(Combo(dialog, 1136), Qt::Key_Down);  // 16為下月 → 計下月
 
     QTest::mouseClick(Button(dialog, 1), Qt::LeftButton);

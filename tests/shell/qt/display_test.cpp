@@ -148,15 +148,12 @@ TEST_F(DisplayTest, KeysAndMenuItemsChangeTheFactorAndResizeEverythingAtOnce)
         int expected;
     };
     const Step steps[] = {
-        {Qt::Key_Equal, 0, 2},  // Ctrl+=, the plus key without shift
-        {Qt::Key_Plus, 0, 3},   // Ctrl++
-        {Qt::Key_Plus, 0, 4},
-        {Qt::Key_Plus, 0, 4},   // no further than 4
-        {Qt::Key_Minus, 0, 3},  // Ctrl+−
-        {Qt::Key_unknown, 1, 1},
-        {Qt::Key_Minus, 0, 1},  // no smaller than 1
-        {Qt::Key_unknown, 4, 4},
-        {Qt::Key_unknown, 2, 2},
+        {Qt::Key_Equal, 0, 2},                           // Ctrl+=, the plus key without shift
+        {Qt::Key_Plus, 0, 3},                            // Ctrl++
+        {Qt::Key_Plus, 0, 4},    {Qt::Key_Plus, 0, 4},   // no further than 4
+        {Qt::Key_Minus, 0, 3},                           // Ctrl+−
+        {Qt::Key_unknown, 1, 1}, {Qt::Key_Minus, 0, 1},  // no smaller than 1
+        {Qt::Key_unknown, 4, 4}, {Qt::Key_unknown, 2, 2},
     };
     for (const Step& step : steps) {
         if (step.key == Qt::Key_unknown)
@@ -183,7 +180,7 @@ TEST_F(DisplayTest, TheFactorAndPositionAreKeptInTheWindowProfileNotTheRegistry)
         int opensAt;
     };
     const Case cases[] = {
-        {1, QPoint(30, 40), 1},               // a smaller factor than fits is kept
+        {1, QPoint(30, 40), 1},  // a smaller factor than fits is kept
         {kFitsOffscreen, QPoint(50, 0), kFitsOffscreen},
         {4, QPoint(0, 10), kFitsOffscreen},  // one that no longer fits is corrected
     };
@@ -330,7 +327,8 @@ TEST_F(DisplayTest, AFailedSaveSaysWhyInChineseAndLeavesTheOldFile)
         {home.Root() / "no such folder" / "chart.png", QStringLiteral("資料夾不存在。")},
         {folder, QStringLiteral("這是一個資料夾，不是檔案。")},
     };
-    if (permissionsHold) cases.push_back({readOnly / "chart.png", QStringLiteral("無法寫入這個位置，請確認有寫入權限。")});
+    if (permissionsHold)
+        cases.push_back({readOnly / "chart.png", QStringLiteral("無法寫入這個位置，請確認有寫入權限。")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         hooks.failures.clear();

@@ -21,8 +21,8 @@
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
 #include "support/temp_home.h"
-#include "view/qt/chart_form.h"
 #include "view/chart_geometry.h"
+#include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
 
 namespace twf {
@@ -179,7 +179,9 @@ TEST(Session, TapsOnTheWindowStepThroughThePeriodsAndRepaint)
     (void)view.grab();
     // Inside a cell, clear of its texts: the chart background.
     const Point o = cellOrigin[app.State().lifePalace];
-    const auto background = [&] { return view.Screen().pixelColor((o.x + 2) * view.Scale(), (o.y + 36) * view.Scale()); };
+    const auto background = [&] {
+        return view.Screen().pixelColor((o.x + 2) * view.Scale(), (o.y + 36) * view.Scale());
+    };
     EXPECT_EQ(background(), white);
     EXPECT_EQ(view.Screen().pixelColor(70 * view.Scale(), 90 * view.Scale()), paleCyan);  // birth panel
 

@@ -44,31 +44,32 @@ std::vector<Source> SourceMap(const RecordingSurface& recording)
     for (const RecordedItem& item : recording.Items()) {
         const Rect r = item.rect;
         switch (item.kind) {
-        case RecordedKind::FillRect:
-            paint(r.left, r.top, r.right, r.bottom, [](Source& s) { s = Source::Fill; });
-            break;
-        case RecordedKind::FrameRect: {
-            const auto frame = [](Source& s) { s = Source::Frame; };
-            paint(r.left, r.top, r.right, r.top + 1, frame);
-            paint(r.left, r.bottom - 1, r.right, r.bottom, frame);
-            paint(r.left, r.top, r.left + 1, r.bottom, frame);
-            paint(r.right - 1, r.top, r.right, r.bottom, frame);
-            break;
-        }
-        case RecordedKind::CopyBitmap:
-            if (item.drawn)
-                paint(r.left, r.top, r.right, r.bottom, [](Source& s) {
-                    if (s != Source::Text) s = Source::Bitmap;
-                });
-            break;
-        case RecordedKind::DrawText: {
-            // Its columns as the recording reckons them (13 pixels a character), a full line of
-            // 12 rows and more whatever the rectangle, and one pixel of margin all round.
-            const Rect reach = item.Reach(13, 14);
-            paint(reach.left - 1, r.top - 1, reach.right + 1, r.top + 14, [](Source& s) { s = Source::Text; });
-            break;
-        }
-        default: break;
+            case RecordedKind::FillRect:
+                paint(r.left, r.top, r.right, r.bottom, [](Source& s) { s = Source::Fill; });
+                break;
+            case RecordedKind::FrameRect: {
+                const auto frame = [](Source& s) { s = Source::Frame; };
+                paint(r.left, r.top, r.right, r.top + 1, frame);
+                paint(r.left, r.bottom - 1, r.right, r.bottom, frame);
+                paint(r.left, r.top, r.left + 1, r.bottom, frame);
+                paint(r.right - 1, r.top, r.right, r.bottom, frame);
+                break;
+            }
+            case RecordedKind::CopyBitmap:
+                if (item.drawn)
+                    paint(r.left, r.top, r.right, r.bottom, [](Source& s) {
+                        if (s != Source::Text) s = Source::Bitmap;
+                    });
+                break;
+            case RecordedKind::DrawText: {
+                // Its columns as the recording reckons them (13 pixels a character), a full line of
+                // 12 rows and more whatever the rectangle, and one pixel of margin all round.
+                const Rect reach = item.Reach(13, 14);
+                paint(reach.left - 1, r.top - 1, reach.right + 1, r.top + 14, [](Source& s) { s = Source::Text; });
+                break;
+            }
+            default:
+                break;
         }
     }
     return map;
@@ -183,21 +184,21 @@ std::vector<Point> TapWalk()
         const Point o = cellOrigin[static_cast<std::size_t>(palace)];
         walk.push_back(Point{static_cast<int16_t>(o.x + dx), static_cast<int16_t>(o.y + dy)});
     };
-    at(3, 20, 10);    // highlight
-    at(3, 56, 29);    // the last pixel of the upper half: highlight off
-    at(3, 57, 29);    // just right of it
-    walk.push_back(Point{120, 150});  // centre
-    at(5, 45, 34);    // the corner pixel of the stem column: decade
-    at(5, 11, 47);    // digit strip, first pixel
-    at(5, 10, 47);    // just left of it
+    at(3, 20, 10);                               // highlight
+    at(3, 56, 29);                               // the last pixel of the upper half: highlight off
+    at(3, 57, 29);                               // just right of it
+    walk.push_back(Point{120, 150});             // centre
+    at(5, 45, 34);                               // the corner pixel of the stem column: decade
+    at(5, 11, 47);                               // digit strip, first pixel
+    at(5, 10, 47);                               // just left of it
     for (int p = 0; p < 12; ++p) at(p, 54, 56);  // last pixel of each stem column: year, month …
-    at(9, 0, 45);     // name corner: back to the natal chart
+    at(9, 0, 45);                                // name corner: back to the natal chart
     at(1, 50, 40);
-    at(8, 44, 40);    // just left of a stem column
+    at(8, 44, 40);                    // just left of a stem column
     walk.push_back(Point{62, 84});    // first pixel of the centre
     walk.push_back(Point{179, 205});  // last pixel of the centre
     walk.push_back(Point{180, 205});  // just outside it
-    at(0, 9, 56);     // the last pixel of a name corner
+    at(0, 9, 56);                     // the last pixel of a name corner
     walk.push_back(Point{239, 319});
     walk.push_back(Point{0, 0});
     return walk;

@@ -73,7 +73,8 @@ TEST_F(ChartViewTest, PaintsTheChartOverTheLastFrameAndLeavesTheMarginsAlone)
             const auto changed = FirstChanged(shown, scale, kScreenColour);
             EXPECT_FALSE(changed) << "scale " << scale << " paint " << paint << ": pixel " << changed->x() << ","
                                   << changed->y() << " was painted";
-            EXPECT_EQ(view->Screen().pixelColor(120 * scale, 20 * scale), QColor(173, 233, 226));  // the strip, under the buttons
+            EXPECT_EQ(view->Screen().pixelColor(120 * scale, 20 * scale),
+                      QColor(173, 233, 226));  // the strip, under the buttons
             EXPECT_EQ(view->Screen().pixelColor(1 * scale, 100 * scale), QColor(100, 100, 100));  // a grid line
             EXPECT_EQ(shown.pixelColor(120 * scale, 20 * scale), QColor(173, 233, 226)) << "shown on screen";
         }
