@@ -8,8 +8,8 @@
 
 #include "bench_births.h"
 #include "calendar/lunar_calendar.h"
+#include "model/chart_settings.h"
 #include "platform/clock.h"
-#include "settings/chart_settings.h"
 #include "settings/settings_model.h"
 #include "view/chart_geometry.h"
 #include "view/tap_handler.h"

@@ -9,7 +9,7 @@
 #include "bench_setup.h"
 #include "cli/batch_chart.h"
 #include "cli/birth_request.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 
 namespace twf::bench {
 namespace {

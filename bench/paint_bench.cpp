@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench_setup.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 #include "platform/qt/qimage_surface.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_form.h"

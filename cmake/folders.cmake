@@ -1,6 +1,6 @@
 # Each folder of src/ is one static library of its plain C++ files; its qt/ subfolder, when the
-# window program is built, is a second library on top of it. Folders may name each other as
-# dependencies in either direction: CMake repeats static libraries on the link line as needed.
+# window program is built, is a second library on top of it. Folders name each other as
+# dependencies; they name only folders below them, so the targets form no cycle.
 
 function(twf_folder_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})

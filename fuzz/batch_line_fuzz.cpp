@@ -16,8 +16,8 @@
 #include "calendar/lunar_calendar.h"
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
+#include "engine/recompute.h"
 #include "fuzz_check.h"
-#include "model/recompute.h"
 #include "settings/settings_model.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/batch_chart.h"
 
 #include "cli/birth_request.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 
 namespace twf {
 

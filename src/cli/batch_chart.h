@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "cli/chart_json.h"
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

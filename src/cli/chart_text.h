@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/message_box.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/chart_settings.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 #include "settings/settings_model.h"
 
 namespace twf {

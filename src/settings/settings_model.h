@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/chart_settings.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

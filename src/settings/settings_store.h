@@ -4,9 +4,9 @@
 
 #include <string_view>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_message_box.h"
-#include "settings/chart_settings.h"
 
 class QSessionManager;
 

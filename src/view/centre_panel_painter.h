@@ -4,10 +4,10 @@
 
 #include <array>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "model/vocabulary.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 #include "view/chart_geometry.h"
 #include "view/chart_palette.h"
 #include "view/composed_text.h"

@@ -2,9 +2,9 @@
 // Paints the whole chart from the chart state and the settings onto a surface. It only reads;
 // it never computes astrology.
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

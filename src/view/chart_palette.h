@@ -1,8 +1,8 @@
 #pragma once
 // The fixed colours of the chart, the drawing objects of one paint, and the colour-mode rule.
 
+#include "model/chart_settings.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -3,9 +3,9 @@
 // the 子斗 mark, stems, branches and palace names, the stars with their marks, and the frame of
 // the selected month. Each function is one step of the chart painter.
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 #include "view/chart_palette.h"
 #include "view/composed_text.h"
 

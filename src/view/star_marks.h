@@ -2,9 +2,9 @@
 // The mark drawn under a star's name: its brightness in a palace (word or symbol) or its five
 // element, coloured by the colour mode.
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/surface.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -2,7 +2,7 @@
 
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 #include "settings/settings_model.h"
 #include "settings/settings_store.h"
 

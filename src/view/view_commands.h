@@ -5,11 +5,11 @@
 // window; these take what a confirmed dialog handed back.
 
 #include "dateentry/date_entry_rules.h"
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "records/record_browser_rules.h"
-#include "settings/chart_settings.h"
 #include "settings/settings_dialog_rules.h"
 
 namespace twf {

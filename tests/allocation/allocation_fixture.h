@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calendar/lunar_calendar.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 #include "settings/settings_model.h"
 #include "support/moments.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/place_chart.h"
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/message_box.h"
-#include "settings/chart_settings.h"
 #include "settings/settings_model.h"
 
 namespace twf::test {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calendar/lunar_calendar.h"
+#include "engine/recompute.h"
 #include "engine_fixture.h"
-#include "model/recompute.h"
 #include "platform/clock.h"
 #include "support/counting_new.h"
 #include "support/moments.h"

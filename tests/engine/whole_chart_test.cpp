@@ -2,8 +2,8 @@
 
 #include "calendar/lunar_calendar.h"
 #include "chart_text.h"
+#include "engine/recompute.h"
 #include "engine_fixture.h"
-#include "model/recompute.h"
 #include "platform/clock.h"
 #include "support/moments.h"
 

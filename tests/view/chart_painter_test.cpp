@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/place_chart.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 #include "painter_fixture.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

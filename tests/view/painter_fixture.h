@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "model/vocabulary.h"
 #include "platform/recording_surface.h"
 #include "platform/utf8.h"
-#include "settings/chart_settings.h"
 #include "settings/settings_model.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"

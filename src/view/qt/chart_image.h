@@ -4,8 +4,8 @@
 
 #include <QImage>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

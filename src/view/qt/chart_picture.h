@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
-#include "settings/chart_settings.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "calendar/lunar_calendar.h"
-#include "model/recompute.h"
+#include "engine/recompute.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qimage_surface.h"

@@ -10,10 +10,10 @@
 #include <array>
 #include <functional>
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "settings/chart_settings.h"
 
 class QPushButton;
 

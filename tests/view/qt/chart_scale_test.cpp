@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/recompute.h"
+#include "engine/recompute.h"
 #include "platform/recording_surface.h"
 #include "support/moments.h"
 #include "support/temp_home.h"

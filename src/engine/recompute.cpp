@@ -1,4 +1,4 @@
-#include "model/recompute.h"
+#include "engine/recompute.h"
 
 #include "calendar/lunar_calendar.h"
 #include "engine/place_chart.h"

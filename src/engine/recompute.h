@@ -1,10 +1,10 @@
 #pragma once
 // The recompute cycle: read the present moment, convert it and the birth moment, place the chart.
 
+#include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "settings/chart_settings.h"
 
 namespace twf {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "calendar/lunar_calendar.h"
+#include "engine/recompute.h"
 #include "model/messages.h"
-#include "model/recompute.h"
 #include "settings/settings_model.h"
 #include "support/moments.h"
 
