@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "model/vocabulary.h"
 #include "platform/utf8.h"
 
 namespace twf {
@@ -155,7 +156,7 @@ public:
                 c = PutLiteral(c, "{\"position\":");
                 c = std::to_chars(c, e.text.data() + e.text.size(), p).ptr;
                 c = PutLiteral(c, ",\"transformation\":");
-                c = std::to_chars(c, e.text.data() + e.text.size(), t < 0 ? -1 : 28 + t).ptr;
+                c = std::to_chars(c, e.text.data() + e.text.size(), t < 0 ? -1 : star::HuaLu + t).ptr;
                 *c++ = '}';
                 e.size = static_cast<std::size_t>(c - e.text.data());
             }
@@ -164,7 +165,7 @@ public:
     // Puts the entry's text; values outside those ranges are written number by number.
     char* Put(char* at, int position, int transformation) const
     {
-        const int t = transformation == -1 ? -1 : transformation - 28;
+        const int t = transformation == -1 ? -1 : transformation - star::HuaLu;
         if (position >= -1 && position < kPalaceCount && t >= -1 && t <= 3) {
             const Entry& e = entries_[static_cast<std::size_t>((position + 1) * 5 + (t + 1))];
             return PutPadded(at, e.text.data(), e.size);

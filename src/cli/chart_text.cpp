@@ -101,11 +101,11 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
                 if (level >= 0 && level < 9) t << "(" << BrightnessWords[level] << ")";
             }
             const int change = s.stars[id].transformation;
-            if (change >= 28 && change <= 31) t << u"化" << StarCatalogue[change].shortName;
+            if (IsTransformation(change)) t << u"化" << StarCatalogue[change].shortName;
             t << " ";
         }
         const int stage = s.stageAt[p];
-        if (stage >= 71 && stage <= 82) {
+        if (CategoryOf(stage) == StarCategory::LifeStage) {
             std::u16string_view name = StarCatalogue[stage].fullName;
             if (name.ends_with(u'\u3000')) name.remove_suffix(1);
             t << u"［" << name << u"］";

@@ -64,8 +64,8 @@ void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month
     PlaceRow(state, settings, kStemTableA[kRowTianKui], k.stem);
     PlaceRow(state, settings, kStemTableA[kRowTianYue], k.stem);
     // 火星 and 鈴星: from the start of the year's branch group, forward by the hour.
-    PlaceStar(state, settings, 19, Wrap12(kFireStarStart[k.group] + static_cast<int>(k.hour)));
-    PlaceStar(state, settings, 20, Wrap12(kBellStarStart[k.group] + static_cast<int>(k.hour)));
+    PlaceStar(state, settings, star::HuoXing, Wrap12(kFireStarStart[k.group] + static_cast<int>(k.hour)));
+    PlaceStar(state, settings, star::LingXing, Wrap12(kBellStarStart[k.group] + static_cast<int>(k.hour)));
     // 擎羊 one ahead of 祿存, 陀羅 one behind.
     PlaceRow(state, settings, kStemTableA[kRowQingYang], k.stem);
     PlaceRow(state, settings, kStemTableA[kRowTuoLuo], k.stem);
@@ -82,20 +82,20 @@ void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month
     PlaceRow(state, settings, kBranchTableA[kRowGuaSu], k.year);
     // 三台: from the month's 左輔 forward by the day.
     const int zuoFu = kMonthTableA[kRowZuoFu].at[k.month];
-    PlaceStar(state, settings, 40, Wrap12(zuoFu + k.day - 1));
+    PlaceStar(state, settings, star::SanTai, Wrap12(zuoFu + k.day - 1));
     // 八座: from the month's 右弼 back by the day.
     const int youBi = kMonthTableA[kRowYouBi].at[k.month];
-    PlaceStar(state, settings, 41, Wrap12(youBi - k.day + 1));
+    PlaceStar(state, settings, star::BaZuo, Wrap12(youBi - k.day + 1));
     // 恩光: from the hour's 文昌 forward by the day, then one back; 天貴 the same from 文曲.
     const int wenChang = kHourTableA[kRowWenChang].at[k.hour];
-    PlaceStar(state, settings, 42, Wrap12(Wrap12(wenChang + k.day - 1) - 1));
+    PlaceStar(state, settings, star::EnGuang, Wrap12(Wrap12(wenChang + k.day - 1) - 1));
     const int wenQu = kHourTableA[kRowWenQu].at[k.hour];
-    PlaceStar(state, settings, 43, Wrap12(Wrap12(wenQu + k.day - 1) - 1));
+    PlaceStar(state, settings, star::TianGui, Wrap12(Wrap12(wenQu + k.day - 1) - 1));
     // The stars of the year branch: 天空 … 劫煞.
     PlaceRows(state, settings, kBranchTableB, k.year);
     // 天才 from the life palace, 天壽 from the body palace, each on by the year branch.
-    PlaceStar(state, settings, 57, Wrap12(static_cast<int>(k.year) + state.lifePalace));
-    PlaceStar(state, settings, 58, Wrap12(static_cast<int>(k.year) + state.bodyPalace));
+    PlaceStar(state, settings, star::TianCai, Wrap12(static_cast<int>(k.year) + state.lifePalace));
+    PlaceStar(state, settings, star::TianShou, Wrap12(static_cast<int>(k.year) + state.bodyPalace));
     // The stars of the month: 解神 天巫 天月 陰煞.
     PlaceRows(state, settings, kMonthTableB, k.month);
     // The stars of the hour: 台輔 from 午, 封誥 from 寅, forward by the hour.
@@ -110,8 +110,8 @@ void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month
     if (n < 4) n += 60;
     int xun = 0;
     while (xun < 5 && 54 - 10 * xun > n) ++xun;
-    PlaceStar(state, settings, 66, 2 * xun);
-    PlaceStar(state, settings, 67, 2 * xun + 1);
+    PlaceStar(state, settings, star::XunKongA, 2 * xun);
+    PlaceStar(state, settings, star::XunKongB, 2 * xun + 1);
 }
 
 }  // namespace twf

@@ -22,15 +22,8 @@ void PlaceYearSeries(ChartState& state) noexcept;
 
 // Puts star `id` (0..70) into position `p` with its natal transformation and appends it to that
 // palace's list while the list has room. A minor star (32..70) switched off in showStar is left
-// out entirely. The four transformations (28..31), other ids and positions out of range are
+// out entirely. The four transformation marks (28..31), other ids and positions out of range are
 // ignored.
 void PlaceStar(ChartState& state, const ChartSettings& settings, int id, int p) noexcept;
-
-// The transformation (StarId 28 化祿 … 31 化忌) that `stem` gives star `id`, or -1: the first
-// column of that stem's row of fourTransformations that holds the star.
-int16_t TransformationOf(const ChartSettings& settings, int id, int stem) noexcept;
-
-// Brightness level 0..8 of star `id` (0..70) at position `p` in the table in force, or -1.
-int16_t BrightnessOf(const ChartSettings& settings, int id, int p) noexcept;
 
 }  // namespace twf

@@ -8,11 +8,6 @@
 namespace twf {
 namespace {
 
-constexpr int kChangSheng = 71;  // 長生 … 養
-constexpr int kBoshi = 83;       // 博士 … 官府
-constexpr int kJiangxing = 95;   // 將星 … 亡神
-constexpr int kSuijian = 107;    // 歲建 … 病符
-
 // Lays twelve consecutive stars from `start`, forward or back.
 void LaySeries(PalaceArray& at, int start, bool forward, int firstStar) noexcept
 {
@@ -27,7 +22,7 @@ void PlaceLifeStages(ChartState& state) noexcept
 {
     const int start =
         state.bureau >= 0 && state.bureau < 5 ? kLifeStageStart[static_cast<std::size_t>(state.bureau)] : pos::Shen;
-    LaySeries(state.stageAt, start, state.forward == 1, kChangSheng);
+    LaySeries(state.stageAt, start, state.forward == 1, star::ChangSheng);
 }
 
 // 歲建 stands at the key year's own branch; 將星 at the 將星 of the key year's group. Both run
@@ -36,15 +31,15 @@ void PlaceYearSeries(ChartState& state) noexcept
 {
     const int key = state.selectedYear != -1 ? state.selectedYearBranch : state.yearBranch;
     const int keyPosition = PositionOfBranch(BranchOf(key));
-    LaySeries(state.suijianAt, keyPosition, true, kSuijian);
+    LaySeries(state.suijianAt, keyPosition, true, star::Suijian);
     const int group = kBranchGroup[static_cast<std::size_t>(keyPosition)];
-    LaySeries(state.jiangxingAt, kJiangxingStart[static_cast<std::size_t>(group)], true, kJiangxing);
+    LaySeries(state.jiangxingAt, kJiangxingStart[static_cast<std::size_t>(group)], true, star::Jiangxing);
 }
 
 // 博士 starts at 祿存 and runs with the chart.
 void PlaceBoshiSeries(ChartState& state) noexcept
 {
-    LaySeries(state.boshiAt, state.stars[27].position, state.forward == 1, kBoshi);
+    LaySeries(state.boshiAt, state.stars[star::LuCun].position, state.forward == 1, star::Boshi);
 }
 
 }  // namespace twf

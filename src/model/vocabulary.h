@@ -64,16 +64,45 @@ struct StarInfo {
 inline constexpr int kStarCatalogueSize = 119;
 extern const std::array<StarInfo, kStarCatalogueSize> StarCatalogue;
 
+// The StarIds that rules and pictures name one by one; the rest are reached through tables.
+namespace star {
+inline constexpr int16_t HuoXing = 19;        // 火星
+inline constexpr int16_t LingXing = 20;       // 鈴星
+inline constexpr int16_t LuCun = 27;          // 祿存
+inline constexpr int16_t HuaLu = 28;          // 化祿, first of the four transformations
+inline constexpr int16_t HuaQuan = 29;        // 化權
+inline constexpr int16_t HuaKe = 30;          // 化科
+inline constexpr int16_t HuaJi = 31;          // 化忌, last of the four
+inline constexpr int16_t SanTai = 40;         // 三台
+inline constexpr int16_t BaZuo = 41;          // 八座
+inline constexpr int16_t EnGuang = 42;        // 恩光
+inline constexpr int16_t TianGui = 43;        // 天貴
+inline constexpr int16_t TianCai = 57;        // 天才
+inline constexpr int16_t TianShou = 58;       // 天壽
+inline constexpr int16_t XunKongA = 66;       // 旬空, the first branch the 旬 leaves over
+inline constexpr int16_t XunKongB = 67;       // 旬空, the second
+inline constexpr int16_t LastPlaceable = 70;  // 劫煞, the last star that stands in a palace list
+inline constexpr int16_t ChangSheng = 71;     // 長生, first of the life stages 長生 … 養
+inline constexpr int16_t Boshi = 83;          // 博士, first of 博士 … 官府
+inline constexpr int16_t Jiangxing = 95;      // 將星, first of 將星 … 亡神
+inline constexpr int16_t Suijian = 107;       // 歲建, first of 歲建 … 病符
+}  // namespace star
+
+// The four transformation marks 化祿 化權 化科 化忌, in that order; they are marks on stars,
+// never listed in a palace.
+inline constexpr int kTransformationCount = 4;
+constexpr bool IsTransformation(int id) noexcept { return id >= star::HuaLu && id <= star::HuaJi; }
+
 constexpr StarCategory CategoryOf(int id) noexcept
 {
-    return id <= 13    ? StarCategory::Main
-           : id <= 27  ? StarCategory::Auxiliary
-           : id <= 31  ? StarCategory::Transformation
-           : id <= 70  ? StarCategory::Minor
-           : id <= 82  ? StarCategory::LifeStage
-           : id <= 94  ? StarCategory::Boshi
-           : id <= 106 ? StarCategory::Jiangxing
-                       : StarCategory::Suijian;
+    return id <= 13                    ? StarCategory::Main
+           : id <= star::LuCun         ? StarCategory::Auxiliary
+           : id <= star::HuaJi         ? StarCategory::Transformation
+           : id <= star::LastPlaceable ? StarCategory::Minor
+           : id < star::Boshi          ? StarCategory::LifeStage
+           : id < star::Jiangxing      ? StarCategory::Boshi
+           : id < star::Suijian        ? StarCategory::Jiangxing
+                                       : StarCategory::Suijian;
 }
 
 // Brightness level (0..8) or -1 of StarId 0..70 at each position, one table per school:

@@ -1,5 +1,6 @@
 #include "view/centre_panel_painter.h"
 
+#include "model/vocabulary.h"
 #include "settings/settings_model.h"
 #include "view/glyph_strip.h"
 #include "view/paint_helpers.h"
@@ -173,7 +174,7 @@ void DrawMarkedStar(Surface& surface, int star, int x, int palace, const ChartSt
     PutText(surface, info.fullSecond, x, 95, colour);
     PutMark(surface, NatureMark(star, palace, state, settings), x, 107);
     const int t = state.stars[star].transformation;
-    if (t < 28 || t > 31) return;
+    if (!IsTransformation(t)) return;
     surface.FillRect(Rect{I16(x), 121, I16(x + 11), 132}, ChartPalette::markYellow);
     PutText(surface, StarCatalogue[t].shortName, x, 119, Ink(ChartPalette::red, settings));
     PutMark(surface, NatureMark(t, palace, state, settings), x, 131);

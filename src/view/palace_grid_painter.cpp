@@ -11,8 +11,6 @@ namespace twf {
 
 namespace {
 
-constexpr bool IsTransformation(int id) { return id >= 28 && id <= 31; }
-
 constexpr Point Offset(Point origin, Point d) { return {I16(origin.x + d.x), I16(origin.y + d.y)}; }
 
 // A digit strip is centred over the seven glyph widths from x + 11 (the division truncates).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/chart_steps.h"
+#include "engine/four_transformations.h"
 #include "engine_fixture.h"
 #include "model/vocabulary.h"
 
