@@ -46,7 +46,6 @@ struct ResolvedBirth {
 // Empty (and the benchmark marked as failed) when a birth of the set cannot be resolved.
 inline std::vector<ResolvedBirth> ResolvedBirths(benchmark::State& state)
 {
-    FillJanuaryFirstDayNumbers();
     std::vector<ResolvedBirth> resolved;
     for (const BirthRequest& r : BenchBirths()) {
         ResolvedBirth b{};

@@ -9,7 +9,6 @@ namespace {
 
 void BM_GregorianToLunarEveryDay(benchmark::State& state)
 {
-    twf::FillJanuaryFirstDayNumbers();
     int64_t days = 0;
     for (auto _ : state) {
         twf::SolarTermMemory memory;

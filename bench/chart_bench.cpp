@@ -75,7 +75,6 @@ BENCHMARK(BM_TapWalk);
 // ResolveBirth, Recompute, WriteChartJson), as the tool does it, without the output stream.
 void BM_BatchCharts(benchmark::State& state)
 {
-    FillJanuaryFirstDayNumbers();
     std::vector<std::string> lines;
     for (const BirthRequest& r : BenchBirths()) lines.push_back(BatchLine(r));
     const ChartSettings settings = BuiltInSettings();

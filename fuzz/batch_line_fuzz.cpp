@@ -63,7 +63,6 @@ void CheckChart(const twf::ChartState& s)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    twf::FillJanuaryFirstDayNumbers();
     twf::UnpackOptions(twf::ZhongzhouDefaults, g_settings);
     twf::UnpackStarFlags(twf::DefaultStarFlags, g_settings);
     g_settings.colourMode = 1;

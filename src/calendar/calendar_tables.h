@@ -13,11 +13,15 @@ namespace twf {
 using MonthCode = int16_t;
 
 inline constexpr int kCalendarFirstYear = 1900;
-inline constexpr int kLunarMonthRows = 137;  // Gregorian years 1900..2036
+inline constexpr int kCalendarLastTermYear = 2035;  // the last solar-term year with all twelve terms
+
+inline constexpr int kTermYears = kCalendarLastTermYear - kCalendarFirstYear + 1;
+inline constexpr int kSectionalTermEntries = 12 * kTermYears;
+// The rows reach one Gregorian year past the last term year, whose lunar year ends in it; the
+// January-first table one more.
+inline constexpr int kLunarMonthRows = kTermYears + 1;
+inline constexpr int kJanuaryFirstEntries = kTermYears + 2;
 inline constexpr int kMonthSlots = 15;
-inline constexpr int kJanuaryFirstEntries = 138;    // Gregorian years 1900..2037
-inline constexpr int kSectionalTermEntries = 1632;  // 12 per solar-term year 1900..2035
-inline constexpr int kTermYears = kSectionalTermEntries / 12;
 
 // Row Y − 1900: the months from the one in progress on 1 January of Y through month 12 of lunar
 // year Y, in calendar order.

@@ -1,27 +1,6 @@
 #include "calendar/day_numbers.h"
 
 namespace twf {
-namespace {
-
-constexpr bool IsValidMonth(int month) noexcept { return month >= 1 && month <= 12; }
-
-}  // namespace
-
-// Gregorian rule: every fourth year, but of the centuries only every fourth.
-bool IsLeapYear(int year) noexcept { return year % 4 == 0 && (year % 100 != 0 || (year / 100) % 4 == 0); }
-
-int DaysInMonth(int year, int month) noexcept
-{
-    if (!IsValidMonth(month)) return 0;
-    const int common = CumulativeDaysTable[month + 1] - CumulativeDaysTable[month];  // [28, 31]
-    return common + (month == 2 && IsLeapYear(year) ? 1 : 0);
-}
-
-int DayOfYear(int year, int month, int day) noexcept
-{
-    if (!IsValidMonth(month)) return 0;
-    return CumulativeDaysTable[month] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
-}
 
 // January and February count as months 13 and 14 of the year before, so that the leap day ends
 // the counting year.

@@ -12,9 +12,26 @@ namespace twf {
 inline constexpr std::array<int16_t, 14> CumulativeDaysTable{0,   0,   31,  59,  90,  120, 151,
                                                              181, 212, 243, 273, 304, 334, 365};
 
-bool IsLeapYear(int year) noexcept;
-int DaysInMonth(int year, int month) noexcept;                   // [28, 31]; 0 for a month outside 1..12
-int DayOfYear(int year, int month, int day) noexcept;            // [1, 366]; 0 for a month outside 1..12
+constexpr bool IsCalendarMonth(int month) noexcept { return month >= 1 && month <= 12; }
+
+// Gregorian rule: every fourth year, but of the centuries only every fourth.
+constexpr bool IsLeapYear(int year) noexcept { return year % 4 == 0 && (year % 100 != 0 || (year / 100) % 4 == 0); }
+
+// [28, 31]; 0 for a month outside 1..12.
+constexpr int DaysInMonth(int year, int month) noexcept
+{
+    if (!IsCalendarMonth(month)) return 0;
+    const int common = CumulativeDaysTable[month + 1] - CumulativeDaysTable[month];  // [28, 31]
+    return common + (month == 2 && IsLeapYear(year) ? 1 : 0);
+}
+
+// [1, 366] for a day of the month; 0 for a month outside 1..12.
+constexpr int DayOfYear(int year, int month, int day) noexcept
+{
+    if (!IsCalendarMonth(month)) return 0;
+    return CumulativeDaysTable[month] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
+}
+
 int32_t DateToDayNumber(int year, int month, int day) noexcept;  // Julian Day Number
 // Writes only year, month and day of the record.
 void DayNumberToDate(int32_t dayNumber, SystemTime& date) noexcept;

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
-#include "calendar/calendar_tables.h"
-#include "calendar/day_numbers.h"
-
 namespace twf {
 namespace {
 
 using MonthRow = std::array<MonthCode, kMonthSlots>;
 
-constexpr int kLastConvertedYear = kCalendarFirstYear + kTermYears - 1;  // 2035
 // The search never settles above the 立春 of the last term year: entry r + 1 must exist and be read.
 constexpr int kLastSearchPosition = (kTermYears - 1) * 12;  // 1620
-constexpr int16_t kFirstDayNumber = 14;                     // 1 January 1900, 甲戌
-
-std::array<int16_t, kTermYears> januaryFirstDayNumbers{};
 
 constexpr int Mod(int a, int n) noexcept { return ((a % n) + n) % n; }
 
@@ -54,15 +47,15 @@ std::optional<int> FindFrom(const MonthRow& row, int from, int month, bool leap)
     return std::nullopt;
 }
 
-void EnsureDayNumbers() noexcept
+constexpr bool IsConvertibleYear(int year) noexcept
 {
-    if (januaryFirstDayNumbers[0] != kFirstDayNumber) FillJanuaryFirstDayNumbers();
+    return year >= kCalendarFirstYear && year <= kCalendarLastTermYear;
 }
 
 bool IsConvertibleMoment(const SystemTime& t) noexcept
 {
-    return t.year >= kCalendarFirstYear && t.year <= kLastConvertedYear && t.month >= 1 && t.month <= 12 &&
-           t.day >= 1 && t.day <= DaysInMonth(t.year, t.month) && t.hour <= 23 && t.minute <= 59;
+    return IsConvertibleYear(t.year) && IsCalendarMonth(t.month) && t.day >= 1 &&
+           t.day <= DaysInMonth(t.year, t.month) && t.hour <= 23 && t.minute <= 59;
 }
 
 // Lunar half: walk the row of the year from 1 January, month by month.
@@ -144,7 +137,9 @@ void SetYearAndMonthPillars(int termYear, int termMonth, FourPillars& p) noexcep
 // day's; neither moves the day.
 void SetDayAndHourPillars(const SystemTime& t, FourPillars& p) noexcept
 {
-    const int day = (januaryFirstDayNumbers[t.year - kCalendarFirstYear] + DayOfYear(t.year, t.month, t.day) - 1) % 60;
+    const int day = (JanuaryFirstDayNumbers[static_cast<std::size_t>(t.year - kCalendarFirstYear)] +
+                     DayOfYear(t.year, t.month, t.day) - 1) %
+                    60;
     p.dayStem = static_cast<int16_t>(day % 10);
     p.dayBranch = static_cast<int16_t>(day % 12);
     const int position = ((t.hour + 1) / 2) % 12;  // [0, 11], 子 first
@@ -156,30 +151,12 @@ void SetDayAndHourPillars(const SystemTime& t, FourPillars& p) noexcept
 
 }  // namespace
 
-// Each year's 1 January moves on by the length of the year before.
-void FillJanuaryFirstDayNumbers() noexcept
-{
-    int n = kFirstDayNumber;
-    januaryFirstDayNumbers[0] = kFirstDayNumber;
-    for (int e = 1; e < kTermYears; ++e) {
-        n = (n + 365 + (IsLeapYear(kCalendarFirstYear - 1 + e) ? 1 : 0)) % 60;
-        januaryFirstDayNumbers[e] = static_cast<int16_t>(n);
-    }
-}
-
-const std::array<int16_t, 136>& JanuaryFirstDayNumbers() noexcept
-{
-    EnsureDayNumbers();
-    return januaryFirstDayNumbers;
-}
-
 LunarConversion GregorianToLunar(const SystemTime& moment, LunarDate& lunar, FourPillars& pillars,
                                  SolarTermMemory& memory) noexcept
 {
     if (!IsConvertibleMoment(moment)) return {};
     const std::optional<LunarDate> date = LunarDateOf(moment.year, moment.month, moment.day);
     if (!date) return {};
-    EnsureDayNumbers();
 
     const std::optional<int> r = FindSectionalTerm(moment);
     if (r) {
@@ -204,6 +181,26 @@ std::optional<int> LunarMonthLength(int year, int month, bool leap) noexcept
     const std::optional<int> slot = FindYearRowMonth(year, month, leap);
     if (!slot) return std::nullopt;
     return DecodeMonthCode(RowOf(year)[*slot]).length;
+}
+
+bool LunarDateExists(int year, int month, int day, bool leap) noexcept
+{
+    const std::optional<int> length = LunarMonthLength(year, month, leap);
+    if (!length || day < 1 || day > *length) return false;
+    SystemTime gregorian{};
+    return LunarToGregorian(year, month, day, leap, gregorian) && IsConvertibleYear(gregorian.year);
+}
+
+// The first leap month from month 1 to the end of the row.
+int LeapMonthOf(int year) noexcept
+{
+    if (!HasMonthRow(year)) return 0;
+    const MonthRow& row = RowOf(year);
+    for (int s = FirstMonthSlot(row); s < kMonthSlots && row[s] != 0; ++s) {
+        const MonthInfo info = DecodeMonthCode(row[s]);
+        if (info.leap != 0) return info.month;
+    }
+    return 0;
 }
 
 bool LunarToGregorian(int year, int month, int day, bool leap, SystemTime& result) noexcept

@@ -1,14 +1,24 @@
 #pragma once
 // Conversion between the Gregorian and the Chinese lunisolar calendar (China Standard Time) from
-// fixed tables covering 1900 to 2036, and the four sexagenary pillars of a moment.
+// fixed tables, and the four sexagenary pillars of a moment.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "calendar/calendar_tables.h"
+#include "calendar/day_numbers.h"
 #include "platform/system_time.h"
 
 namespace twf {
+
+// The years the calendar serves whole: every moment of such a Gregorian year converts, and every
+// date of the lunar year of that number converts both ways. The first table year begins before
+// its 立春 and the last term year ends at its 驚蟄, so both stand outside.
+inline constexpr int kFirstServedYear = kCalendarFirstYear + 1;    // 1901
+inline constexpr int kLastServedYear = kCalendarLastTermYear - 1;  // 2034
+
+constexpr bool IsServedYear(int year) noexcept { return year >= kFirstServedYear && year <= kLastServedYear; }
 
 struct LunarDate {
     int16_t year = 0;   // the Gregorian year in which that lunar year's month 1 begins
@@ -54,19 +64,23 @@ constexpr MonthInfo DecodeMonthCode(int code) noexcept
     return {static_cast<int16_t>(code - 60), 30, 1};
 }
 
-// Fills JanuaryFirstDayNumbers; called once at start before the first conversion (repeating it
-// is harmless).
-void FillJanuaryFirstDayNumbers() noexcept;
+// The sexagenary day number of 1 January of each solar-term year of the tables (entry 0 = 14,
+// 甲戌, for 1900): each year's 1 January moves on by the length of the year before.
+inline constexpr std::array<int16_t, kTermYears> JanuaryFirstDayNumbers = [] {
+    std::array<int16_t, kTermYears> numbers{};
+    int n = 14;
+    for (int e = 0; e < kTermYears; ++e) {
+        if (e > 0) n = (n + 365 + (IsLeapYear(kCalendarFirstYear + e - 1) ? 1 : 0)) % 60;
+        numbers[static_cast<std::size_t>(e)] = static_cast<int16_t>(n);  // [0, 59]
+    }
+    return numbers;
+}();
 
-// The sexagenary day number of 1 January of each year 1900..2035 (entry 0 = 14, 甲戌), filled by
-// FillJanuaryFirstDayNumbers.
-const std::array<int16_t, 136>& JanuaryFirstDayNumbers() noexcept;
-
-// Converts a Gregorian moment of 1900..2035 to its lunar date and four pillars. A moment outside
-// those years, or with a field out of its range (month, day within the month, hour, minute), gives
-// converted = false and writes nothing. Otherwise `lunar` and the day and hour pillars are written;
-// ok tells whether the sectional-term search found the moment's solar-term month, which then goes
-// into `memory`. The year and month pillars are those of `memory` after the call.
+// Converts a Gregorian moment of kCalendarFirstYear..kCalendarLastTermYear to its lunar date and
+// four pillars. A moment outside those years, or with a field out of its range (month, day within the month, hour,
+// minute), gives converted = false and writes nothing. Otherwise `lunar` and the day and hour pillars are written; ok
+// tells whether the sectional-term search found the moment's solar-term month, which then goes into `memory`. The year
+// and month pillars are those of `memory` after the call.
 LunarConversion GregorianToLunar(const SystemTime& moment, LunarDate& lunar, FourPillars& pillars,
                                  SolarTermMemory& memory) noexcept;
 
@@ -79,5 +93,13 @@ bool LunarToGregorian(int year, int month, int day, bool leap, SystemTime& resul
 
 // Length (29 or 30) of lunar month `month` (leap or not) of lunar year `year`, if it exists.
 std::optional<int> LunarMonthLength(int year, int month, bool leap) noexcept;
+
+// Whether the lunar date exists in the tables: its month (leap or not) is a month of lunar year
+// `year`, the day lies within that month's length, and its Gregorian date is one that
+// GregorianToLunar converts.
+bool LunarDateExists(int year, int month, int day, bool leap) noexcept;
+
+// The leap month of lunar year `year`, [1, 12]; 0 when it has none or its row is not in the table.
+int LeapMonthOf(int year) noexcept;
 
 }  // namespace twf

@@ -128,16 +128,8 @@ ResolveOutcome ResolveBirth(const BirthRequest& request, SystemTime& moment) noe
         moment.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(request.year, request.month, request.day)));
         return ResolveOutcome::Ok;
     }
-    if (!LunarToGregorian(request.year, request.month, request.day, request.leap, moment))
-        return ResolveOutcome::NoSuchLunarDate;
-    // The lunar calendar does not check the day against the month's length: converting back
-    // tells whether the date exists.
-    LunarDate back;
-    FourPillars pillars;
-    SolarTermMemory memory;
-    const LunarConversion check = GregorianToLunar(moment, back, pillars, memory);
-    if (!check.converted || back.year != request.year || back.month != request.month || back.day != request.day ||
-        (back.leap != 0) != request.leap)
+    if (!LunarDateExists(request.year, request.month, request.day, request.leap) ||
+        !LunarToGregorian(request.year, request.month, request.day, request.leap, moment))
         return ResolveOutcome::NoSuchLunarDate;
     moment.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(moment.year, moment.month, moment.day)));
     return ResolveOutcome::Ok;

@@ -162,7 +162,6 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     if (std::string unknown; !o.fields.empty() && !filter.Parse(o.fields, unknown))
         return Usage(err, "--fields: unknown key \"" + unknown + "\"");
 
-    FillJanuaryFirstDayNumbers();
     ChartSettings settings;
     ChartState state;
     if (o.settings == "saved" || o.last) {

@@ -9,9 +9,6 @@ namespace twf {
 
 namespace {
 
-constexpr int kFirstValidYear = 1901;
-constexpr int kLastValidYear = 2034;
-
 int ItemCount(DigitList list) noexcept
 {
     return static_cast<int>(DigitListItems[static_cast<std::size_t>(list)].size());
@@ -126,13 +123,10 @@ DateEntryFields FieldsForMoment(const SystemTime& moment, int16_t gender) noexce
 
 bool IsValidEntry(const EnteredMoment& moment, bool lunar, bool leap) noexcept
 {
-    if (moment.year < kFirstValidYear || moment.year > kLastValidYear) return false;
+    if (!IsServedYear(moment.year)) return false;
     if (moment.hour > 23 || moment.minute > 59) return false;
     if (moment.day < 1) return false;
-    if (lunar) {
-        const std::optional<int> length = LunarMonthLength(moment.year, moment.month, leap);
-        return length && moment.day <= *length;
-    }
+    if (lunar) return LunarDateExists(moment.year, moment.month, moment.day, leap);
     return moment.day <= DaysInMonth(moment.year, moment.month);
 }
 

@@ -60,7 +60,7 @@ constexpr int HourForPickerItem(int item) noexcept  // [0, 23]
     return item == 0 ? 0 : 2 * item - 1;
 }
 
-// Whether the entered values name a date the calendar knows: year 1901..2034, hour at most 23,
+// Whether the entered values name a date the calendar knows: a year the calendar serves, hour at most 23,
 // and the day within its month, by the lunar or by the Gregorian calendar.
 bool IsValidEntry(const EnteredMoment& moment, bool lunar, bool leap) noexcept;
 

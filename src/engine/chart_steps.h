@@ -50,7 +50,7 @@ void PlaceBoshiSeries(ChartState& state) noexcept;
 void PlaceDecades(ChartState& state, const ChartSettings& settings) noexcept;
 // minorLimitPalace, minorLimitAge.
 void PlaceMinorLimits(ChartState& state) noexcept;
-// The leap month 1..12 of lunar year `year`, 0 when it has none or lies outside 1901..2034.
+// The leap month 1..12 of lunar year `year`, 0 when it has none or lies outside the served years.
 int16_t LeapMonthOfYear(int year) noexcept;
 
 }  // namespace twf

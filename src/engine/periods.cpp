@@ -1,7 +1,6 @@
 // The running periods: age, decades and minor limits of the natal chart; the years of a selected
 // decade and the months of a selected flowing year.
 
-#include "calendar/calendar_tables.h"
 #include "calendar/lunar_calendar.h"
 #include "engine/chart_steps.h"
 #include "engine/engine_tables.h"
@@ -64,21 +63,8 @@ void ComputeDecadeYears(ChartState& state) noexcept
     }
 }
 
-// The leap month of a flowing year: the first leap month of its row from month 1 on.
-int16_t LeapMonthOfYear(int year) noexcept
-{
-    if (year < 1901 || year > 2034) return 0;
-    const auto& row = LunarMonthTable[static_cast<std::size_t>(year - kCalendarFirstYear)];
-    constexpr std::size_t kLastScanned = 13;
-    std::size_t first = 0;
-    while (first <= kLastScanned && DecodeMonthCode(row[first]).month != 1) ++first;
-    if (first > kLastScanned) first = 0;
-    for (std::size_t i = first; i <= kLastScanned; ++i) {
-        const MonthInfo info = DecodeMonthCode(row[i]);
-        if (info.leap != 0) return info.month;
-    }
-    return 0;
-}
+// The leap month of a flowing year the calendar serves; none for the years beyond it.
+int16_t LeapMonthOfYear(int year) noexcept { return static_cast<int16_t>(IsServedYear(year) ? LeapMonthOf(year) : 0); }
 
 // 流月: month 1 of a flowing year lies as far from the year's branch as 子斗 lies from 子; the
 // month stems start at the year's 寅 stem.

@@ -115,7 +115,6 @@ RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages,
                                        RecordHandover& handover)
     : store_(store), messages_(messages), chart_(chart), recordIndex_(recordIndex), handover_(handover)
 {
-    FillJanuaryFirstDayNumbers();
 }
 
 void RecordBrowserRules::Start()

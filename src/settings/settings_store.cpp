@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include "calendar/day_numbers.h"
+#include "calendar/lunar_calendar.h"
 #include "platform/registry.h"
 #include "settings/settings_model.h"
 
@@ -8,8 +9,6 @@ namespace twf {
 namespace {
 
 constexpr uint32_t kColourBit = 4096;  // bit 12 of "ZSetting"
-constexpr int kFirstYear = 1901;
-constexpr int kLastYear = 2034;
 
 uint16_t Low16(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 
@@ -59,12 +58,12 @@ void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock
     if (const auto v = key.QueryDword("ZYear")) birth.year = Low16(*v);
     if (const auto v = key.QueryDword("ZMonth")) birth.month = Low16(*v);
     // 6. Year bounds of the calendar tables.
-    if (birth.year < kFirstYear) {
-        birth.year = kFirstYear;
+    if (birth.year < kFirstServedYear) {
+        birth.year = kFirstServedYear;
         birth.month = 1;
         birth.day = 1;
-    } else if (birth.year > kLastYear) {
-        birth.year = kLastYear;
+    } else if (birth.year > kLastServedYear) {
+        birth.year = kLastServedYear;
         birth.month = 1;
         birth.day = 1;
     }

@@ -15,7 +15,7 @@ inline constexpr std::string_view kSettingsKeyPath = "Software\\Qarn\\Velmoran";
 // Reads the twelve values into the settings and the last-input fields of the chart state
 // (birthTime, gender, boardMode, personName, compoundSurname, recordIndex), then runs
 // ApplySettings. Missing or unusable values take their defaults; every field ends in its range
-// and birthTime is always a possible moment of 1901..2034.
+// and birthTime is always a possible moment of the years the calendar serves.
 void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept;
 
 // Writes the twelve values. Returns whether the registry was written; callers may ignore it, a

@@ -77,7 +77,9 @@ void CommandInput(CommandContext& c, const DateEntryFields& confirmed)
         SystemTime& t = c.state.birthTime;
         if (confirmed.lunar) {
             SystemTime gregorian = t;
-            if (LunarToGregorian(entered->year, entered->month, entered->day, confirmed.leap != 0, gregorian))
+            const bool leap = confirmed.leap != 0;
+            if (LunarDateExists(entered->year, entered->month, entered->day, leap) &&
+                LunarToGregorian(entered->year, entered->month, entered->day, leap, gregorian))
                 SetDateAndTime(t, gregorian.year, gregorian.month, gregorian.day, entered->hour, entered->minute);
         } else {
             SystemTime moment = t;
@@ -113,10 +115,10 @@ bool CommandRecords(CommandContext& c, const RecordHandover& handover)
     s.compoundSurname = handover.compoundSurname;
     s.personName.assign(handover.PersonNameText());
     // The same year bounds as a start from the registry.
-    if (s.birthTime.year < 1901)
-        SetDateAndTime(s.birthTime, 1901, 1, 1, s.birthTime.hour, s.birthTime.minute);
-    else if (s.birthTime.year > 2034)
-        SetDateAndTime(s.birthTime, 2034, 1, 1, s.birthTime.hour, s.birthTime.minute);
+    if (s.birthTime.year < kFirstServedYear)
+        SetDateAndTime(s.birthTime, kFirstServedYear, 1, 1, s.birthTime.hour, s.birthTime.minute);
+    else if (s.birthTime.year > kLastServedYear)
+        SetDateAndTime(s.birthTime, kLastServedYear, 1, 1, s.birthTime.hour, s.birthTime.minute);
     Recalculate(c);
     SaveSettings(c.settings, s);
     return true;

@@ -22,7 +22,6 @@ namespace {
 
 class Allocation : public ::testing::Test {
 protected:
-    Allocation() { FillJanuaryFirstDayNumbers(); }
     const std::vector<ChartSettings> settings = SettingsVariants();
     RecordingMessageBox messages;
 };

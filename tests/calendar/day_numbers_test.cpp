@@ -7,6 +7,11 @@
 namespace twf {
 namespace {
 
+// The small rules are constants of the program, usable where a constant is needed.
+static_assert(IsLeapYear(2000) && !IsLeapYear(1900));
+static_assert(DaysInMonth(2100, 2) == 28 && DaysInMonth(2000, 2) == 29);
+static_assert(DayOfYear(2000, 12, 31) == 366);
+
 TEST(LeapYear, FollowsTheGregorianCenturyRule)
 {
     struct Case {

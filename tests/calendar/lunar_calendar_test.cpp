@@ -122,6 +122,57 @@ TEST(LunarMonthLength, ReadsTheLengthOfTheMonthFound)
     EXPECT_EQ(LunarMonthLength(1899, 1, false), std::nullopt);
 }
 
+TEST(LunarDateExists, NeedsTheMonthTheDayWithinItAndAConvertibleGregorianDate)
+{
+    struct Case {
+        int year, month, day;
+        bool leap, exists;
+    };
+    const Case cases[] = {
+        {2000, 1, 30, false, true},   // a 30-day month 1
+        {2000, 3, 29, false, true},   // the last day of a 29-day month
+        {2000, 3, 30, false, false},  // one past it
+        {1984, 10, 29, true, true},
+        {1984, 10, 30, true, false},
+        {2004, 2, 1, true, true},
+        {2004, 3, 1, true, false},  // 2004 has a leap 2nd month, not a 3rd
+        {2000, 1, 0, false, false},
+        {2000, 1, -1, false, false},
+        {2000, 13, 1, false, false},
+        {1900, 1, 1, false, true},
+        {1899, 12, 1, false, false},
+        {kCalendarLastTermYear, 11, 1, false, true},
+        // Day 29 of the last term year's month 12 lies in the next Gregorian year, which the
+        // conversion does not read; so does month 1 of the row after it.
+        {kCalendarLastTermYear, 12, 29, false, false},
+        {kCalendarLastTermYear + 1, 1, 1, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LunarDateExists(c.year, c.month, c.day, c.leap), c.exists)
+            << c.year << " " << (c.leap ? "leap " : "") << c.month << " " << c.day;
+}
+
+TEST(LeapMonthOf, GivesTheLeapMonthOfTheLunarYear)
+{
+    struct Case {
+        int year, leap;
+    };
+    const Case cases[] = {
+        {1900, 8},
+        {1984, 10},
+        {2004, 2},
+        {2020, 4},
+        {2023, 2},
+        {2033, 11},
+        {2022, 0},
+        {2000, 0},
+        {2034, 0},  // its row opens in the leap 11th month of 2033, which is not 2034's
+        {kCalendarFirstYear - 1, 0},
+        {kCalendarFirstYear + kLunarMonthRows, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeapMonthOf(c.year), c.leap) << c.year;
+}
+
 TEST(LunarToGregorian, FailsForMissingMonthsAndOutOfRangeInput)
 {
     struct Case {
@@ -234,6 +285,7 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
                     << year << "-" << month << "-" << day;
 
                 if (d.year < 1900) continue;  // no row for lunar 1899
+                ASSERT_TRUE(LunarDateExists(d.year, d.month, d.day, d.leap == 1)) << year << "-" << month << "-" << day;
                 SystemTime back;
                 ASSERT_TRUE(LunarToGregorian(d.year, d.month, d.day, d.leap == 1, back))
                     << year << "-" << month << "-" << day;

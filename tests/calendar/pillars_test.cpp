@@ -43,16 +43,15 @@ SystemTime TermMoment(int r, int minutes = 0)
     return t;
 }
 
-TEST(JanuaryFirstDayNumbers, StartAtJiaXuAndFollowTheDayCount)
+// Known before main runs: the table is a constant of the program, not filled at start.
+static_assert(JanuaryFirstDayNumbers[0] == 14);    // 1900, 甲戌
+static_assert(JanuaryFirstDayNumbers[100] == 58);  // 2000, 戊午
+
+TEST(JanuaryFirstDayNumbers, FollowTheDayCountOfEveryYear)
 {
-    FillJanuaryFirstDayNumbers();
-    const auto& numbers = JanuaryFirstDayNumbers();
-    EXPECT_EQ(numbers[0], 14);    // 甲戌
-    EXPECT_EQ(numbers[100], 58);  // 戊午
-    for (int e = 0; e < 136; ++e)
-        EXPECT_EQ(numbers[e], test::SexagenaryDay(DateToDayNumber(1900 + e, 1, 1))) << 1900 + e;
-    FillJanuaryFirstDayNumbers();  // a second fill changes nothing
-    EXPECT_EQ(JanuaryFirstDayNumbers()[100], 58);
+    ASSERT_EQ(JanuaryFirstDayNumbers.size(), static_cast<std::size_t>(kTermYears));
+    for (int e = 0; e < kTermYears; ++e)
+        EXPECT_EQ(JanuaryFirstDayNumbers[e], test::SexagenaryDay(DateToDayNumber(1900 + e, 1, 1))) << 1900 + e;
 }
 
 TEST(Pillars, TellingMoments)

@@ -27,7 +27,6 @@ TEST(NoAllocation, TheCounterSeesAnAllocation)
 
 TEST(NoAllocation, RecomputePlaceChartAndThePeriodOperations)
 {
-    FillJanuaryFirstDayNumbers();
     ChartSettings general = test::General();
     const ChartSettings zhongzhou = test::Zhongzhou();
     const FixedClock clock(Moment(2024, 6, 1, 12, 0));

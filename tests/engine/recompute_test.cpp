@@ -15,7 +15,6 @@ class RecomputeCycle : public ::testing::Test {
 protected:
     RecomputeCycle()
     {
-        FillJanuaryFirstDayNumbers();
         UnpackOptions(ZhongzhouDefaults, settings);
         UnpackStarFlags(DefaultStarFlags, settings);
         ApplySettings(settings);

@@ -18,8 +18,6 @@ using test::Moment;
 
 class WholeChart : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { FillJanuaryFirstDayNumbers(); }
-
     ChartState Chart(const SystemTime& birth, int gender, int boardMode, const ChartSettings& settings)
     {
         ChartState s;

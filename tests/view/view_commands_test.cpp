@@ -16,7 +16,6 @@ class ViewCommands : public ::testing::Test {
 protected:
     ViewCommands()
     {
-        FillJanuaryFirstDayNumbers();
         UnpackOptions(ZhongzhouDefaults, settings);
         UnpackStarFlags(DefaultStarFlags, settings);
         ApplySettings(settings);
@@ -220,6 +219,32 @@ TEST_F(ViewCommands, RecordsHandoverCutsTheNameBoundsTheYearAndSaves)
     EXPECT_EQ(reloaded.gender, 1);
     EXPECT_EQ(reloaded.boardMode, 2);
     EXPECT_EQ(reloaded.compoundSurname, 1);
+}
+
+// A stored birth outside the years the calendar serves starts on 1 January of the nearest one,
+// as a start from the registry does; the years inside are taken as they are.
+TEST_F(ViewCommands, RecordsHandoverKeepsTheYearsTheCalendarServes)
+{
+    struct Case {
+        SystemTime stored, taken;
+    };
+    const Case cases[] = {
+        {Moment(1850, 6, 7, 12, 30), Moment(1901, 1, 1, 12, 30)},
+        {Moment(1900, 12, 31, 23, 0), Moment(1901, 1, 1, 23, 0)},
+        {Moment(1901, 2, 19, 0, 5), Moment(1901, 2, 19, 0, 5)},
+        {Moment(2034, 12, 31, 23, 59), Moment(2034, 12, 31, 23, 59)},
+        {Moment(2035, 1, 1, 0, 0), Moment(2034, 1, 1, 0, 0)},
+        {Moment(2150, 6, 7, 8, 9), Moment(2034, 1, 1, 8, 9)},
+    };
+    for (const Case& c : cases) {
+        RecordHandover handover;
+        handover.moment = c.stored;
+        handover.name = u"界";
+        ASSERT_TRUE(CommandRecords(context, handover));
+        const SystemTime& t = state.birthTime;
+        EXPECT_EQ(Moment(t.year, t.month, t.day, t.hour, t.minute), c.taken) << c.stored.year;
+        EXPECT_EQ(messages.Count(), 0u) << c.stored.year;
+    }
 }
 
 TEST_F(ViewCommands, RecordsHandoverWithoutADateChangesNothing)

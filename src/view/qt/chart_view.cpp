@@ -110,7 +110,6 @@ CTarnwickfoldView::~CTarnwickfoldView() = default;
 void CTarnwickfoldView::OnInitialUpdate()
 {
     LoadSettings(settings_, state_, clock_);
-    FillJanuaryFirstDayNumbers();
     const SystemTime birth = state_.birthTime;
     Recompute(state_, settings_, clock_, messages_, birth);
 }

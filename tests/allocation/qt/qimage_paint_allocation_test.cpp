@@ -168,7 +168,6 @@ Frame PaintCounted(QImageSurface& surface, const ChartState& chart, const ChartS
 
 TEST(QImagePaintAllocation, NothingAllocatesAfterTheFirstPaint)
 {
-    FillJanuaryFirstDayNumbers();
     const std::vector<ChartSettings> settings = SettingsVariants();
     RecordingMessageBox messages;
     QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
