@@ -14,6 +14,7 @@
 
 namespace twf {
 
+// At a scale above 1 a run keeps to its scale-1 ink box, enlarged (see TextRunCache::Get).
 struct TextRun {
     QImage ink;   // ARGB32 premultiplied, transparent where there is no ink
     int advance;  // pixels to the next text
