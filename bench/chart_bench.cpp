@@ -9,6 +9,7 @@
 #include "bench_setup.h"
 #include "cli/batch_chart.h"
 #include "cli/birth_request.h"
+#include "cli/chart_json.h"
 #include "engine/recompute.h"
 
 namespace twf::bench {
@@ -82,16 +83,15 @@ void BM_BatchCharts(benchmark::State& state)
     const ChartFieldFilter filter;
     RecordingMessageBox messages;
     ChartState chart;
-    std::string json;
-    json.reserve(8192);
+    ChartJsonWriter json;
     std::size_t next = 0, bytes = 0;
     int failures = 0;
     for (auto _ : state) {
         const std::string& line = lines[next];
         next = next + 1 == lines.size() ? 0 : next + 1;
         if (!ChartBatchLine(line, chart, settings, clock, messages, filter, json)) ++failures;
-        bytes += json.size();
-        benchmark::DoNotOptimize(json.data());
+        bytes += json.Text().size();
+        benchmark::DoNotOptimize(json.Text().data());
     }
     if (failures != 0) state.SkipWithError("a line of the set was not read");
     state.SetItemsProcessed(state.iterations());
@@ -99,6 +99,36 @@ void BM_BatchCharts(benchmark::State& state)
     state.SetLabel("items = charts");
 }
 BENCHMARK(BM_BatchCharts);
+
+// The JSON text alone, with every field, of charts computed beforehand.
+void BM_ChartJson(benchmark::State& state)
+{
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    std::vector<ChartState> charts(births.size());
+    for (std::size_t i = 0; i < births.size(); ++i) {
+        charts[i].gender = births[i].gender;
+        charts[i].boardMode = births[i].boardMode;
+        Recompute(charts[i], settings, clock, messages, births[i].moment);
+    }
+    messages.Clear();
+    const ChartFieldFilter filter;
+    ChartJsonWriter json;
+    std::size_t next = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::string_view text = json.Chart(charts[next], true, messages, filter);
+        next = next + 1 == charts.size() ? 0 : next + 1;
+        bytes += text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.SetLabel("items = charts");
+}
+BENCHMARK(BM_ChartJson);
 
 }  // namespace
 }  // namespace twf::bench

@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
     }
 
-    std::string json;
-    twf::WriteChartJson(json, chart, ok, messages, twf::ChartFieldFilter{});
+    twf::ChartJsonWriter writer;
+    const std::string_view json = writer.Chart(chart, ok, messages, twf::ChartFieldFilter{});
     rapidjson::Document document;
     document.Parse(json.data(), json.size());
     FUZZ_CHECK(!document.HasParseError() && document.IsObject());

@@ -6,17 +6,17 @@
 namespace twf {
 
 bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
-                    RecordingMessageBox& messages, const ChartFieldFilter& filter, std::string& json)
+                    RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json)
 {
     std::string_view error;
     const std::optional<BirthRequest> request = ParseBatchLine(line, error);
     if (!request) {
-        WriteErrorJson(json, error);
+        json.Error(error);
         return false;
     }
     SystemTime birth;
     if (const ResolveOutcome outcome = ResolveBirth(*request, birth); outcome != ResolveOutcome::Ok) {
-        WriteErrorJson(json, outcome == ResolveOutcome::NoSuchDate ? "no such Gregorian date" : "no such lunar date");
+        json.Error(outcome == ResolveOutcome::NoSuchDate ? "no such Gregorian date" : "no such lunar date");
         return false;
     }
     messages.Clear();
@@ -26,7 +26,7 @@ bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSetting
     state.personName.clear();
     state.compoundSurname = 0;
     const bool ok = Recompute(state, settings, clock, messages, state.birthTime);
-    WriteChartJson(json, state, ok, messages, filter);
+    json.Chart(state, ok, messages, filter);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // One line of --batch input to its line of JSON output: read the birth, resolve it to a
 // Gregorian moment, recompute the chart and write it (or {"error":"…"} for a line that cannot
-// be read). Allocates nothing once `json` has grown to a chart's size.
+// be read) with `json`, whose Text() then holds the line's object. Allocates nothing once `json`
+// holds a chart.
 
-#include <string>
 #include <string_view>
 
 #include "cli/chart_json.h"
@@ -16,6 +16,6 @@ namespace twf {
 
 // Returns whether the line held a birth that could be charted (its conversion may still fail).
 bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
-                    RecordingMessageBox& messages, const ChartFieldFilter& filter, std::string& json);
+                    RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json);
 
 }  // namespace twf

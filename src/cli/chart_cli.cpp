@@ -68,14 +68,15 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
 int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings, const Clock& clock,
              const ChartFieldFilter& filter)
 {
-    std::string line, json;
-    json.reserve(8192);
+    std::string line;
+    ChartJsonWriter json;
     RecordingMessageBox messages;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         ChartBatchLine(line, state, settings, clock, messages, filter, json);
-        json.push_back('\n');
-        out.write(json.data(), static_cast<std::streamsize>(json.size()));
+        const std::string_view text = json.Text();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.put('\n');
     }
     out.flush();
     return kExitOk;
@@ -211,9 +212,8 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     }
 
     if (o.json) {
-        std::string json;
-        WriteChartJson(json, state, ok, messages, filter);
-        out << json << "\n";
+        ChartJsonWriter json;
+        out << json.Chart(state, ok, messages, filter) << "\n";
     } else {
         out << FormatChartText(state, settings, ok);
         PrintMessages(err, messages);

@@ -1,39 +1,38 @@
 #include "cli/chart_json.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
-#include <utility>
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <limits>
+#include <type_traits>
 
 #include "model/vocabulary.h"
-#include "platform/utf8.h"
 
 namespace twf {
 namespace {
 
-// The chart's JSON text is composed in one buffer for the whole run, so the batch path allocates
-// nothing per line. Its structure and its numbers (nearly all of a chart) are plain characters
-// put down by the functions below, each taking and returning the write position; every string
-// goes through RapidJSON's writer, which escapes it.
-//
-// A chart's text stays far below the buffer: 119 star entries of at most 40 characters, a few
-// hundred numbers, a name of at most 40 code units (at most 720 characters escaped) and at most
-// 16 fixed messages. Each piece below is written only after checking that the room left holds
-// its largest size.
-constexpr std::size_t kCapacity = 64 * 1024;
-// Room that any single piece needs at most: a star list, the largest.
-constexpr std::size_t kPieceRoom = 8 * 1024;
+// A text is put down piece by piece, each piece by a function taking and returning the write
+// position; the structure and the numbers (nearly all of a chart) are plain characters. Before a
+// piece the writer makes sure that the room left holds the most that piece can take, plus kSlack:
+// copies of a fixed length (kPadded characters, or four digits) may run that far past the piece's
+// end, since a copy of a fixed length is a few moves where one of a varying length is a call.
+constexpr std::size_t kPadded = 48;
+constexpr std::size_t kSlack = 64;
+static_assert(kSlack >= kPadded && kSlack >= 12);
+constexpr std::size_t kStartCapacity = 32 * 1024;
 
-std::array<char, kCapacity>& Buffer()
+// Grows the buffer when fewer than `need` characters (and the slack) are left after `at`.
+char* Room(std::string& buffer, char* at, std::size_t need)
 {
-    static std::array<char, kCapacity> buffer;
-    return buffer;
+    const auto used = static_cast<std::size_t>(at - buffer.data());
+    if (buffer.size() - used >= need + kSlack) [[likely]]
+        return at;
+    buffer.resize(std::max(2 * buffer.size(), used + need + kSlack));
+    return buffer.data() + used;
 }
-
-bool HasRoom(const char* at) { return static_cast<std::size_t>(Buffer().data() + kCapacity - at) >= kPieceRoom; }
 
 template <std::size_t N>
 char* PutLiteral(char* at, const char (&text)[N])
@@ -42,12 +41,10 @@ char* PutLiteral(char* at, const char (&text)[N])
     return at + N - 1;
 }
 
-// Copies `size` characters from a buffer of at least kPadded readable characters: a copy of a
-// fixed length is a few moves, where one of a varying length is a library call.
-constexpr std::size_t kPadded = 48;
-char* PutPadded(char* at, const char* text, std::size_t size)
+// Copies `size` characters of a buffer of kPadded characters.
+char* PutPadded(char* at, const std::array<char, kPadded>& text, std::size_t size)
 {
-    std::memcpy(at, text, kPadded);
+    std::memcpy(at, text.data(), kPadded);
     return at + size;
 }
 
@@ -60,21 +57,27 @@ struct SmallNumber {
     std::size_t size = 0;
 };
 
+// Writes the decimal digits of `value` into `text` from `at`; returns the end.
+template <std::size_t N>
+constexpr std::size_t PutDigits(std::array<char, N>& text, std::size_t at, int value)
+{
+    if (value < 0) {
+        text[at++] = '-';
+        value = -value;
+    }
+    char reversed[10] = {};
+    int count = 0;
+    for (int rest = value; count == 0 || rest > 0; rest /= 10) reversed[count++] = static_cast<char>('0' + rest % 10);
+    while (count > 0) text[at++] = reversed[--count];
+    return at;
+}
+
 constexpr std::array<SmallNumber, kLastSmall - kFirstSmall + 1> MakeSmallNumbers()
 {
     std::array<SmallNumber, kLastSmall - kFirstSmall + 1> table{};
     for (int v = kFirstSmall; v <= kLastSmall; ++v) {
         SmallNumber& n = table[static_cast<std::size_t>(v - kFirstSmall)];
-        if (v < 0) {
-            n.digits = {'-', '1', 0, 0};
-            n.size = 2;
-            continue;
-        }
-        char reversed[3] = {};
-        int count = 0;
-        for (int rest = v; count == 0 || rest > 0; rest /= 10) reversed[count++] = static_cast<char>('0' + rest % 10);
-        for (int i = 0; i < count; ++i) n.digits[static_cast<std::size_t>(i)] = reversed[count - 1 - i];
-        n.size = static_cast<std::size_t>(count);
+        n.size = PutDigits(n.digits, 0, v);
     }
     return table;
 }
@@ -90,264 +93,370 @@ inline char* PutInt(char* at, int value)
     return std::to_chars(at, at + 12, value).ptr;
 }
 
-// A UTF-8 text as a JSON string, escaped by RapidJSON.
+// Strings: '"', '\' and the controls escaped (\b \t \n \f \r, \u00XX for the others), every
+// other character as its UTF-8 bytes; an unpaired surrogate becomes U+FFFD. One UTF-16 unit or
+// UTF-8 byte takes at most six characters.
+constexpr std::size_t EscapedSize(std::size_t units) { return 2 + 6 * units; }
+
+constexpr std::array<char, 0x20> kControlEscapes{'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'b', 't', 'n',
+                                                 'u', 'f', 'r', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u',
+                                                 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u'};
+constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
+                                          '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+// One byte of UTF-8, escaped when it must be.
+inline char* PutByte(char* at, char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && c != '"' && c != '\\') {
+        *at++ = c;
+        return at;
+    }
+    *at++ = '\\';
+    if (u >= 0x20) {
+        *at++ = c;
+        return at;
+    }
+    if (const char e = kControlEscapes[u]; e != 'u') {
+        *at++ = e;
+        return at;
+    }
+    at = PutLiteral(at, "u00");
+    *at++ = kHexDigits[u >> 4];
+    *at++ = kHexDigits[u & 15];
+    return at;
+}
+
+// Room: EscapedSize(utf8.size()).
 char* PutString(char* at, std::string_view utf8)
 {
-    static rapidjson::StringBuffer escaped;
-    static rapidjson::Writer<rapidjson::StringBuffer> writer(escaped);
-    escaped.Clear();
-    writer.Reset(escaped);
-    writer.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
-    const std::size_t room = static_cast<std::size_t>(Buffer().data() + kCapacity - at);
-    const std::size_t n = std::min(escaped.GetSize(), room);
-    std::memcpy(at, escaped.GetString(), n);
-    return at + n;
+    *at++ = '"';
+    for (const char c : utf8) at = PutByte(at, c);
+    *at++ = '"';
+    return at;
 }
 
+// Room: EscapedSize(text.size()).
 char* PutString(char* at, std::u16string_view text)
 {
-    static std::string utf8;
-    utf8.clear();
-    AppendUtf8(utf8, text);
-    return PutString(at, std::string_view(utf8));
-}
-
-char* PutArray(char* at, const PalaceArray& values)
-{
-    *at++ = '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) *at++ = ',';
-        at = PutInt(at, values[i]);
+    *at++ = '"';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            at = PutByte(at, static_cast<char>(c));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xF0 | (c >> 18));
+            *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    *at++ = ']';
+    *at++ = '"';
     return at;
 }
 
-char* PutTime(char* at, const SystemTime& t)
-{
-    const std::array<std::pair<std::string_view, int>, 8> members{{
-        {"{\"year\":", t.year},
-        {",\"month\":", t.month},
-        {",\"dayOfWeek\":", t.dayOfWeek},
-        {",\"day\":", t.day},
-        {",\"hour\":", t.hour},
-        {",\"minute\":", t.minute},
-        {",\"second\":", t.second},
-        {",\"milliseconds\":", t.milliseconds},
+// How a member's type is written: kMaxSize, the most characters a value can take, and Put.
+template <class T>
+struct Json;
+
+template <class T>
+requires std::is_integral_v<T>
+struct Json<T> {
+    static_assert(std::numeric_limits<T>::digits <= std::numeric_limits<int>::digits);
+    static constexpr std::size_t kMaxSize = std::numeric_limits<T>::digits10 + 2;
+    static char* Put(char* at, T value) { return PutInt(at, static_cast<int>(value)); }
+};
+
+template <class T, std::size_t N>
+struct Json<std::array<T, N>> {
+    static constexpr std::size_t kMaxSize = 2 + N * (Json<T>::kMaxSize + 1);
+    static char* Put(char* at, const std::array<T, N>& values)
+    {
+        *at++ = '[';
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i) *at++ = ',';
+            at = Json<T>::Put(at, values[i]);
+        }
+        *at++ = ']';
+        return at;
+    }
+};
+
+template <std::size_t N>
+struct Json<FixedText<N>> {
+    static constexpr std::size_t kMaxSize = EscapedSize(N);
+    static char* Put(char* at, const FixedText<N>& text)
+    {
+        return PutString(at, std::u16string_view(text.units.data(), std::min<std::size_t>(text.length, N)));
+    }
+};
+
+template <>
+struct Json<SystemTime> {
+    struct Member {
+        std::string_view text;  // the key with the '{' or ',' before it
+        uint16_t SystemTime::*value;
+    };
+    static constexpr std::array<Member, 8> kMembers{{
+        {"{\"year\":", &SystemTime::year},
+        {",\"month\":", &SystemTime::month},
+        {",\"dayOfWeek\":", &SystemTime::dayOfWeek},
+        {",\"day\":", &SystemTime::day},
+        {",\"hour\":", &SystemTime::hour},
+        {",\"minute\":", &SystemTime::minute},
+        {",\"second\":", &SystemTime::second},
+        {",\"milliseconds\":", &SystemTime::milliseconds},
     }};
-    for (const auto& [key, value] : members) {
-        std::memcpy(at, key.data(), key.size());
-        at = PutInt(at + key.size(), value);
-    }
-    *at++ = '}';
-    return at;
-}
-
-// The text of a listed star's entry, {"position":p,"transformation":t}, for every position
-// −1..11 and transformation −1 or 28..31, made once: most of a chart's JSON is these entries.
-class StarEntryTexts {
-public:
-    StarEntryTexts()
+    static constexpr std::size_t kMaxSize = [] {
+        std::size_t n = 1;
+        for (const Member& m : kMembers) n += m.text.size() + Json<uint16_t>::kMaxSize;
+        return n;
+    }();
+    static char* Put(char* at, const SystemTime& t)
     {
-        for (int p = -1; p < kPalaceCount; ++p)
-            for (int t = -1; t < 4; ++t) {
-                Entry& e = entries_[static_cast<std::size_t>((p + 1) * 5 + (t + 1))];
-                char* c = e.text.data();
-                c = PutLiteral(c, "{\"position\":");
-                c = std::to_chars(c, e.text.data() + e.text.size(), p).ptr;
-                c = PutLiteral(c, ",\"transformation\":");
-                c = std::to_chars(c, e.text.data() + e.text.size(), t < 0 ? -1 : star::HuaLu + t).ptr;
-                *c++ = '}';
-                e.size = static_cast<std::size_t>(c - e.text.data());
-            }
+        for (const Member& m : kMembers) {
+            std::memcpy(at, m.text.data(), m.text.size());
+            at = PutInt(at + m.text.size(), t.*m.value);
+        }
+        *at++ = '}';
+        return at;
     }
+};
 
-    // Puts the entry's text; values outside those ranges are written number by number.
-    char* Put(char* at, int position, int transformation) const
+// The texts of every position −1..11 and transformation −1 or one of the four marks: most of a
+// chart's JSON is these entries.
+struct StarEntry {
+    std::array<char, kPadded> text{};
+    std::size_t size = 0;
+};
+constexpr std::array<StarEntry, (kPalaceCount + 1) * (kTransformationCount + 1)> kStarEntries = [] {
+    std::array<StarEntry, (kPalaceCount + 1) * (kTransformationCount + 1)> entries{};
+    constexpr std::string_view position = "{\"position\":", transformation = ",\"transformation\":";
+    for (int p = -1; p < kPalaceCount; ++p)
+        for (int t = -1; t < kTransformationCount; ++t) {
+            StarEntry& e = entries[static_cast<std::size_t>((p + 1) * (kTransformationCount + 1) + (t + 1))];
+            std::size_t at = 0;
+            for (const char c : position) e.text[at++] = c;
+            at = PutDigits(e.text, at, p);
+            for (const char c : transformation) e.text[at++] = c;
+            at = PutDigits(e.text, at, t < 0 ? -1 : star::HuaLu + t);
+            e.text[at++] = '}';
+            e.size = at;
+        }
+    return entries;
+}();
+
+// "stars": the entry of a star that stands in a palace's list, {"position":p,"transformation":t},
+// null for the others.
+struct StarList {
+    static constexpr std::size_t kEntryMaxSize =
+        sizeof("{\"position\":,\"transformation\":}") - 1 + 2 * Json<int16_t>::kMaxSize;
+    static constexpr std::size_t kMaxSize = 2 + kStarCount * (std::max<std::size_t>(kEntryMaxSize, 4) + 1);
+
+    static char* PutEntry(char* at, const StarPlacement& star)
     {
-        const int t = transformation == -1 ? -1 : transformation - star::HuaLu;
-        if (position >= -1 && position < kPalaceCount && t >= -1 && t <= 3) {
-            const Entry& e = entries_[static_cast<std::size_t>((position + 1) * 5 + (t + 1))];
-            return PutPadded(at, e.text.data(), e.size);
+        const int t = star.transformation == -1 ? -1 : star.transformation - star::HuaLu;
+        if (star.position >= -1 && star.position < kPalaceCount && t >= -1 && t < kTransformationCount) {
+            const StarEntry& e =
+                kStarEntries[static_cast<std::size_t>((star.position + 1) * (kTransformationCount + 1) + (t + 1))];
+            return PutPadded(at, e.text, e.size);
         }
         at = PutLiteral(at, "{\"position\":");
-        at = PutInt(at, position);
+        at = PutInt(at, star.position);
         at = PutLiteral(at, ",\"transformation\":");
-        at = PutInt(at, transformation);
+        at = PutInt(at, star.transformation);
         *at++ = '}';
         return at;
     }
 
-private:
-    struct Entry {
-        std::array<char, kPadded> text{};
-        std::size_t size = 0;
-    };
-    std::array<Entry, 13 * 5> entries_{};
-};
-
-char* PutStars(char* at, const ChartState& s)
-{
-    static const StarEntryTexts texts;
-    // A star's entry is meaningful only when it stands in a palace's list.
-    std::array<bool, kStarCount> listed{};
-    for (int p = 0; p < kPalaceCount; ++p)
-        for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
-            const int id = s.palaceStars[p][k];
-            if (id >= 0 && id < kStarCount) listed[id] = true;
-        }
-    *at++ = '[';
-    for (int id = 0; id < kStarCount; ++id) {
-        if (id) *at++ = ',';
-        if (listed[id]) {
-            at = texts.Put(at, s.stars[id].position, s.stars[id].transformation);
-        } else {
-            at = PutLiteral(at, "null");
-        }
-    }
-    *at++ = ']';
-    return at;
-}
-
-char* PutPalaceStars(char* at, const ChartState& s)
-{
-    *at++ = '[';
-    for (int p = 0; p < kPalaceCount; ++p) {
-        if (p) *at++ = ',';
+    static char* Put(char* at, const ChartState& s)
+    {
+        std::array<bool, kStarCount> listed{};
+        for (int p = 0; p < kPalaceCount; ++p)
+            for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
+                const int id = s.palaceStars[p][k];
+                if (id >= 0 && id < kStarCount) listed[id] = true;
+            }
         *at++ = '[';
-        for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
-            if (k) *at++ = ',';
-            at = PutInt(at, s.palaceStars[p][k]);
+        for (int id = 0; id < kStarCount; ++id) {
+            if (id) *at++ = ',';
+            at = listed[id] ? PutEntry(at, s.stars[id]) : PutLiteral(at, "null");
         }
         *at++ = ']';
+        return at;
     }
-    *at++ = ']';
-    return at;
-}
+};
 
-struct Field {
+// "palaceStars": each palace's list, as long as its count says.
+struct PalaceStarLists {
+    static constexpr std::size_t kMaxSize = 2 + kPalaceCount * (2 + kPalaceSlots * (Json<int16_t>::kMaxSize + 1) + 1);
+
+    static char* Put(char* at, const ChartState& s)
+    {
+        *at++ = '[';
+        for (int p = 0; p < kPalaceCount; ++p) {
+            if (p) *at++ = ',';
+            *at++ = '[';
+            for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
+                if (k) *at++ = ',';
+                at = PutInt(at, s.palaceStars[p][k]);
+            }
+            *at++ = ']';
+        }
+        *at++ = ']';
+        return at;
+    }
+};
+
+struct Key {
     std::string_view name;
+    std::size_t offset;   // of the member in ChartState
+    std::size_t size;     // of the member
+    std::size_t maxSize;  // the most characters the value can take
     char* (*put)(char*, const ChartState&);
 };
 
-#define TWF_INT(f)                                                        \
-    Field                                                                 \
-    {                                                                     \
-#f, [](char* at, const ChartState& s) { return PutInt(at, s.f); } \
-    }
-#define TWF_ARRAY(f)                                                        \
-    Field                                                                   \
-    {                                                                       \
-#f, [](char* at, const ChartState& s) { return PutArray(at, s.f); } \
-    }
+template <auto Member>
+char* PutMember(char* at, const ChartState& s)
+{
+    return Json<std::remove_cvref_t<decltype(s.*Member)>>::Put(at, s.*Member);
+}
 
-constexpr std::array kFields{
-    Field{"birthTime", [](char* at, const ChartState& s) { return PutTime(at, s.birthTime); }},
-    TWF_INT(gender),
-    TWF_INT(boardMode),
-    Field{"personName", [](char* at, const ChartState& s) { return PutString(at, s.personName.view()); }},
-    TWF_INT(compoundSurname),
-    Field{"nowTime", [](char* at, const ChartState& s) { return PutTime(at, s.nowTime); }},
-    TWF_INT(recordIndex),
-    TWF_INT(lunarYear),
-    TWF_INT(lunarMonth),
-    TWF_INT(lunarDay),
-    TWF_INT(lunarLeap),
-    TWF_INT(hourPosition),
-    TWF_INT(yearPillarStem),
-    TWF_INT(yearPillarBranch),
-    TWF_INT(monthPillarStem),
-    TWF_INT(monthPillarBranch),
-    TWF_INT(dayPillarStem),
-    TWF_INT(dayPillarBranch),
-    TWF_INT(hourPillarStem),
-    TWF_INT(hourPillarBranch),
-    TWF_INT(solarTermYear),
-    TWF_INT(solarTermMonth),
-    TWF_INT(currentLunarYear),
-    TWF_INT(currentYearStem),
-    TWF_INT(currentYearBranch),
-    TWF_INT(yearStem),
-    TWF_INT(yearBranch),
-    TWF_INT(forward),
-    TWF_ARRAY(palaceStem),
-    TWF_INT(lifePalace),
-    TWF_INT(bodyPalace),
-    TWF_ARRAY(palaceRole),
-    TWF_INT(ziDou),
-    TWF_INT(bureau),
-    TWF_INT(age),
-    TWF_ARRAY(decadeStart),
-    TWF_INT(currentDecade),
-    TWF_INT(minorLimitPalace),
-    TWF_ARRAY(minorLimitAge),
-    Field{"stars", PutStars},
-    Field{"palaceStars", PutPalaceStars},
-    TWF_ARRAY(palaceStarCount),
-    TWF_ARRAY(stageAt),
-    TWF_ARRAY(boshiAt),
-    TWF_ARRAY(jiangxingAt),
-    TWF_ARRAY(suijianAt),
-    TWF_INT(periodLevel),
-    TWF_INT(highlightPalace),
-    TWF_INT(selectedDecade),
-    TWF_INT(selectedYear),
-    TWF_INT(selectedMonth),
-    TWF_ARRAY(decadeYearAge),
-    TWF_ARRAY(decadeYear),
-    TWF_ARRAY(decadeYearStem),
-    TWF_ARRAY(decadeYearBranch),
-    TWF_INT(selectedYearStem),
-    TWF_INT(selectedYearBranch),
-    TWF_INT(selectedYearLeapMonth),
-    TWF_INT(firstMonthPalace),
-    TWF_ARRAY(monthOfPalace),
-    TWF_ARRAY(monthStem),
-    TWF_ARRAY(monthBranch),
-    TWF_INT(showElements),
-    TWF_INT(showCalendarYears),
+// TWF_KEY(m): the member m under its own name, written as its type is.
+// TWF_KEY_AS(m, W): the member m under its own name, written by W::Put(at, state), which may read
+// other members too; W::kMaxSize bounds its text.
+#define TWF_KEY(m)                                                                                      \
+    Key                                                                                                 \
+    {                                                                                                   \
+#m, offsetof(ChartState, m), sizeof(ChartState::m), Json < decltype(ChartState::m)> ::kMaxSize, \
+            &PutMember < &ChartState::m>                                                                \
+    }
+#define TWF_KEY_AS(m, W) \
+    Key { #m, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put }
+
+// The keys after "ok" and "messages", in output order. To add one, add its member to ChartState
+// and a line here: TWF_KEY(member) names the key after the member. A member of a type that has no
+// Json<> above gets one there (kMaxSize and Put, as Json<SystemTime>); a value that reads other
+// members too gets a writer like StarList, listed with TWF_KEY_AS. Then add the key to the
+// hand-built document of the JSON tests, which also fail while a member has no key.
+constexpr std::array kKeys{
+    TWF_KEY(birthTime),
+    TWF_KEY(gender),
+    TWF_KEY(boardMode),
+    TWF_KEY(personName),
+    TWF_KEY(compoundSurname),
+    TWF_KEY(nowTime),
+    TWF_KEY(recordIndex),
+    TWF_KEY(lunarYear),
+    TWF_KEY(lunarMonth),
+    TWF_KEY(lunarDay),
+    TWF_KEY(lunarLeap),
+    TWF_KEY(hourPosition),
+    TWF_KEY(yearPillarStem),
+    TWF_KEY(yearPillarBranch),
+    TWF_KEY(monthPillarStem),
+    TWF_KEY(monthPillarBranch),
+    TWF_KEY(dayPillarStem),
+    TWF_KEY(dayPillarBranch),
+    TWF_KEY(hourPillarStem),
+    TWF_KEY(hourPillarBranch),
+    TWF_KEY(solarTermYear),
+    TWF_KEY(solarTermMonth),
+    TWF_KEY(currentLunarYear),
+    TWF_KEY(currentYearStem),
+    TWF_KEY(currentYearBranch),
+    TWF_KEY(yearStem),
+    TWF_KEY(yearBranch),
+    TWF_KEY(forward),
+    TWF_KEY(palaceStem),
+    TWF_KEY(lifePalace),
+    TWF_KEY(bodyPalace),
+    TWF_KEY(palaceRole),
+    TWF_KEY(ziDou),
+    TWF_KEY(bureau),
+    TWF_KEY(age),
+    TWF_KEY(decadeStart),
+    TWF_KEY(currentDecade),
+    TWF_KEY(minorLimitPalace),
+    TWF_KEY(minorLimitAge),
+    TWF_KEY_AS(stars, StarList),
+    TWF_KEY_AS(palaceStars, PalaceStarLists),
+    TWF_KEY(palaceStarCount),
+    TWF_KEY(stageAt),
+    TWF_KEY(boshiAt),
+    TWF_KEY(jiangxingAt),
+    TWF_KEY(suijianAt),
+    TWF_KEY(periodLevel),
+    TWF_KEY(highlightPalace),
+    TWF_KEY(selectedDecade),
+    TWF_KEY(selectedYear),
+    TWF_KEY(selectedMonth),
+    TWF_KEY(decadeYearAge),
+    TWF_KEY(decadeYear),
+    TWF_KEY(decadeYearStem),
+    TWF_KEY(decadeYearBranch),
+    TWF_KEY(selectedYearStem),
+    TWF_KEY(selectedYearBranch),
+    TWF_KEY(selectedYearLeapMonth),
+    TWF_KEY(firstMonthPalace),
+    TWF_KEY(monthOfPalace),
+    TWF_KEY(monthStem),
+    TWF_KEY(monthBranch),
+    TWF_KEY(showElements),
+    TWF_KEY(showCalendarYears),
 };
 
-#undef TWF_INT
-#undef TWF_ARRAY
+#undef TWF_KEY
+#undef TWF_KEY_AS
 
 // "ok" and "messages" come first and are filtered like the others.
-constexpr std::size_t kOkField = kFields.size();
-constexpr std::size_t kMessagesField = kFields.size() + 1;
-static_assert(kFields.size() + 2 <= kChartJsonFieldCapacity);
+constexpr std::size_t kOkField = kKeys.size();
+constexpr std::size_t kMessagesField = kKeys.size() + 1;
+static_assert(kKeys.size() + 2 <= kChartJsonFieldCapacity, "raise kChartJsonFieldCapacity");
 
-constexpr bool KeysFitTheirPadding()
-{
-    for (const Field& f : kFields)
-        if (f.name.size() + 4 > kPadded) return false;
-    return true;
-}
-static_assert(KeysFitTheirPadding());
-
-// `,"name":` of every field, padded for PutPadded; the comma is left out for the first member.
+// "name": of every key, padded for PutPadded.
 struct KeyText {
     std::array<char, kPadded> text{};
     std::size_t size = 0;
 };
 
-const std::array<KeyText, kFields.size()>& KeyTexts()
-{
-    static const auto keys = [] {
-        std::array<KeyText, kFields.size()> k{};
-        for (std::size_t f = 0; f < kFields.size(); ++f) {
-            const std::string_view name = kFields[f].name;
-            KeyText& key = k[f];
-            key.text[0] = ',';
-            key.text[1] = '"';
-            std::memcpy(key.text.data() + 2, name.data(), name.size());
-            key.text[name.size() + 2] = '"';
-            key.text[name.size() + 3] = ':';
-            key.size = name.size() + 4;
-        }
-        return k;
-    }();
-    return keys;
-}
+constexpr std::array<KeyText, kKeys.size()> kKeyTexts = [] {
+    std::array<KeyText, kKeys.size()> texts{};
+    for (std::size_t f = 0; f < kKeys.size(); ++f) {
+        KeyText& key = texts[f];
+        key.text[key.size++] = '"';
+        for (const char c : kKeys[f].name) key.text[key.size++] = c;
+        key.text[key.size++] = '"';
+        key.text[key.size++] = ':';
+    }
+    return texts;
+}();
+
+// The most characters of every key after "messages" together, with their commas and the '}'.
+constexpr std::size_t kKeysMaxSize = [] {
+    std::size_t n = 1;
+    for (std::size_t f = 0; f < kKeys.size(); ++f) n += 1 + kKeyTexts[f].size + kKeys[f].maxSize;
+    return n;
+}();
+
+constexpr std::array<ChartJsonMember, kKeys.size()> kMembers = [] {
+    std::array<ChartJsonMember, kKeys.size()> members{};
+    for (std::size_t f = 0; f < kKeys.size(); ++f) members[f] = {kKeys[f].name, kKeys[f].offset, kKeys[f].size};
+    return members;
+}();
 
 char* PutKey(char* at, std::string_view name, bool& first)
 {
@@ -363,14 +472,16 @@ char* PutKey(char* at, std::string_view name, bool& first)
 
 }  // namespace
 
-std::size_t ChartJsonFieldCount() { return kFields.size() + 2; }
+std::size_t ChartJsonFieldCount() { return kKeys.size() + 2; }
 
 std::string_view ChartJsonFieldName(std::size_t field)
 {
     if (field == kOkField) return "ok";
     if (field == kMessagesField) return "messages";
-    return field < kFields.size() ? kFields[field].name : std::string_view{};
+    return field < kKeys.size() ? kKeys[field].name : std::string_view{};
 }
+
+std::span<const ChartJsonMember> ChartJsonMembers() { return kMembers; }
 
 bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 {
@@ -393,11 +504,12 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
     }
 }
 
-void WriteChartJson(std::string& out, const ChartState& state, bool ok, const RecordingMessageBox& messages,
-                    const ChartFieldFilter& filter)
+ChartJsonWriter::ChartJsonWriter() : buffer_(std::max(kStartCapacity, 2 * (kKeysMaxSize + kSlack)), '\0') {}
+
+std::string_view ChartJsonWriter::Chart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
+                                        const ChartFieldFilter& filter)
 {
-    char* const start = Buffer().data();
-    char* at = start;
+    char* at = Room(buffer_, buffer_.data(), sizeof("{\"ok\":false,\"messages\":["));
     bool first = true;
     *at++ = '{';
     if (filter.Keeps(kOkField)) {
@@ -407,34 +519,38 @@ void WriteChartJson(std::string& out, const ChartState& state, bool ok, const Re
     if (filter.Keeps(kMessagesField)) {
         at = PutKey(at, "messages", first);
         *at++ = '[';
-        for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity && HasRoom(at); ++i) {
+        for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i) {
+            const std::u16string_view text = messages.At(i);
+            at = Room(buffer_, at, 1 + EscapedSize(text.size()));
             if (i) *at++ = ',';
-            at = PutString(at, messages.At(i));
+            at = PutString(at, text);
         }
+        at = Room(buffer_, at, 1);
         *at++ = ']';
     }
-    const auto& keys = KeyTexts();
-    for (std::size_t f = 0; f < kFields.size() && HasRoom(at); ++f) {
+    at = Room(buffer_, at, kKeysMaxSize);
+    for (std::size_t f = 0; f < kKeys.size(); ++f) {
         if (!filter.Keeps(f)) continue;
-        at = first ? PutPadded(at, keys[f].text.data() + 1, keys[f].size - 1)
-                   : PutPadded(at, keys[f].text.data(), keys[f].size);
+        if (!first) *at++ = ',';
         first = false;
-        at = kFields[f].put(at, state);
+        at = PutPadded(at, kKeyTexts[f].text, kKeyTexts[f].size);
+        [[maybe_unused]] const char* const value = at;
+        at = kKeys[f].put(at, state);
+        assert(static_cast<std::size_t>(at - value) <= kKeys[f].maxSize);
     }
     *at++ = '}';
-    out.assign(start, static_cast<std::size_t>(at - start));
+    size_ = static_cast<std::size_t>(at - buffer_.data());
+    return Text();
 }
 
-void WriteErrorJson(std::string& out, std::string_view error)
+std::string_view ChartJsonWriter::Error(std::string_view error)
 {
-    char* const start = Buffer().data();
-    char* at = start;
-    bool first = true;
-    *at++ = '{';
-    at = PutKey(at, "error", first);
-    at = PutString(at, error.substr(0, 4096));
+    char* at = Room(buffer_, buffer_.data(), sizeof("{\"error\":}") + EscapedSize(error.size()));
+    at = PutLiteral(at, "{\"error\":");
+    at = PutString(at, error);
     *at++ = '}';
-    out.assign(start, static_cast<std::size_t>(at - start));
+    size_ = static_cast<std::size_t>(at - buffer_.data());
+    return Text();
 }
 
 }  // namespace twf

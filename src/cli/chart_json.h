@@ -1,9 +1,10 @@
 #pragma once
-// The chart as one JSON object: every ChartState field under its own name, numbers in the index
-// conventions, plus "ok" and "messages". A field filter keeps only the keys asked for.
+// The chart as one JSON object: "ok", "messages", then every ChartState field under its own name,
+// numbers in the index conventions. A field filter keeps only the keys asked for.
 
 #include <bitset>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,15 +27,38 @@ private:
     std::bitset<kChartJsonFieldCapacity> keep_;
 };
 
-// Writes the object (no trailing newline) to `out`, reusing its storage.
-void WriteChartJson(std::string& out, const ChartState& state, bool ok, const RecordingMessageBox& messages,
-                    const ChartFieldFilter& filter);
+// Composes JSON texts in a buffer of its own, reused from one text to the next. The buffer starts
+// larger than any chart's text and grows before a piece that would not fit, so nothing is ever
+// cut; once it holds a chart, writing another allocates nothing. A text stays valid until the
+// next write.
+class ChartJsonWriter {
+public:
+    ChartJsonWriter();
 
-// {"error":"…"} for a line the batch reader could not read.
-void WriteErrorJson(std::string& out, std::string_view error);
+    // The chart's object, without a trailing newline.
+    std::string_view Chart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
+                           const ChartFieldFilter& filter);
+    // {"error":"…"} for a line the batch reader could not read.
+    std::string_view Error(std::string_view error);
+
+    std::string_view Text() const { return {buffer_.data(), size_}; }
+
+private:
+    std::string buffer_;
+    std::size_t size_ = 0;
+};
 
 // The names of every key, in output order.
 std::size_t ChartJsonFieldCount();
 std::string_view ChartJsonFieldName(std::size_t field);
+
+// The ChartState member behind each key after "ok" and "messages", in output order, so that a
+// test can check that every member has exactly one key.
+struct ChartJsonMember {
+    std::string_view name;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+std::span<const ChartJsonMember> ChartJsonMembers();
 
 }  // namespace twf
