@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -126,7 +127,11 @@ private:
     int scale_;
 };
 
-QListWidget* MakeList(QWidget* parent, const ListFill& fill)
+// A list row: the font's line height and one pixel (per factor) above and below it, so that the
+// characters of neighbouring rows never touch.
+int ListRowPixels(const QFont& font, int scale) { return QFontMetrics(font).height() + 2 * scale; }
+
+QListWidget* MakeList(QWidget* parent, const ListFill& fill, int scale)
 {
     auto* list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -134,7 +139,11 @@ QListWidget* MakeList(QWidget* parent, const ListFill& fill)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
     list->setFrameShape(QFrame::Box);
-    for (int i = 0; i < fill.count; ++i) list->addItem(ToQString(fill.item(i)));
+    const int rowHeight = ListRowPixels(parent->font(), scale);
+    for (int i = 0; i < fill.count; ++i) {
+        auto* item = new QListWidgetItem(ToQString(fill.item(i)), list);
+        item->setSizeHint(QSize(1, rowHeight));
+    }
     return list;
 }
 
@@ -209,7 +218,7 @@ void CSettingsDialog::CreateControls()
                 break;
             }
             case SettingsControlKind::List:
-                widget = MakeList(this, ListFillOf(control.id));
+                widget = MakeList(this, ListFillOf(control.id), scale_);
                 break;
             case SettingsControlKind::DropDown:
                 widget = MakeDropDown(this, DropDownItemsOf(control.id));

@@ -4,13 +4,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "platform/qt/dialog_units.h"
 #include "settings/qt/settings_dialog.h"
@@ -92,6 +96,85 @@ TEST_P(SettingsDialogWindow, EveryControlOfTheTemplateSitsAtItsRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SettingsDialogWindow, ::testing::Values(1, 2));
+
+class SettingsDialogRows : public ::testing::TestWithParam<int> {};
+
+// Each list row is taller than a line of the font, so there is a blank pixel row (per factor)
+// between the characters of neighbouring rows.
+TEST_P(SettingsDialogRows, RowsLeaveRoomBetweenTheCharactersOfNeighbouringRows)
+{
+    const int scale = GetParam();
+    CSettingsDialog dialog(BuiltIn(), nullptr, scale);
+    Show(dialog);
+    const int lists[] = {
+        sd::kStemList,  sd::kTransformationLists[0], sd::kTransformationLists[3], sd::kMinorStarList, sd::kLevelList,
+        sd::kSymbolList};
+    for (const int id : lists) {
+        QListWidget* list = List(dialog, id);
+        ASSERT_NE(list, nullptr) << id;
+        ASSERT_GE(list->count(), 2) << id;
+        list->scrollToTop();
+        const int lineHeight = QFontMetrics(list->font()).height();
+        const QRect first = list->visualItemRect(list->item(0));
+        const QRect second = list->visualItemRect(list->item(1));
+        EXPECT_GE(second.top() - first.top(), lineHeight + 2 * scale) << "list " << id << " at factor " << scale;
+        EXPECT_GE(first.height(), lineHeight + 2 * scale) << "list " << id << " at factor " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, SettingsDialogRows, ::testing::Values(1, 2, 3, 4));
+
+// What the eye sees at factor 1: between the lowest ink of a row and the highest ink of the row
+// below lies at least one pixel row of the list's plain ground.
+TEST(SettingsDialog, CharactersOfNeighbouringRowsDoNotTouchAtFactorOne)
+{
+    CSettingsDialog dialog(BuiltIn(), nullptr, 1);
+    Show(dialog);
+    int checked = 0;
+    for (const int id : {sd::kStemList, sd::kTransformationLists[0], sd::kMinorStarList}) {
+        QListWidget* list = List(dialog, id);
+        ASSERT_NE(list, nullptr);
+        list->clearSelection();
+        list->setCurrentRow(-1);
+        list->scrollToTop();
+        const QImage image = list->viewport()->grab().toImage();
+        // The ground is the colour most pixels have.
+        std::map<QRgb, int> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ++colours[image.pixel(x, y)];
+        const QRgb ground = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
+        const auto inked = [&](int y) {
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != ground) return true;
+            return false;
+        };
+        // The first and last pixel rows with ink inside each row's rectangle.
+        struct Ink {
+            int top = -1, bottom = -1;
+        };
+        std::vector<Ink> rows;
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            if (r.bottom() >= image.height()) break;
+            Ink ink;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                if (!inked(y)) continue;
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+            }
+            rows.push_back(ink);
+        }
+        for (std::size_t row = 0; row + 1 < rows.size(); ++row) {
+            if (rows[row].bottom < 0 || rows[row + 1].top < 0) continue;
+            EXPECT_GE(rows[row + 1].top - rows[row].bottom, 2)
+                << "list " << id << ": rows " << row << " and " << row + 1 << " touch";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 6);
+}
 
 TEST(SettingsDialog, ListsAndDropDownsHoldTheirItemsInOrder)
 {
