@@ -50,6 +50,10 @@ void PlaceBoshiSeries(ChartState& state) noexcept;
 void PlaceDecades(ChartState& state, const ChartSettings& settings) noexcept;
 // minorLimitPalace, minorLimitAge.
 void PlaceMinorLimits(ChartState& state) noexcept;
+// The position of the decade of `decadeStart` that holds nominal age `age`, or -1.
+int16_t DecadeHoldingAge(const PalaceArray& decadeStart, int age) noexcept;  // [-1, 11]
+// The minor limit of nominal age `age` for a birth-year branch and gender; -1 below age 1.
+int16_t MinorLimitPalaceOf(int yearBranch, int gender, int age) noexcept;  // [-1, 11]
 // The leap month 1..12 of lunar year `year`, 0 when it has none or lies outside the served years.
 int16_t LeapMonthOfYear(int year) noexcept;
 

@@ -20,28 +20,40 @@ void PlaceDecades(ChartState& state, const ChartSettings& settings) noexcept
 {
     state.age = ToInt16(state.currentLunarYear - state.lunarYear + 1);
     const int r = settings.decadeStartRule == 1 ? 1 : 0;
-    state.currentDecade = -1;
     for (int k = 0; k < kPalaceCount; ++k) {
         const int d = Wrap12(state.forward == 1 ? state.lifePalace + k + r : state.lifePalace - k - r);
-        const int start = state.bureau + 2 + 10 * k;
-        state.decadeStart[static_cast<std::size_t>(d)] = ToInt16(start);
-        if (start <= state.age && state.age <= start + 9) state.currentDecade = ToInt16(d);
+        state.decadeStart[static_cast<std::size_t>(d)] = ToInt16(state.bureau + 2 + 10 * k);
     }
+    state.currentDecade = DecadeHoldingAge(state.decadeStart, state.age);
+}
+
+// A decade holds the ten ages from its first one; ages below the first decade or past the
+// twelfth have none.
+int16_t DecadeHoldingAge(const PalaceArray& decadeStart, int age) noexcept
+{
+    for (int d = 0; d < kPalaceCount; ++d) {
+        const int start = decadeStart[static_cast<std::size_t>(d)];
+        if (start <= age && age <= start + 9) return ToInt16(d);
+    }
+    return -1;
 }
 
 // 小限: from the start of the year's branch group, forward for a male and back for a female,
 // one palace a year.
+int16_t MinorLimitPalaceOf(int yearBranch, int gender, int age) noexcept
+{
+    if (age < 1) return -1;  // not yet born in that year: no minor limit
+    const int start = kMinorLimitStart[static_cast<std::size_t>(BranchOf(yearBranch))];
+    const int w = age % 12;
+    const int a = gender == 1 ? kFemaleMinorLimitShift[static_cast<std::size_t>(w)] : w;
+    return Wrap12(a + start - 1);
+}
+
 void PlaceMinorLimits(ChartState& state) noexcept
 {
     const bool female = state.gender == 1;
     const int start = kMinorLimitStart[static_cast<std::size_t>(BranchOf(state.yearBranch))];
-    if (state.age >= 1) {
-        const int w = state.age % 12;
-        const int a = female ? kFemaleMinorLimitShift[static_cast<std::size_t>(w)] : w;
-        state.minorLimitPalace = Wrap12(a + start - 1);
-    } else {
-        state.minorLimitPalace = -1;  // not yet born in the present year: no minor limit
-    }
+    state.minorLimitPalace = MinorLimitPalaceOf(state.yearBranch, state.gender, state.age);
     for (int k = 0; k < kPalaceCount; ++k)
         state.minorLimitAge[static_cast<std::size_t>(Wrap12(female ? start - k : start + k))] = ToInt16(k + 1);
 }
