@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "allocation_fixture.h"
+#include "engine/flows.h"
+#include "engine/flying_transformations.h"
 #include "engine/place_chart.h"
 #include "model/messages.h"
 #include "support/counting_new.h"
@@ -122,6 +124,40 @@ TEST_F(Allocation, PeriodOperationsAtEveryDecadeAndYear)
             }
             EXPECT_EQ(counter.Count(), 0) << b.year << "-" << b.month << "-" << b.day;
             EXPECT_GE(years, 12 * 10);
+        }
+    }
+}
+
+// The flights of every palace, a flow at many moments, every kind of step forward and back, and
+// the selection put on the flow, for every birth under every settings.
+TEST_F(Allocation, FlightsFlowsAndTheirSteps)
+{
+    const SystemTime moments[] = {Moment(2024, 2, 9, 23, 30), Moment(2023, 4, 6, 0, 30), Moment(1986, 6, 1, 12, 0),
+                                  Moment(2033, 12, 22, 11, 0), Moment(1901, 2, 19, 1, 0)};
+    const FlowLevel levels[] = {FlowLevel::Hour, FlowLevel::Day,        FlowLevel::Month,
+                                FlowLevel::Year, FlowLevel::MinorLimit, FlowLevel::Decade};
+    for (const ChartSettings& s : settings) {
+        for (const Birth& b : kBirths) {
+            ChartState chart;
+            chart.gender = b.gender;
+            ASSERT_TRUE(Recompute(chart, s, kPresent, messages, MomentOf(b)));
+            ChartFlights flights;
+            Flow flow;
+            int computed = 0, steps = 0, selected = 0;
+            AllocationCounter counter;
+            ComputeFlights(chart, s, flights);
+            for (const SystemTime& moment : moments) {
+                computed += ComputeFlow(chart, s, moment, flow) ? 1 : 0;
+                for (FlowLevel level : levels) {
+                    for (int k = 0; k < 14; ++k) steps += StepFlow(chart, s, flow, level, k % 4 != 3) ? 1 : 0;
+                    selected += SelectFlowPeriods(chart, flow) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(counter.Count(), 0) << b.year << "-" << b.month << "-" << b.day;
+            EXPECT_EQ(computed, 5);
+            EXPECT_GT(steps, 5 * 6 * 12);
+            EXPECT_EQ(selected, 5 * 6);
+            EXPECT_GE(flights[0].stem, 0);
         }
     }
 }
