@@ -61,7 +61,7 @@ SystemTime AddMinutes(const SystemTime& t, int minutes) noexcept
     return moved;
 }
 
-bool HasLeapMonth(int year, int month) noexcept { return LunarMonthLength(year, month, true).has_value(); }
+bool HasLeapMonth(int year, int month) noexcept { return LeapMonthOf(year) == month; }
 
 // The lunar month after (or before) `date`'s, in calendar order: a leap month follows the month
 // it repeats.
@@ -140,9 +140,10 @@ bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const S
     LunarDate lunar;
     FourPillars pillars;
     SolarTermMemory terms = flow.terms;
-    // The day and hour pillars and the lunar date are all a flow reads; the solar-term month
-    // (and with it the year and month pillars) is not needed.
-    if (!GregorianToLunar(moment, lunar, pillars, terms).converted) {
+    // Flows run through the years the calendar serves whole. The day and hour pillars and the
+    // lunar date are all a flow reads; the solar-term month (and with it the year and month
+    // pillars) is not needed.
+    if (!IsServedYear(moment.year) || !GregorianToLunar(moment, lunar, pillars, terms).converted) {
         flow.valid = false;
         return false;
     }

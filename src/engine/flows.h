@@ -45,7 +45,8 @@ struct Flow {
 };
 
 // The flow of `moment` on the chart in `state` (placed by PlaceChart) under `settings`. Returns
-// false, leaving `flow.valid` false, when the chart's calendar cannot convert the moment.
+// false, leaving `flow.valid` false, when the chart's calendar cannot convert the moment or its
+// Gregorian year lies outside kFirstServedYear..kLastServedYear.
 bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const SystemTime& moment, Flow& flow) noexcept;
 
 // Moves the flow's moment one step of `level` forward (`forward` true) or back and computes the

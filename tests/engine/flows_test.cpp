@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/day_numbers.h"
 #include "engine/flows.h"
 #include "engine/recompute.h"
 #include "engine_fixture.h"
@@ -177,8 +176,9 @@ TEST_F(Flows, EachLevelCarriesTheFlightsOfItsStem)
 
 TEST_F(Flows, AMomentTheCalendarCannotConvertGivesNoFlow)
 {
-    for (const SystemTime& bad : {Moment(1899, 12, 31, 12, 0), Moment(2101, 1, 1, 0, 0), Moment(2024, 2, 30, 0, 0),
-                                  Moment(2024, 13, 1, 0, 0), Moment(2024, 1, 1, 24, 0)}) {
+    for (const SystemTime& bad :
+         {Moment(1899, 12, 31, 12, 0), Moment(kFirstServedYear - 1, 12, 31, 23, 59), Moment(kLastServedYear + 1, 1, 1),
+          Moment(2101, 1, 1, 0, 0), Moment(2024, 2, 30, 0, 0), Moment(2024, 13, 1, 0, 0), Moment(2024, 1, 1, 24, 0)}) {
         Flow f = FlowAt(Moment(2024, 2, 10, 12, 0));
         EXPECT_FALSE(ComputeFlow(chart, settings, bad, f)) << bad.year << "-" << bad.month << "-" << bad.day;
         EXPECT_FALSE(f.valid);
@@ -261,8 +261,9 @@ TEST_F(Flows, ADecadeStepMovesOneDecade)
     EXPECT_EQ(f.decadeFirstAge, 26);
 }
 
-// Walking day by day and hour by hour from one end of the calendar to the other never skips or
-// repeats a day, and stops exactly at the ends, leaving the flow as it was.
+// Walking day by day to the end of the served years never skips or repeats a day and stops on
+// the last day; no step leaves the served years at either end, and a refused step leaves the
+// flow as it was.
 TEST_F(Flows, StepsStopAtTheEndsOfTheTables)
 {
     Flow f = FlowAt(Moment(2020, 1, 1, 12, 0));
@@ -275,11 +276,9 @@ TEST_F(Flows, StepsStopAtTheEndsOfTheTables)
         ASSERT_LT(++steps, 40000);
     }
     const Flow last = f;
-    EXPECT_GT(steps, 5000);
-    Flow beyond;
-    SystemTime next = last.moment;
-    DayNumberToDate(DateToDayNumber(next.year, next.month, next.day) + 1, next);
-    EXPECT_FALSE(ComputeFlow(chart, settings, next, beyond));
+    EXPECT_EQ(last.moment.year, kLastServedYear);
+    EXPECT_EQ(last.moment.month, 12);
+    EXPECT_EQ(last.moment.day, 31);
     for (FlowLevel level : {FlowLevel::Hour, FlowLevel::Month, FlowLevel::Year, FlowLevel::Decade}) {
         Flow g = last;
         g.moment.hour = 23;
@@ -290,7 +289,7 @@ TEST_F(Flows, StepsStopAtTheEndsOfTheTables)
         EXPECT_EQ(g.moment, before.moment);
     }
 
-    Flow first = FlowAt(Moment(1900, 1, 1, 0, 30));
+    Flow first = FlowAt(Moment(kFirstServedYear, 1, 1, 0, 30));
     for (FlowLevel level : {FlowLevel::Hour, FlowLevel::Day, FlowLevel::Month, FlowLevel::Year})
         EXPECT_FALSE(StepFlow(chart, settings, first, level, false)) << static_cast<int>(level);
     EXPECT_TRUE(StepFlow(chart, settings, first, FlowLevel::Hour, true));
