@@ -29,7 +29,7 @@ struct Options {
     std::string date, time, gender = "male", now, settings = "saved", fields, png;
     int board = 0;
     int scale = 1;
-    bool lunar = false, leap = false, last = false, json = false, batch = false;
+    bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false;
     std::vector<std::string> taps;
     std::string exportRecords, importRecords;
 };
@@ -102,6 +102,8 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.add_flag("--batch", o.batch, "one birth per line on standard input, one JSON object per line out");
     app.add_option("--png", o.png, "write the chart as the program paints it to this PNG file");
     app.add_option("--scale", o.scale, "with --png: integer factor 1 to 4 (default 1)");
+    app.add_flag("--crop", o.crop,
+                 "with --png: the chart alone, as the program saves it, without the button strip and the blank foot");
     app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
     auto* exportRecords =
         app.add_option("--export-records", o.exportRecords, "write every person of the record store to this CSV file")
@@ -151,6 +153,7 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
         return Usage(err, "--settings: expected saved, zhongzhou or general");
     if (o.board < 0 || o.board > 2) return Usage(err, "--board: expected 0, 1 or 2");
     if (o.scale < 1 || o.scale > 4) return Usage(err, "--scale: expected 1, 2, 3 or 4");
+    if (o.crop && o.png.empty()) return Usage(err, "--crop: needs --png");
     if (o.leap && !o.lunar) return Usage(err, "--leap: needs --lunar");
     if ((o.lunar || app.count("--time")) && o.date.empty()) return Usage(err, "--lunar/--time: need --date");
     if (o.last && !o.date.empty()) return Usage(err, "--last: cannot be used with --date");
@@ -220,7 +223,7 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     }
     if (!o.png.empty()) {
         std::string problem;
-        if (!WriteChartPng(o.png, state, settings, o.scale, problem)) {
+        if (!WriteChartPng(o.png, state, settings, o.scale, o.crop, problem)) {
             err << "tarnwickfold-chart: --png: " << problem << "\n";
             return kExitUsage;
         }

@@ -14,8 +14,9 @@ namespace twf {
 bool ApplyTaps(ChartState& state, const ChartSettings& settings, const std::vector<std::string>& taps,
                std::string& problem);
 
-// Paints the chart at the integer scale and writes it as PNG; fails with a reason.
+// Paints the chart at the integer scale and writes it as PNG: the whole canvas, or with `crop` the
+// chart alone as the program saves it; fails with a reason.
 bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
-                   std::string& problem);
+                   bool crop, std::string& problem);
 
 }  // namespace twf

@@ -4,7 +4,7 @@
 namespace twf {
 
 // Built without Qt: there is no painter surface to paint on.
-bool WriteChartPng(const std::string&, const ChartState&, const ChartSettings&, int, std::string& problem)
+bool WriteChartPng(const std::string&, const ChartState&, const ChartSettings&, int, bool, std::string& problem)
 {
     problem = "this build has no Qt, so it cannot paint";
     return false;

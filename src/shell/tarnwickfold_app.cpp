@@ -52,6 +52,10 @@ bool CTarnwickfoldApp::InitInstance()
     });
     connect(frame_->SavePictureAction(), &QAction::triggered, commands_, [this] { commands_->SavePicture(); });
     connect(frame_->CopyPictureAction(), &QAction::triggered, commands_, [this] { commands_->CopyPicture(); });
+    commands_->SetPictureFolder(LoadWindowProfile().pictureFolder);
+    connect(commands_, &ChartViewCommands::pictureFolderChanged, this, [](const QString& folder) {
+        SavePictureFolder(folder);  // a profile that cannot be written keeps the folder for this run only
+    });
     view_->OnInitialUpdate();
 
     connect(frame_->AboutAction(), &QAction::triggered, this, &CTarnwickfoldApp::OnAppAbout);

@@ -12,6 +12,7 @@ namespace {
 const QString kOrganization = QStringLiteral("Tarnwickfold");
 const QString kScaleKey = QStringLiteral("window/scale");
 const QString kPositionKey = QStringLiteral("window/position");
+const QString kPictureFolderKey = QStringLiteral("pictures/folder");
 
 }  // namespace
 
@@ -42,6 +43,8 @@ WindowProfile LoadWindowProfile()
     const QVariant position = settings.value(kPositionKey);
     if (position.canConvert<QPoint>() && position.userType() == QMetaType::QPoint)
         profile.position = position.toPoint();
+    const QVariant folder = settings.value(kPictureFolderKey);
+    if (folder.userType() == QMetaType::QString) profile.pictureFolder = folder.toString();
     return profile;
 }
 
@@ -52,6 +55,16 @@ bool SaveWindowProfile(int scale, QPoint position)
     QSettings settings(*path, QSettings::IniFormat);
     settings.setValue(kScaleKey, scale);
     settings.setValue(kPositionKey, position);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SavePictureFolder(const QString& folder)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kPictureFolderKey, folder);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The window's own profile: the chosen display factor and where the window was, kept by Qt's
+// The window's own profile: the chosen display factor, where the window was and the folder of the
+// last saved picture, kept by Qt's
 // settings in the program's profile storage ("Tarnwickfold"), apart from the chart settings in the
 // registry. On Linux the file is $XDG_CONFIG_HOME/Tarnwickfold/Tarnwickfold.conf (default
 // ~/.config); it is looked up on every load and save, so a changed XDG_CONFIG_HOME is followed.
@@ -14,6 +15,7 @@ namespace twf {
 struct WindowProfile {
     std::optional<int> scale;        // as saved: the caller checks it against the screen
     std::optional<QPoint> position;  // the frame's top left, window decorations included
+    QString pictureFolder;           // where the last picture was saved; empty for none
 };
 
 // The profile file, or none when neither XDG_CONFIG_HOME nor HOME names a folder.
@@ -23,5 +25,8 @@ std::optional<QString> WindowProfilePath();
 WindowProfile LoadWindowProfile();
 // False when the file cannot be written.
 bool SaveWindowProfile(int scale, QPoint position);
+// Keeps the folder the save dialog opens in next; the rest of the profile stays. False when the
+// file cannot be written.
+bool SavePictureFolder(const QString& folder);
 
 }  // namespace twf

@@ -38,6 +38,10 @@ struct CellItems {
     static constexpr Rect monthFrame{-2, -1, 58, 61};
 };
 
+// The chart as a picture to share: the grid with the one-pixel margin the painter leaves round it
+// (row 21, the columns 0 and 238, row 267), without the button strip above and the blank foot below.
+inline constexpr Rect kChartPictureRect{0, 21, 239, 268};
+
 // The inner square that holds the centre panel.
 inline constexpr Rect kCentreSquare{60, 83, 179, 206};
 

@@ -62,6 +62,7 @@ TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
         {{"--date", "2000-01-01", "--leap"}, "--leap"},
         {{"--json", "--fields", "lunarYear,nosuch"}, "nosuch"},
         {{"--scale", "5", "--png", "x.png"}, "--scale"},
+        {{"--crop"}, "--crop"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"--last", "--date", "2000-01-01"}, "--last"},
     };

@@ -24,10 +24,10 @@ void EnsureGuiApplication()
 }  // namespace
 
 bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
-                   std::string& problem)
+                   bool crop, std::string& problem)
 {
     EnsureGuiApplication();
-    const QImage image = RenderChartImage(state, settings, scale);
+    const QImage image = crop ? RenderChartPicture(state, settings, scale) : RenderChartImage(state, settings, scale);
     if (image.isNull()) {
         problem = "the chart image could not be made";
         return false;

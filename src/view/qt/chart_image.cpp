@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/qt/qimage_surface.h"
+#include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_form.h"
 
@@ -19,6 +20,15 @@ QImage RenderChartImage(const ChartState& state, const ChartSettings& settings, 
         PaintChart(surface, state, settings);
     }
     return image;
+}
+
+QImage RenderChartPicture(const ChartState& state, const ChartSettings& settings, int scale)
+{
+    scale = std::clamp(scale, QImageSurface::kMinScale, QImageSurface::kMaxScale);
+    const QImage whole = RenderChartImage(state, settings, scale);
+    if (whole.isNull()) return whole;
+    const Rect r = kChartPictureRect;
+    return whole.copy(r.left * scale, r.top * scale, (r.right - r.left) * scale, (r.bottom - r.top) * scale);
 }
 
 }  // namespace twf

@@ -1,6 +1,6 @@
 #pragma once
-// The chart as the window paints it, on a white image of 240×320 pixels times the scale factor:
-// for the command-line tool's --png and for tests.
+// The chart as the window paints it, on a white image of 240×320 pixels times the scale factor
+// (the command-line tool's --png, tests), and the chart alone as it is saved and copied.
 
 #include <QImage>
 
@@ -11,5 +11,8 @@ namespace twf {
 
 // A null image when the image cannot be allocated. `scale` is kept in [1, 4].
 QImage RenderChartImage(const ChartState& state, const ChartSettings& settings, int scale);
+
+// The part of that image a shared picture shows (kChartPictureRect times the scale).
+QImage RenderChartPicture(const ChartState& state, const ChartSettings& settings, int scale);
 
 }  // namespace twf

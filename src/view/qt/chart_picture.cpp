@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "view/chart_geometry.h"
 #include "view/display_scale.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_image.h"
@@ -26,20 +27,24 @@ QString Failure(const QString& reason, const QString& path)
     return QStringLiteral("無法儲存圖片：%1\n%2").arg(reason, QDir::toNativeSeparators(path));
 }
 
-QString DefaultPicturePath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    return QDir(folder).filePath(QStringLiteral("紫微斗數命盤.png"));
-}
-
 }  // namespace
 
-std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale)
+QString ProposedPicturePath(const QString& folder)
+{
+    QString in = folder;
+    if (in.isEmpty() || !QFileInfo(in).isDir()) in = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (in.isEmpty() || !QFileInfo(in).isDir()) in = QDir::homePath();
+    return QDir(in).filePath(QStringLiteral("紫微斗數命盤.png"));
+}
+
+std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, const QString& folder)
 {
     QStringList factors;
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale)
-        factors << QStringLiteral("%1×（%2×%3 像素）").arg(scale).arg(kChartWidth * scale).arg(kChartHeight * scale);
+        factors << QStringLiteral("%1×（%2×%3 像素）")
+                       .arg(scale)
+                       .arg((kChartPictureRect.right - kChartPictureRect.left) * scale)
+                       .arg((kChartPictureRect.bottom - kChartPictureRect.top) * scale);
     QInputDialog ask(parent);
     ask.setWindowTitle(kSaveTitle);
     ask.setLabelText(QStringLiteral("圖片倍數："));
@@ -60,7 +65,7 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale)
     files.setLabelText(QFileDialog::FileType, QStringLiteral("檔案類型："));
     files.setLabelText(QFileDialog::Accept, QStringLiteral("儲存"));
     files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    files.selectFile(DefaultPicturePath());
+    files.selectFile(ProposedPicturePath(folder));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
     return PictureRequest{WithPngSuffix(files.selectedFiles().constFirst()), scale};
 }
@@ -103,12 +108,12 @@ std::optional<QString> SavePicture(const QImage& image, const QString& path)
 std::optional<QString> SaveChartPicture(const ChartState& state, const ChartSettings& settings,
                                         const PictureRequest& request)
 {
-    return SavePicture(RenderChartImage(state, settings, request.scale), request.path);
+    return SavePicture(RenderChartPicture(state, settings, request.scale), request.path);
 }
 
 bool CopyChartPicture(const ChartState& state, const ChartSettings& settings, int scale)
 {
-    const QImage image = RenderChartImage(state, settings, scale);
+    const QImage image = RenderChartPicture(state, settings, scale);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (image.isNull() || !clipboard) return false;
     clipboard->setImage(image);

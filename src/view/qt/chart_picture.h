@@ -1,7 +1,7 @@
 #pragma once
 // Sharing the chart: saving it as a PNG file at a chosen factor and copying it to the clipboard.
-// What is saved or copied is what the painter paints for the current chart (RenderChartImage): the
-// screen shows the same, apart from the margins the painter never touches.
+// What is saved or copied is the chart alone as the painter paints it (RenderChartPicture): the
+// screen shows the same, with the button strip above it and the blank foot below.
 
 #include <QImage>
 #include <QString>
@@ -21,15 +21,21 @@ struct PictureRequest {
     int scale = 1;  // [1, 4]
 };
 
-// Asks where to save and at which factor, starting from `currentScale`; none when the user
-// cancels. The window program asks with a factor list and a standard file dialog; tests answer
-// directly.
-using PictureAsker = std::function<std::optional<PictureRequest>(QWidget* parent, int currentScale)>;
+// Asks where to save and at which factor, starting from `currentScale` and in `folder` (the one
+// saved in last; empty for none); none when the user cancels. The window program asks with a
+// factor list and a standard file dialog; tests answer directly.
+using PictureAsker =
+    std::function<std::optional<PictureRequest>(QWidget* parent, int currentScale, const QString& folder)>;
 // Tells the user that something failed (the text is complete and in Chinese).
 using FailureReporter = std::function<void(QWidget* parent, const QString& text)>;
 
-// The factor list, then the file dialog (PNG files; ".png" is added to a name without a suffix).
-std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale);
+// The factor list, then the file dialog (PNG files; ".png" is added to a name without a suffix),
+// opened in `folder` when it is one, else in the pictures folder.
+std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, const QString& folder);
+
+// The file the save dialog proposes: the chart's default name in `folder` when that is an existing
+// folder, else in the user's pictures folder (the home folder without one).
+QString ProposedPicturePath(const QString& folder);
 // A modal box with the text and "確定".
 void ReportFailure(QWidget* parent, const QString& text);
 

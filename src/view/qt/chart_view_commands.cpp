@@ -1,5 +1,7 @@
 #include "view/qt/chart_view_commands.h"
 
+#include <QFileInfo>
+
 #include "dateentry/qt/date_entry_dialog.h"
 #include "records/qt/record_browser_dialog.h"
 #include "settings/qt/settings_dialog.h"
@@ -66,11 +68,17 @@ void ChartViewCommands::Run(int commandId)
 bool ChartViewCommands::SavePicture()
 {
     QWidget* parent = view_.window();
-    const std::optional<PictureRequest> request = askPicture_ ? askPicture_(parent, view_.Scale()) : std::nullopt;
+    const std::optional<PictureRequest> request =
+        askPicture_ ? askPicture_(parent, view_.Scale(), pictureFolder_) : std::nullopt;
     if (!request) return false;
     if (const auto failure = SaveChartPicture(view_.State(), view_.Settings(), *request)) {
         if (reportFailure_) reportFailure_(parent, *failure);
         return false;
+    }
+    const QString folder = QFileInfo(request->path).absolutePath();
+    if (folder != pictureFolder_) {
+        pictureFolder_ = folder;
+        emit pictureFolderChanged(folder);
     }
     return true;
 }

@@ -31,6 +31,15 @@ public:
     bool CopyPicture();
     // Replace the file dialog and the message box (tests).
     void SetPictureAsker(PictureAsker asker) { askPicture_ = std::move(asker); }
+    // The folder the save dialog opens in; a successful save makes the picture's folder the next.
+    void SetPictureFolder(const QString& folder) { pictureFolder_ = folder; }
+    const QString& PictureFolder() const { return pictureFolder_; }
+
+signals:
+    // A picture was saved in `folder` (absolute).
+    void pictureFolderChanged(const QString& folder);
+
+public:
     void SetFailureReporter(FailureReporter reporter) { reportFailure_ = std::move(reporter); }
 
 private:
@@ -42,6 +51,7 @@ private:
     RecordHandover handover_;
     PictureAsker askPicture_ = AskPictureFile;
     FailureReporter reportFailure_ = ReportFailure;
+    QString pictureFolder_;
 };
 
 }  // namespace twf

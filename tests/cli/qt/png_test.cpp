@@ -49,6 +49,29 @@ TEST(ChartPng, WritesThePaintedChartAtTheAskedScale)
         for (int dy = 0; dy < 3; ++dy) EXPECT_EQ(b.pixelColor(3 + dx, 300 + dy), QColor(100, 100, 100));
 }
 
+TEST(ChartPng, CropWritesTheChartAloneAsTheProgramSavesIt)
+{
+    test::TempHome home;
+    const std::string whole = (home.Root() / "whole.png").string();
+    const std::string cropped = (home.Root() / "cropped.png").string();
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(scale);
+        std::vector<const char*> args{"--date",     "1984-02-04", "--time",  "23:30", "--now", "2026-12-18 09:00",
+                                      "--settings", "zhongzhou",  "--scale", scale,   "--png", whole.c_str()};
+        ASSERT_EQ(RunCli(args), kExitOk);
+        args.back() = cropped.c_str();
+        args.push_back("--crop");
+        ASSERT_EQ(RunCli(args), kExitOk);
+        const int s = scale[0] - '0';
+        const QImage a = QImage(QString::fromStdString(whole)).convertToFormat(QImage::Format_RGB32);
+        const QImage b = QImage(QString::fromStdString(cropped)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(a.size(), QSize(240 * s, 320 * s));  // --png alone keeps the whole canvas
+        ASSERT_EQ(b.size(), QSize(239 * s, 247 * s));
+        EXPECT_TRUE(b == a.copy(0, 21 * s, 239 * s, 247 * s));
+        EXPECT_EQ(b.pixelColor(1 * s, 1 * s), QColor(100, 100, 100));  // the grid's top left corner
+    }
+}
+
 TEST(ChartPng, UnwritablePathIsReported)
 {
     test::TempHome home;

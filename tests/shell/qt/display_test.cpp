@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -253,14 +255,16 @@ TEST_F(DisplayTest, APlaceOffEveryScreenOrAnUnreadableProfileIsCorrected)
 // Records what the picture commands asked and told.
 struct PictureHooks {
     std::vector<int> askedWith;
+    std::vector<QString> askedIn;
     std::vector<QString> failures;
     std::optional<PictureRequest> answer;
 
     void Install(ChartViewCommands& commands, QWidget* expectedParent)
     {
-        commands.SetPictureAsker([this, expectedParent](QWidget* parent, int scale) {
+        commands.SetPictureAsker([this, expectedParent](QWidget* parent, int scale, const QString& folder) {
             EXPECT_EQ(parent, expectedParent);
             askedWith.push_back(scale);
+            askedIn.push_back(folder);
             return answer;
         });
         commands.SetFailureReporter([this](QWidget*, const QString& text) { failures.push_back(text); });
@@ -284,14 +288,16 @@ TEST_F(DisplayTest, CtrlSSavesWhatThePainterPaintsAtTheChosenFactor)
     ASSERT_EQ(hooks.askedWith, std::vector<int>{1});  // the factor on screen is the default
     EXPECT_TRUE(hooks.failures.empty());
     const QImage saved(Q(file));
-    ASSERT_EQ(saved.size(), QSize(720, 960));
-    EXPECT_TRUE(Rgb32(saved) == RenderChartImage(app.State(), app.Settings(), 3));
+    // The chart alone: 239 × 247 canvas pixels without the button strip and the blank foot.
+    ASSERT_EQ(saved.size(), QSize(717, 741));
+    EXPECT_TRUE(Rgb32(saved) == RenderChartPicture(app.State(), app.Settings(), 3));
+    EXPECT_TRUE(Rgb32(saved) == RenderChartImage(app.State(), app.Settings(), 3).copy(0, 63, 717, 741));
 
     // The menu item does the same; a second save replaces the file.
     app.State().boardMode = 2;
     hooks.answer->scale = 1;
     frame->SavePictureAction()->trigger();
-    EXPECT_TRUE(Rgb32(QImage(Q(file))) == RenderChartImage(app.State(), app.Settings(), 1));
+    EXPECT_TRUE(Rgb32(QImage(Q(file))) == RenderChartPicture(app.State(), app.Settings(), 1));
     // At factor 1 it is what the screen shows where the painter paints (the screen was white).
     (void)app.View()->grab();
     EXPECT_TRUE(app.View()->Screen() == RenderChartImage(app.State(), app.Settings(), 1));
@@ -303,6 +309,53 @@ TEST_F(DisplayTest, CtrlSSavesWhatThePainterPaintsAtTheChosenFactor)
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(hooks.failures.empty());
     frame->close();
+}
+
+TEST_F(DisplayTest, TheSaveDialogOpensWhereTheLastPictureWasSavedAlsoAfterARestart)
+{
+    const std::filesystem::path first = home.Root() / "圖片甲";
+    const std::filesystem::path second = home.Root() / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    {
+        CTarnwickfoldApp app(Today(), 1);
+        ASSERT_TRUE(app.InitInstance());
+        PictureHooks hooks;
+        hooks.Install(*app.Commands(), app.MainFrame());
+        hooks.answer = PictureRequest{Q(first / "a.png"), 1};
+        app.MainFrame()->SavePictureAction()->trigger();
+        hooks.answer = PictureRequest{Q(second / "missing" / "b.png"), 1};  // fails: the folder stays
+        app.MainFrame()->SavePictureAction()->trigger();
+        hooks.answer.reset();  // cancelled: the folder stays
+        app.MainFrame()->SavePictureAction()->trigger();
+        ASSERT_EQ(hooks.askedIn.size(), 3u);
+        EXPECT_EQ(hooks.askedIn[0], QString());  // nothing saved yet
+        EXPECT_EQ(hooks.askedIn[1], Q(first));
+        EXPECT_EQ(hooks.askedIn[2], Q(first));
+        EXPECT_EQ(hooks.failures.size(), 1u);
+        app.MainFrame()->close();
+    }
+    CTarnwickfoldApp again(Today(), 1);
+    ASSERT_TRUE(again.InitInstance());
+    PictureHooks hooks;
+    hooks.Install(*again.Commands(), again.MainFrame());
+    hooks.answer = PictureRequest{Q(second / "c.png"), 1};
+    again.MainFrame()->SavePictureAction()->trigger();
+    again.MainFrame()->SavePictureAction()->trigger();
+    EXPECT_EQ(hooks.askedIn, (std::vector<QString>{Q(first), Q(second)}));
+    EXPECT_EQ(LoadWindowProfile().pictureFolder, Q(second));
+    again.MainFrame()->close();
+
+    // The dialog proposes the chart's name in that folder, while it is one.
+    const QString name = QStringLiteral("紫微斗數命盤.png");
+    EXPECT_EQ(ProposedPicturePath(Q(second)), QDir(Q(second)).filePath(name));
+    std::ofstream(first / "file") << "x";
+    for (const QString& gone : {QString(), Q(home.Root() / "gone"), Q(first / "file")}) {
+        const QString proposed = ProposedPicturePath(gone);
+        EXPECT_TRUE(proposed.endsWith(QLatin1Char('/') + name)) << proposed.toStdString();
+        EXPECT_TRUE(QFileInfo(QFileInfo(proposed).absolutePath()).isDir()) << proposed.toStdString();
+        EXPECT_FALSE(proposed.startsWith(Q(first))) << proposed.toStdString();
+    }
 }
 
 TEST_F(DisplayTest, AFailedSaveSaysWhyInChineseAndLeavesTheOldFile)
@@ -364,8 +417,8 @@ TEST_F(DisplayTest, CtrlCCopiesTheChartAtTheFactorShown)
         app.State().showElements = static_cast<int16_t>(scale == 2);
         QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
         const QImage copied = QApplication::clipboard()->image();
-        ASSERT_EQ(copied.size(), QSize(240 * scale, 320 * scale));
-        EXPECT_TRUE(Rgb32(copied) == RenderChartImage(app.State(), app.Settings(), scale)) << scale;
+        ASSERT_EQ(copied.size(), QSize(239 * scale, 247 * scale));
+        EXPECT_TRUE(Rgb32(copied) == RenderChartPicture(app.State(), app.Settings(), scale)) << scale;
     }
     frame->close();
 }
