@@ -61,7 +61,7 @@ std::u16string_view HourName(int position) { return BranchNames[BranchOfPosition
 std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok)
 {
     TextOut t;
-    const SystemTime& b = s.birthTime;
+    const SystemTime& b = ChartMoment(s);
     t << u"紫微斗數命盤\n";
     if (!s.personName.empty()) t << u"姓名：" << s.personName.view() << "\n";
     t << u"性別：" << (s.gender == 1 ? u"女" : u"男") << u"　" << BoardModeNames[s.boardMode % 3] << "\n";

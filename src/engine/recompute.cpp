@@ -1,5 +1,7 @@
 #include "engine/recompute.h"
 
+#include "calendar/birth_moment.h"
+#include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
 #include "engine/place_chart.h"
 #include "model/messages.h"
@@ -9,7 +11,7 @@ namespace twf {
 namespace {
 
 // Runs the Gregorian → lunar conversion and writes its results into the calendar fields.
-bool ConvertInto(ChartState& state, const SystemTime& moment) noexcept
+bool ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = ZiHourRule::SameDay) noexcept
 {
     LunarDate lunar;
     FourPillars pillars{state.yearPillarStem,    state.yearPillarBranch, state.monthPillarStem,
@@ -18,6 +20,20 @@ bool ConvertInto(ChartState& state, const SystemTime& moment) noexcept
     SolarTermMemory memory{state.solarTermYear, state.solarTermMonth};
     const LunarConversion result = GregorianToLunar(moment, lunar, pillars, memory);
     if (!result.converted) return false;
+    // 夜子換日: from 23:00 the birth belongs to the next day, whose lunar date and day pillar it
+    // takes; the 子 hour's stem is already that day's. The solar terms (year and month pillars)
+    // still follow the moment itself. At the end of the tables the entered day stands.
+    if (rule == ZiHourRule::NextDay && moment.hour == 23) {
+        SystemTime nextDay = AddMinutes(moment, 60);
+        LunarDate nextLunar;
+        FourPillars nextPillars = pillars;
+        SolarTermMemory nextMemory = memory;
+        if (GregorianToLunar(nextDay, nextLunar, nextPillars, nextMemory).converted) {
+            lunar = nextLunar;
+            pillars.dayStem = nextPillars.dayStem;
+            pillars.dayBranch = nextPillars.dayBranch;
+        }
+    }
     state.lunarYear = lunar.year;
     state.lunarMonth = lunar.month;
     state.lunarDay = lunar.day;
@@ -47,7 +63,20 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
     state.currentYearStem = StemOf(state.currentLunarYear % 60);
     state.currentYearBranch = BranchOf(state.currentLunarYear % 60);
 
-    if (!ConvertInto(state, birth)) {
+    // The moment to cast for. A place or correction the database cannot serve (a damaged stored
+    // zone) casts for the entered moment.
+    state.castTime = birth;
+    state.correctionMinutes = 0;
+    state.daylightSaving = 0;
+    if (state.birthCorrection != 0 || state.birthPlace.IsSet()) {
+        const auto correction = static_cast<BirthCorrection>(state.birthCorrection);
+        if (const std::optional<CastMoment> cast = CastBirthMoment(birth, state.birthPlace, correction)) {
+            state.castTime = cast->moment;
+            state.correctionMinutes = cast->offsetMinutes;
+            state.daylightSaving = cast->daylightSaving ? 1 : 0;
+        }
+    }
+    if (!ConvertInto(state, state.castTime, static_cast<ZiHourRule>(settings.ziHourRule))) {
         messages.Show(kConversionFailedMessage);
         return false;
     }

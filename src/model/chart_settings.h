@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/birth_place.h"
+
 namespace twf {
 
 inline constexpr int kStemCount = 10;
@@ -35,6 +37,8 @@ struct ChartSettings {
     std::array<int16_t, kMinorStarCount> showStar{};            // 1 = placed and drawn
     std::array<int16_t, kBrightnessLevels> brightnessSymbol{};  // index into SymbolPalette
     std::array<int16_t, 8> reservedOptions{};                   // packed options 48..55: stored and read back only
+    int16_t ziHourRule = 0;                                     // ZiHourRule: 0 夜子不換日, 1 夜子換日
+    BirthPlace defaultBirthPlace{};                             // offered first in the date entry; none when unset
 
     // Derived by ApplySettings, never stored.
     std::array<std::array<int16_t, 12>, kBrightnessStars> activeBrightness{};  // -1 or level 0..8

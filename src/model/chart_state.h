@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/birth_place.h"
 #include "model/fixed_text.h"
 #include "platform/system_time.h"
 
@@ -36,6 +37,16 @@ struct ChartState {
     int16_t compoundSurname = 0;  // 1 when personName begins with a two-character surname
     SystemTime nowTime{};
     int32_t recordIndex = 0;  // position of the record last shown in the record browser
+    // birthTime is the clock time as entered (what the commands change); where the birth was and
+    // how its clock time is corrected give castTime, the moment the chart is cast for.
+    BirthPlace birthPlace{};
+    int16_t birthCorrection = 0;  // BirthCorrection: 0 不校正, 1 扣除夏令, 2 真太陽時
+
+    // The corrected birth moment, written by Recompute. With no correction castTime equals
+    // birthTime; ChartMoment reads the right one.
+    SystemTime castTime{};
+    int16_t correctionMinutes = 0;  // castTime − birthTime
+    uint8_t daylightSaving = 0;     // 1 when the birthplace's clock kept daylight saving at birthTime
 
     // Calendar results of the birth moment.
     int16_t lunarYear = 0;
@@ -102,5 +113,12 @@ struct ChartState {
     int16_t showElements = 0;
     int16_t showCalendarYears = 0;
 };
+
+// The moment the chart is cast for: birthTime itself while no correction is chosen (so a chart
+// state filled by hand needs no castTime), else the corrected moment.
+constexpr const SystemTime& ChartMoment(const ChartState& state)
+{
+    return state.birthCorrection == 0 ? state.birthTime : state.castTime;
+}
 
 }  // namespace twf

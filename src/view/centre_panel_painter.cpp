@@ -78,7 +78,7 @@ void DrawLunarDate(Surface& surface, const ChartState& state, const ChartSetting
 void DrawGregorian(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
     const Rgb blue = Ink(ChartPalette::blue, settings);
-    const SystemTime& t = state.birthTime;
+    const SystemTime& t = ChartMoment(state);
     ComposedText<16> year;
     year << u"新曆" << t.year << u"年";
     ComposedText<16> rest;

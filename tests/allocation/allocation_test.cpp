@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "allocation_fixture.h"
+#include "calendar/birth_moment.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
 #include "engine/place_chart.h"
@@ -94,6 +95,40 @@ TEST_F(Allocation, RecomputeThatFailsAndReportsIt)
         EXPECT_EQ(messages.Count(), 1u);
         EXPECT_EQ(messages.At(0), kConversionFailedMessage);
         EXPECT_EQ(chart.palaceStars, before.palaceStars);
+    }
+}
+
+// With a birthplace chosen (its zone looked up once, as choosing the place does) every correction
+// and both 夜子 rules recompute without allocating, including across daylight-saving changes.
+TEST_F(Allocation, RecomputeWithEveryBirthCorrection)
+{
+    BirthPlace place;
+    place.name.assign(u"香港");
+    place.longitude = 114.17;
+    place.latitude = 22.32;
+    place.timeZone.assign("Asia/Hong_Kong");
+    ASSERT_TRUE(IsKnownTimeZone(place.timeZone.view()));
+    for (const SystemTime& moment : {Moment(1955, 6, 1, 23, 30), Moment(1941, 11, 1, 12, 0), Moment(1990, 1, 1, 0, 5),
+                                     Moment(1979, 10, 21, 3, 0)}) {
+        for (int correction = 0; correction < kBirthCorrectionCount; ++correction) {
+            for (int rule = 0; rule < kZiHourRuleCount; ++rule) {
+                ChartState chart;
+                chart.birthPlace = place;
+                chart.birthCorrection = static_cast<int16_t>(correction);
+                ChartSettings s = settings[0];
+                s.ziHourRule = static_cast<int16_t>(rule);
+                Recompute(chart, s, kPresent, messages, moment);  // the zone's data is read on first use
+                long count = 0;
+                bool ok = false;
+                {
+                    AllocationCounter counter;
+                    ok = Recompute(chart, s, kPresent, messages, moment);
+                    count = counter.Count();
+                }
+                EXPECT_EQ(count, 0) << moment.year << " correction " << correction << " rule " << rule;
+                EXPECT_TRUE(ok);
+            }
+        }
     }
 }
 
