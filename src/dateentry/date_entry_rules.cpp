@@ -1,13 +1,32 @@
 #include "dateentry/date_entry_rules.h"
 
 #include <string_view>
+#include <utility>
 
+#include "calendar/birth_moment.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
 
 namespace twf {
 
 namespace {
+
+// The four regions' standard time is UTC+8. A region's clock counts as ahead on a date when at
+// its start, its noon or its last minute the clock kept daylight saving or ran an hour or more
+// ahead of UTC+8 (the wartime clocks of Japan's standard time and of Macau's UTC+9).
+constexpr int32_t kRegionStandardOffsetSeconds = 8 * 3600;
+
+bool ClockAheadOnDate(std::string_view zone, SystemTime day)
+{
+    for (const auto& [hour, minute] : {std::pair{0, 0}, std::pair{12, 0}, std::pair{23, 59}}) {
+        day.hour = static_cast<uint16_t>(hour);
+        day.minute = static_cast<uint16_t>(minute);
+        const std::optional<ZoneClock> clock = ZoneClockAtLocal(zone, day);
+        if (clock && (clock->daylightSaving || clock->utcOffsetSeconds >= kRegionStandardOffsetSeconds + 3600))
+            return true;
+    }
+    return false;
+}
 
 int ItemCount(DigitList list) noexcept
 {
@@ -145,15 +164,11 @@ std::optional<int32_t> GregorianDateOfEntry(const EnteredMoment& moment, bool lu
 
 std::u16string DaylightSavingNotice(int32_t date)
 {
+    const SystemTime day = {static_cast<uint16_t>(date / 10000), static_cast<uint16_t>(date / 100 % 100), 0,
+                            static_cast<uint16_t>(date % 100)};
     std::u16string notice;
-    for (const DaylightSavingRegion& region : DaylightSavingPeriods) {
-        for (const DatePeriod& period : region.periods) {
-            if (period.first <= date && date <= period.last) {
-                notice += region.name;
-                break;
-            }
-        }
-    }
+    for (const DaylightSavingRegion& region : DaylightSavingRegions)
+        if (ClockAheadOnDate(region.timeZone, day)) notice += region.name;
     if (!notice.empty()) notice += DateEntryCaptions.notice;
     return notice;
 }

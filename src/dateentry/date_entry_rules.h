@@ -68,8 +68,9 @@ bool IsValidEntry(const EnteredMoment& moment, bool lunar, bool leap) noexcept;
 // lunar entry does not convert.
 std::optional<int32_t> GregorianDateOfEntry(const EnteredMoment& moment, bool lunar, bool leap) noexcept;
 
-// The regions on daylight-saving time on a Gregorian date (year × 10000 + month × 100 + day),
-// joined in table order and followed by "夏令"; empty when none was.
+// The regions whose clock ran ahead of their standard UTC+8 on a Gregorian date (year × 10000 +
+// month × 100 + day), by the system's time-zone database: daylight saving, or a wartime clock an
+// hour or more ahead. Joined in table order and followed by "夏令"; empty when none was.
 std::u16string DaylightSavingNotice(int32_t date);
 
 // The dialog while it is open: its controls' values and what the last refresh showed.

@@ -88,19 +88,13 @@ struct DateEntryColourSet {
 };
 extern const DateEntryColourSet DateEntryColours;
 
-// An inclusive range of Gregorian dates, each bound year × 10000 + month × 100 + day.
-struct DatePeriod {
-    int32_t first;
-    int32_t last;
-};
-
 struct DaylightSavingRegion {
     std::u16string_view name;
-    std::span<const DatePeriod> periods;
+    std::string_view timeZone;  // IANA name
 };
 
 // 中國, 香港, 澳門, 臺灣, in the order their names are joined in the notice.
 inline constexpr int kDaylightSavingRegionCount = 4;
-extern const std::array<DaylightSavingRegion, kDaylightSavingRegionCount> DaylightSavingPeriods;
+extern const std::array<DaylightSavingRegion, kDaylightSavingRegionCount> DaylightSavingRegions;
 
 }  // namespace twf

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "calendar/birth_moment.h"
 #include "support/moments.h"
 
 namespace twf {
@@ -319,21 +320,31 @@ TEST(DateEntryNotice, NamesTheRegionsOnDaylightSavingTime)
     const Case cases[] = {
         {1990, 6, 1, false, u"中國夏令"},
         {1980, 6, 1, false, u""},
-        {1942, 6, 1, false, u"香港夏令"},
+        // Wartime: China's daylight saving of 1942–1945, Macau on UTC+9 and UTC+10, Hong Kong and
+        // Taiwan on Japan's standard time.
+        {1942, 6, 1, false, u"中國香港澳門臺灣夏令"},
+        {1938, 6, 1, false, u"臺灣夏令"},
         {1955, 6, 1, false, u"香港澳門臺灣夏令"},
+        // China kept no daylight saving after 1991.
+        {1991, 6, 1, false, u"中國夏令"},
+        {1992, 6, 1, false, u""},
+        {1993, 7, 1, false, u""},
+        // Hong Kong's half hour of winter time in 1941 counts.
+        {1941, 11, 1, false, u"中國香港臺灣夏令"},
         // Inclusive bounds.
         {1986, 5, 3, false, u""},
         {1986, 5, 4, false, u"中國夏令"},
         {1986, 9, 14, false, u"中國夏令"},
         {1986, 9, 15, false, u""},
         // A period across the new year, and a day when only some regions had begun.
-        {1974, 1, 1, false, u"香港夏令"},
+        {1974, 1, 1, false, u"香港澳門夏令"},
         {1974, 3, 24, false, u"香港澳門夏令"},
         {1974, 6, 1, false, u"香港澳門臺灣夏令"},
         {1960, 4, 1, false, u"香港澳門夏令"},
         {1960, 6, 1, false, u"香港澳門臺灣夏令"},
         {1979, 10, 21, false, u"香港澳門夏令"},
-        {1941, 6, 1, false, u"香港夏令"},
+        {1941, 6, 1, false, u"中國臺灣夏令"},  // Hong Kong began on 15 June
+        {1941, 6, 15, false, u"中國香港臺灣夏令"},
         {1946, 4, 25, false, u"香港夏令"},
         // By the lunar calendar the notice is that of the converted date: lunar 1990-5-1 is
         // 24 May 1990; lunar 1986-4-1 is 9 May 1986 (Gregorian 1 April had none); lunar
@@ -410,7 +421,7 @@ TEST(DateEntryResult, FieldsBeforeOpeningAreUnselected)
     EXPECT_FALSE(ComposeEnteredMoment(fields));
 }
 
-TEST(DateEntryTables, ListsAndPeriodsAreWellFormed)
+TEST(DateEntryTables, ListsAndRegionsAreWellFormed)
 {
     const std::size_t counts[kDigitListCount] = {2, 10, 10, 12, 4, 10, 3, 10, 6, 10};
     for (int list = 0; list < kDigitListCount; ++list) {
@@ -426,25 +437,12 @@ TEST(DateEntryTables, ListsAndPeriodsAreWellFormed)
             EXPECT_EQ(items[i], expected);
         }
     }
-    const std::size_t periodCounts[kDaylightSavingRegionCount] = {9, 34, 30, 20};
+    // The notice's regions in their order, each a zone the database knows.
+    const std::u16string_view names[kDaylightSavingRegionCount] = {u"中國", u"香港", u"澳門", u"臺灣"};
     for (int r = 0; r < kDaylightSavingRegionCount; ++r) {
-        const DaylightSavingRegion& region = DaylightSavingPeriods[static_cast<std::size_t>(r)];
-        SCOPED_TRACE(Utf8(region.name));
-        ASSERT_EQ(region.periods.size(), periodCounts[r]);
-        int32_t previousLast = 0;
-        for (const DatePeriod& period : region.periods) {
-            // Real dates, in order, not overlapping.
-            for (int32_t bound : {period.first, period.last}) {
-                const int month = bound / 100 % 100, day = bound % 100;
-                EXPECT_GE(month, 1);
-                EXPECT_LE(month, 12);
-                EXPECT_GE(day, 1);
-                EXPECT_LE(day, 31);
-            }
-            EXPECT_LE(period.first, period.last);
-            EXPECT_GT(period.first, previousLast);
-            previousLast = period.last;
-        }
+        const DaylightSavingRegion& region = DaylightSavingRegions[static_cast<std::size_t>(r)];
+        EXPECT_EQ(region.name, names[r]);
+        EXPECT_TRUE(IsKnownTimeZone(region.timeZone)) << region.timeZone;
     }
 }
 
