@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
@@ -41,6 +45,18 @@ QIcon ToolImage(const QImage& bitmap, int index, int scale, double devicePixelRa
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return QIcon(pixmap);
 }
+
+// The font of the menu bar, its menus and the status bar at a widget factor: the usual font, its
+// size times the factor (at 1 the bars keep the font they inherit).
+QFont BarFont(int widgetScale)
+{
+    QFont font = QApplication::font();
+    if (widgetScale > 1) font.setPixelSize(QFontInfo(font).pixelSize() * widgetScale);
+    return font;
+}
+
+// The menu bar's and the status bar's line of text in that font.
+int BarTextHeight(int widgetScale) { return 2 * QFontMetrics(BarFont(widgetScale)).height(); }
 
 QAction* AddAction(QMenu* menu, const QString& text, const QString& name, const QString& tip,
                    const QList<QKeySequence>& keys = {})
@@ -95,14 +111,17 @@ bool CMainFrame::Create()
         action->setData(scale);
         scaleGroup_->addAction(action);
         scaleActions_[static_cast<std::size_t>(scale - kMinDisplayScale)] = action;
-        connect(action, &QAction::triggered, this, [this, scale] { SetScale(scale); });
+        connect(action, &QAction::triggered, this, [this, scale] { Zoom(scale); });
     }
     if (view_) {
-        connect(zoomIn_, &QAction::triggered, this, [this] { SetScale(SteppedDisplayScale(view_->Scale(), +1)); });
-        connect(zoomOut_, &QAction::triggered, this, [this] { SetScale(SteppedDisplayScale(view_->Scale(), -1)); });
+        connect(zoomIn_, &QAction::triggered, this, [this] { Zoom(SteppedDisplayScale(view_->Scale(), +1)); });
+        connect(zoomOut_, &QAction::triggered, this, [this] { Zoom(SteppedDisplayScale(view_->Scale(), -1)); });
     }
+    // The screen may have changed since the last change of factor.
+    connect(displayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateScaleCommands);
 
     QMenu* aboutMenu = menuBar()->addMenu(QStringLiteral("關於"));
+    menus_ = {fileMenu, displayMenu, aboutMenu};
     about_ = aboutMenu->addAction(QStringLiteral("關於紫微斗數"));
     about_->setObjectName(QStringLiteral("command%1").arg(kCommandAbout));
     about_->setData(kCommandAbout);
@@ -147,6 +166,34 @@ void CMainFrame::SetScale(int scale)
     FitToView();  // also when the factor stayed, so the menu shows the one in force
 }
 
+void CMainFrame::Zoom(int scale)
+{
+    if (view_ && scale > view_->Scale() && scale > FittingScale()) {
+        UpdateScaleCommands();  // it no longer fits: the menu says so
+        return;
+    }
+    SetScale(scale);
+}
+
+int CMainFrame::FittingScale() const
+{
+    const QScreen* on = windowHandle() ? windowHandle()->screen() : screen();
+    if (!on) return kMaxDisplayScale;
+    const QRect available = on->availableGeometry();
+    return FitDisplayScale({available.width(), available.height()}, UsableDevicePixelRatio(on->devicePixelRatio()),
+                           Chrome());
+}
+
+void CMainFrame::UpdateScaleCommands()
+{
+    const int scale = view_ ? view_->Scale() : 1;
+    const int fitting = FittingScale();
+    for (int s = kMinDisplayScale; s <= kMaxDisplayScale; ++s)
+        if (QAction* action = ScaleAction(s)) action->setEnabled(s <= fitting || s == scale);
+    if (zoomIn_) zoomIn_->setEnabled(scale < std::min(fitting, kMaxDisplayScale));
+    if (zoomOut_) zoomOut_->setEnabled(scale > kMinDisplayScale);
+}
+
 void CMainFrame::FitToView()
 {
     const int scale = view_ ? view_->Scale() : 1;
@@ -158,8 +205,15 @@ void CMainFrame::FitToView()
         hourStepForward_->setIcon(ToolImage(toolBitmap_, 1, scale, ratio));
     }
     if (QAction* action = ScaleAction(scale)) action->setChecked(true);
-    if (zoomIn_) zoomIn_->setEnabled(scale < kMaxDisplayScale);
-    if (zoomOut_) zoomOut_->setEnabled(scale > kMinDisplayScale);
+    const int widgetScale = WidgetScaleAt(scale, ratio);
+    const QFont barFont = widgetScale > 1 ? BarFont(widgetScale) : QFont();
+    menuBar()->setFont(barFont);
+    for (QMenu* menu : menus_)
+        if (menu) menu->setFont(barFont);
+    statusBar()->setFont(barFont);
+    QEvent relayout(QEvent::LayoutRequest);  // the status bar takes its height from its font only then
+    QCoreApplication::sendEvent(statusBar(), &relayout);
+    UpdateScaleCommands();
     // The fixed-size layout takes the window to its new size now, not at the next event.
     if (QLayout* frameLayout = layout()) {
         frameLayout->invalidate();
@@ -181,8 +235,10 @@ FrameChrome CMainFrame::Chrome() const
     const double ratio = view_ ? view_->DevicePixelRatio() : 1.0;
     const QSize viewSize = view_ ? view_->size() : QSize(0, 0);
     chrome.width = inner.width() - viewSize.width() + decorations.width();
-    chrome.height =
-        inner.height() - viewSize.height() - ToolImageSizeAt(scale, ratio, kToolImageSize) + decorations.height();
+    chrome.height = inner.height() - viewSize.height() - ToolImageSizeAt(scale, ratio, kToolImageSize) -
+                    BarTextHeight(WidgetScaleAt(scale, ratio)) + decorations.height();
+    for (int s = kMinDisplayScale; s <= kMaxDisplayScale; ++s)
+        chrome.barTextHeight[static_cast<std::size_t>(s - kMinDisplayScale)] = BarTextHeight(WidgetScaleAt(s, ratio));
     return chrome;
 }
 

@@ -13,6 +13,7 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
 class QToolBar;
 
 namespace twf {
@@ -52,7 +53,10 @@ public:
     // What the frame adds around the view now, in logical pixels; before the window is first
     // shown the window manager's decorations are guessed.
     FrameChrome Chrome() const;
-    // Shows the view at this factor (see CTarnwickfoldView::SetScale).
+    // The largest factor whose window fits the available area of the window's screen (at least 1;
+    // 4 without a screen). The zoom commands go no further, and the menu greys out the rest.
+    int FittingScale() const;
+    // Shows the view at this factor (see CTarnwickfoldView::SetScale), whether or not it fits.
     void SetScale(int scale);
 
 signals:
@@ -64,8 +68,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The tool images, the factor's menu item and the window's size, after a change of factor.
+    // The tool images, the bars' font, the factor's menu items and the window's size, after a
+    // change of factor.
     void FitToView();
+    // A zoom command: to `scale` unless that is larger than the view's and does not fit.
+    void Zoom(int scale);
+    // Which factors the menu and the zoom keys offer on the window's screen now.
+    void UpdateScaleCommands();
 
     CTarnwickfoldDoc& document_;
     CTarnwickfoldView* view_;
@@ -79,6 +88,7 @@ private:
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;
     QActionGroup* scaleGroup_ = nullptr;
+    std::array<QMenu*, 3> menus_{};
     std::array<QAction*, kMaxDisplayScale> scaleActions_{};
     QImage toolBitmap_;
     bool screenWatched_ = false;

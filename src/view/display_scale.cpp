@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace twf {
 namespace {
@@ -41,8 +42,10 @@ int ToolImageSizeAt(int scale, double devicePixelRatio, int canvasSide)
 PixelSize WindowSizeAt(int scale, double devicePixelRatio, const FrameChrome& chrome)
 {
     const PixelSize view = ViewSizeAt(scale, devicePixelRatio);
+    scale = ClampDisplayScale(scale);
+    const int bars = chrome.barTextHeight[static_cast<std::size_t>(scale - kMinDisplayScale)];
     return {view.width + chrome.width,
-            view.height + chrome.height + ToolImageSizeAt(scale, devicePixelRatio, chrome.toolImageSide)};
+            view.height + chrome.height + ToolImageSizeAt(scale, devicePixelRatio, chrome.toolImageSide) + bars};
 }
 
 int FitDisplayScale(PixelSize available, double devicePixelRatio, const FrameChrome& chrome)

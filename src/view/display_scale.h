@@ -7,6 +7,7 @@
 // and the painted image is shown 1:1 in device pixels. All sizes here are logical pixels unless
 // they say otherwise.
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -30,12 +31,14 @@ struct PixelRect {
     friend constexpr bool operator==(PixelRect, PixelRect) = default;
 };
 
-// What the frame adds around the chart view: menu bar, status bar and window decorations (a
-// fixed part), and the tool bar, whose images of `toolImageSide` canvas pixels grow with the scale.
+// What the frame adds around the chart view: window decorations and the bars' margins (a fixed
+// part), the tool bar, whose images of `toolImageSide` canvas pixels grow with the scale, and the
+// text lines of the menu bar and the status bar, `barTextHeight` logical pixels at scale 1 to 4.
 struct FrameChrome {
     int width = 0;
     int height = 0;
     int toolImageSide = 16;
+    std::array<int, 4> barTextHeight{};
 };
 
 int ClampDisplayScale(int scale);  // [1, 4]

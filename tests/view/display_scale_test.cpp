@@ -71,6 +71,21 @@ TEST(DisplayScale, OpensAtTheLargestFactorWhoseWindowFits)
     }
 }
 
+TEST(DisplayScale, TheBarsTextAtEachFactorCountsInTheWindowSize)
+{
+    // Bars whose two text lines are 30, 60, 90 and 120 pixels high at the four factors.
+    const FrameChrome chrome{4, 40, 16, {30, 60, 90, 120}};
+    EXPECT_EQ(WindowSizeAt(1, 1.0, chrome), (PixelSize{244, 320 + 40 + 16 + 30}));
+    EXPECT_EQ(WindowSizeAt(3, 1.0, chrome), (PixelSize{724, 960 + 40 + 48 + 90}));
+    struct Case {
+        int height;
+        int expected;
+    };
+    // The window is 772 high at 2, 1138 at 3 and 1504 at 4; without the bars' text 3 would fit 1048.
+    const Case cases[] = {{1024, 2}, {1137, 2}, {1138, 3}, {1503, 3}, {1504, 4}, {771, 1}};
+    for (const Case& c : cases) EXPECT_EQ(FitDisplayScale({2000, c.height}, 1.0, chrome), c.expected) << c.height;
+}
+
 TEST(DisplayScale, ASavedFactorIsKeptOnlyWhileItFits)
 {
     struct Case {

@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -79,9 +81,49 @@ void ExpectLaidOutAt(CTarnwickfoldApp& app, int scale)
     EXPECT_LT(frame->width(), 240 * scale + 40);
     EXPECT_GE(frame->height(), 320 * scale + 16 * scale);
     EXPECT_LT(frame->height(), 320 * scale + 16 * scale + 150);
-    for (int s = 1; s <= 4; ++s) EXPECT_EQ(frame->ScaleAction(s)->isChecked(), s == scale) << s;
-    EXPECT_EQ(frame->ZoomInAction()->isEnabled(), scale < 4);
+    // Only the factors that fit the screen are offered, and the one in force.
+    const int fitting = frame->FittingScale();
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(frame->ScaleAction(s)->isChecked(), s == scale) << s;
+        EXPECT_EQ(frame->ScaleAction(s)->isEnabled(), s <= fitting || s == scale) << s;
+    }
+    EXPECT_EQ(frame->ZoomInAction()->isEnabled(), scale < fitting);
     EXPECT_EQ(frame->ZoomOutAction()->isEnabled(), scale > 1);
+}
+
+struct ZoomStep {
+    Qt::Key key;  // or Qt::Key_unknown: the menu item of `item`
+    int item;
+    int expected;
+};
+
+void RunZoomSteps(CTarnwickfoldApp& app, const std::vector<ZoomStep>& steps)
+{
+    CMainFrame* frame = app.MainFrame();
+    for (const ZoomStep& step : steps) {
+        if (step.key == Qt::Key_unknown)
+            frame->ScaleAction(step.item)->trigger();
+        else
+            QTest::keyClick(frame, step.key, Qt::ControlModifier);
+        ExpectLaidOutAt(app, step.expected);
+    }
+}
+
+// The window at the fitting factor lies on the screen's available area; one factor more would not.
+void ExpectFittingReallyFits(CTarnwickfoldApp& app)
+{
+    CMainFrame* frame = app.MainFrame();
+    const QRect available = frame->screen()->availableGeometry();
+    const int fitting = frame->FittingScale();
+    frame->SetScale(fitting);
+    frame->move(available.topLeft());
+    QCoreApplication::processEvents();
+    EXPECT_LE(frame->frameGeometry().height(), available.height()) << "at " << fitting;
+    EXPECT_LE(frame->frameGeometry().width(), available.width()) << "at " << fitting;
+    if (fitting < 4) {
+        frame->SetScale(fitting + 1);
+        EXPECT_GT(frame->frameGeometry().height(), available.height()) << "at " << fitting + 1;
+    }
 }
 
 class DisplayTest : public ::testing::Test {
@@ -144,26 +186,22 @@ TEST_F(DisplayTest, KeysAndMenuItemsChangeTheFactorAndResizeEverythingAtOnce)
     Activate(frame);
     ExpectLaidOutAt(app, 1);
 
-    struct Step {
-        Qt::Key key;  // or Qt::Key_unknown: the menu item of `item`
-        int item;
-        int expected;
-    };
-    const Step steps[] = {
-        {Qt::Key_Equal, 0, 2},                           // Ctrl+=, the plus key without shift
-        {Qt::Key_Plus, 0, 3},                            // Ctrl++
-        {Qt::Key_Plus, 0, 4},    {Qt::Key_Plus, 0, 4},   // no further than 4
-        {Qt::Key_Minus, 0, 3},                           // Ctrl+−
-        {Qt::Key_unknown, 1, 1}, {Qt::Key_Minus, 0, 1},  // no smaller than 1
-        {Qt::Key_unknown, 4, 4}, {Qt::Key_unknown, 2, 2},
-    };
-    for (const Step& step : steps) {
-        if (step.key == Qt::Key_unknown)
-            frame->ScaleAction(step.item)->trigger();
-        else
-            QTest::keyClick(frame, step.key, Qt::ControlModifier);
-        ExpectLaidOutAt(app, step.expected);
-    }
+    // The 800 × 800 screen takes factor 2 at most (kFitsOffscreen); a larger one is shown only
+    // when asked for outright (the command line's factor), and then the keys only go down.
+    ASSERT_EQ(frame->FittingScale(), 2);
+    RunZoomSteps(app, {
+                          {Qt::Key_Equal, 0, 2},    // Ctrl+=, the plus key without shift
+                          {Qt::Key_Plus, 0, 2},     // Ctrl++: 3 does not fit
+                          {Qt::Key_unknown, 4, 2},  // nor does 4
+                          {Qt::Key_Minus, 0, 1},    // Ctrl+−
+                          {Qt::Key_unknown, 1, 1},
+                          {Qt::Key_Minus, 0, 1},  // no smaller than 1
+                          {Qt::Key_unknown, 3, 1},
+                          {Qt::Key_Plus, 0, 2},
+                      });
+    frame->SetScale(4);
+    ExpectLaidOutAt(app, 4);
+    RunZoomSteps(app, {{Qt::Key_Plus, 0, 4}, {Qt::Key_Minus, 0, 3}, {Qt::Key_Plus, 0, 3}, {Qt::Key_Minus, 0, 2}});
     // The repaint shows the chart at the new factor, block for block what the painter paints.
     const QImage shown = Rgb32(app.View()->grab().toImage());
     EXPECT_EQ(shown.size(), QSize(480, 640));
@@ -173,6 +211,38 @@ TEST_F(DisplayTest, KeysAndMenuItemsChangeTheFactorAndResizeEverythingAtOnce)
 
 // The offscreen screen is 800 × 800: factor 2 fits there with the bars and a title bar, 3 does not.
 constexpr int kFitsOffscreen = 2;
+
+TEST_F(DisplayTest, TheFittingFactorsWindowFitsTheScreenAndTheNextDoesNot)
+{
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.MainFrame()->FittingScale(), kFitsOffscreen);
+    ExpectFittingReallyFits(app);
+    app.MainFrame()->close();
+}
+
+TEST_F(DisplayTest, TheMenuBarAndTheStatusBarGrowWithTheFactor)
+{
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    const QFont usual = frame->menuBar()->font();
+    const int menuHeight = frame->menuBar()->height(), statusHeight = frame->statusBar()->height();
+    const int pixels = QFontInfo(usual).pixelSize();
+    frame->SetScale(2);
+    EXPECT_EQ(QFontInfo(frame->menuBar()->font()).pixelSize(), 2 * pixels);
+    EXPECT_EQ(QFontInfo(frame->statusBar()->font()).pixelSize(), 2 * pixels);
+    for (QAction* menu : frame->menuBar()->actions())
+        EXPECT_EQ(QFontInfo(menu->menu()->font()).pixelSize(), 2 * pixels) << menu->text().toStdString();
+    EXPECT_GE(frame->menuBar()->height(), menuHeight + pixels - 2);
+    EXPECT_GE(frame->statusBar()->height(), statusHeight + pixels - 2);
+    // Back at factor 1 they are as they were.
+    frame->SetScale(1);
+    EXPECT_EQ(frame->menuBar()->font(), usual);
+    EXPECT_EQ(frame->menuBar()->height(), menuHeight);
+    EXPECT_EQ(frame->statusBar()->height(), statusHeight);
+    frame->close();
+}
 
 TEST_F(DisplayTest, TheFactorAndPositionAreKeptInTheWindowProfileNotTheRegistry)
 {
@@ -452,9 +522,32 @@ TEST_F(DisplayTest, OnScreenLargeTheWindowOpensAtTheLargestFactorThatFits)
         CTarnwickfoldApp app(Today());
         ASSERT_TRUE(app.InitInstance());
         ExpectLaidOutAt(app, c.expected);
+        EXPECT_EQ(app.MainFrame()->FittingScale(), 3);
         EXPECT_LE(app.MainFrame()->frameGeometry().bottom(), 1200);
         app.MainFrame()->close();
     }
+}
+
+TEST_F(DisplayTest, OnScreenHugeEveryFactorFitsAndTheKeysGoFromOneToFour)
+{
+    if (TestScreen() != "huge") GTEST_SKIP() << "runs on the 2560 × 1600 offscreen screen";
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    Activate(app.MainFrame());
+    ASSERT_EQ(app.MainFrame()->FittingScale(), 4);
+    RunZoomSteps(app, {
+                          {Qt::Key_Equal, 0, 2},  // Ctrl+=, the plus key without shift
+                          {Qt::Key_Plus, 0, 3},   // Ctrl++
+                          {Qt::Key_Plus, 0, 4},
+                          {Qt::Key_Plus, 0, 4},   // no further than 4
+                          {Qt::Key_Minus, 0, 3},  // Ctrl+−
+                          {Qt::Key_unknown, 1, 1},
+                          {Qt::Key_Minus, 0, 1},  // no smaller than 1
+                          {Qt::Key_unknown, 4, 4},
+                          {Qt::Key_unknown, 2, 2},
+                      });
+    ExpectFittingReallyFits(app);
+    app.MainFrame()->close();
 }
 
 TEST_F(DisplayTest, OnScreenRatioTwoTheChartIsShownOneToOneInDevicePixels)
