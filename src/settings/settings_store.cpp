@@ -1,5 +1,6 @@
 #include "settings/settings_store.h"
 
+#include "calendar/birth_place_text.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
 #include "platform/registry.h"
@@ -29,6 +30,28 @@ void CorrectImpossibleMoment(SystemTime& t, const SystemTime& now)
     if (t.day < 1 || t.day > days) t.day = static_cast<uint16_t>(now.day >= 1 && now.day <= days ? now.day : days);
     if (t.hour > 23) t.hour = now.hour <= 23 ? now.hour : 0;
     if (t.minute > 59) t.minute = now.minute <= 59 ? now.minute : 0;
+}
+
+// A birthplace value; none when missing or unusable (an unknown zone, a damaged text).
+BirthPlace ReadPlace(const RegistryKey& key, std::string_view name)
+{
+    const auto text = key.QueryString(name);
+    if (!text) return {};
+    return ParseBirthPlace(*text).value_or(BirthPlace{});
+}
+
+// The values beyond the first twelve are written once they differ from their defaults, and from
+// then on always, so that a registry that never used them keeps its twelve values.
+void SetDwordUnlessDefault(RegistryKey& key, std::string_view name, int16_t value)
+{
+    if (value != 0 || key.QueryDword(name)) key.SetDword(name, static_cast<uint32_t>(value));
+}
+void SetPlaceUnlessNone(RegistryKey& key, std::string_view name, const BirthPlace& place)
+{
+    if (place.IsSet())
+        key.SetString(name, FormatBirthPlace(place));
+    else if (key.QueryString(name))
+        key.SetString(name, u"");
 }
 
 }  // namespace
@@ -96,6 +119,12 @@ void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock
     if (const auto showStar = key.QueryString("ZShowStar")) {
         if (const auto flags = DecodeStarFlags(*showStar)) UnpackStarFlags(*flags, settings);
     }
+    // The birthplace and correction of the last input, the 夜子 rule and the default birthplace.
+    // A correction without a usable birthplace is dropped.
+    state.birthPlace = ReadPlace(key, "ZBirthPlace");
+    state.birthCorrection = state.birthPlace.IsSet() ? ReadChoice(key, "ZCorrection", kBirthCorrectionCount - 1, 0) : 0;
+    settings.ziHourRule = ReadChoice(key, "ZZiRule", kZiHourRuleCount - 1, 0);
+    settings.defaultBirthPlace = ReadPlace(key, "ZHomePlace");
     // 15.
     key.Close();
     ApplySettings(settings);
@@ -119,6 +148,10 @@ bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexce
         key.SetString("ZName", state.personName.view());
         key.SetString("ZSeiFa", EncodeSettings(PackOptions(settings)));
         key.SetString("ZShowStar", EncodeSettings(PackStarFlags(settings)));
+        SetPlaceUnlessNone(key, "ZBirthPlace", state.birthPlace);
+        SetDwordUnlessDefault(key, "ZCorrection", state.birthCorrection);
+        SetDwordUnlessDefault(key, "ZZiRule", settings.ziHourRule);
+        SetPlaceUnlessNone(key, "ZHomePlace", settings.defaultBirthPlace);
         return key.Close();
     } catch (...) {
         return false;

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "calendar/birth_place_text.h"
 #include "calendar/day_numbers.h"
 #include "model/vocabulary.h"
 #include "platform/registry.h"
@@ -438,6 +439,77 @@ TEST(SettingsStore, UnwritablePlacesAreIgnored)
     ExpectFirstRunDefaults(l, Now());
     EXPECT_FALSE(SaveSettings(l.settings, l.state));
     EXPECT_TRUE(std::filesystem::is_regular_file(home.ConfigDir()));
+}
+
+// The birth moment's four values: a registry without them loads no place, no correction and the
+// default 夜子 rule (the cases above); these are the values written, read back and refused.
+TEST(SettingsStore, KeepsTheBirthplaceCorrectionAndZiRuleOnceUsed)
+{
+    test::TempHome home;
+    Loaded l = Load();
+    l.state.birthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
+    l.state.birthCorrection = 2;
+    l.settings.ziHourRule = 1;
+    l.settings.defaultBirthPlace = *ParseBirthPlace(u"香港|114.17|22.32|Asia/Hong_Kong");
+    ASSERT_TRUE(SaveSettings(l.settings, l.state));
+    const std::string text = ReadFile(home);
+    EXPECT_NE(text.find("\"ZBirthPlace\"=\"臺北|121.56|25.04|Asia/Taipei\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ZCorrection\"=dword:00000002"), std::string::npos);
+    EXPECT_NE(text.find("\"ZZiRule\"=dword:00000001"), std::string::npos);
+    EXPECT_NE(text.find("\"ZHomePlace\"=\"香港|114.17|22.32|Asia/Hong_Kong\""), std::string::npos);
+
+    const Loaded back = Load();
+    EXPECT_EQ(back.state.birthPlace, l.state.birthPlace);
+    EXPECT_EQ(back.state.birthCorrection, 2);
+    EXPECT_EQ(back.settings.ziHourRule, 1);
+    EXPECT_EQ(back.settings.defaultBirthPlace, l.settings.defaultBirthPlace);
+    EXPECT_EQ(back.settings.reservedOptions, l.settings.reservedOptions);
+
+    // Back to the defaults: the values stay, saying none, and read back as none.
+    Loaded none = back;
+    none.state.birthPlace = {};
+    none.state.birthCorrection = 0;
+    none.settings.ziHourRule = 0;
+    none.settings.defaultBirthPlace = {};
+    ASSERT_TRUE(SaveSettings(none.settings, none.state));
+    EXPECT_NE(ReadFile(home).find("\"ZCorrection\"=dword:00000000"), std::string::npos);
+    const Loaded again = Load();
+    EXPECT_FALSE(again.state.birthPlace.IsSet());
+    EXPECT_EQ(again.state.birthCorrection, 0);
+    EXPECT_EQ(again.settings.ziHourRule, 0);
+    EXPECT_FALSE(again.settings.defaultBirthPlace.IsSet());
+}
+
+TEST(SettingsStore, RefusesDamagedBirthMomentValues)
+{
+    struct Case {
+        std::string values;
+        bool placeKept;
+        int16_t correction;
+        int16_t ziRule;
+    };
+    const Case cases[] = {
+        {"\"ZBirthPlace\"=\"北京|116.41|39.9|Asia/Shanghai\"\n\"ZCorrection\"=dword:00000001\n", true, 1, 0},
+        {"\"ZBirthPlace\"=\"北京|116.41|39.9|Asia/Peking\"\n\"ZCorrection\"=dword:00000001\n", false, 0, 0},
+        {"\"ZBirthPlace\"=\"北京|316.41|39.9|Asia/Shanghai\"\n\"ZCorrection\"=dword:00000002\n", false, 0, 0},
+        {"\"ZBirthPlace\"=\"北京|east|39.9|Asia/Shanghai\"\n", false, 0, 0},
+        {"\"ZBirthPlace\"=\"Asia/Shanghai\"\n\"ZCorrection\"=dword:00000002\n", false, 0, 0},
+        {"\"ZBirthPlace\"=dword:00000002\n\"ZCorrection\"=dword:00000002\n", false, 0, 0},
+        {"\"ZCorrection\"=dword:00000002\n", false, 0, 0},  // a correction needs a place
+        {"\"ZBirthPlace\"=\"北京|116.41|39.9|Asia/Shanghai\"\n\"ZCorrection\"=dword:00000003\n", true, 0, 0},
+        {"\"ZZiRule\"=dword:00000001\n", false, 0, 1},
+        {"\"ZZiRule\"=dword:00000002\n", false, 0, 0},
+        {"\"ZZiRule\"=\"1\"\n", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        test::TempHome home;
+        WriteValues(home, c.values);
+        const Loaded l = Load();
+        EXPECT_EQ(l.state.birthPlace.IsSet(), c.placeKept);
+        EXPECT_EQ(l.state.birthCorrection, c.correction);
+        EXPECT_EQ(l.settings.ziHourRule, c.ziRule);
+    }
 }
 
 }  // namespace
