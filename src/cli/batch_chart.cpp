@@ -1,12 +1,15 @@
 #include "cli/batch_chart.h"
 
 #include "cli/birth_request.h"
+#include "engine/flows.h"
+#include "engine/flying_transformations.h"
 #include "engine/recompute.h"
 
 namespace twf {
 
 bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
-                    RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json)
+                    RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json,
+                    const SystemTime* flowMoment)
 {
     std::string_view error;
     const std::optional<BirthRequest> request = ParseBatchLine(line, error);
@@ -26,7 +29,15 @@ bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSetting
     state.personName.clear();
     state.compoundSurname = 0;
     const bool ok = Recompute(state, settings, clock, messages, state.birthTime);
-    json.Chart(state, ok, messages, filter);
+    if (request->hasFlow) flowMoment = &request->flow;
+    Flow flow;
+    if (ok && flowMoment != nullptr && !ComputeFlow(state, settings, *flowMoment, flow)) {
+        json.Error("the calendar cannot convert the flow moment");
+        return false;
+    }
+    ChartFlights flights;
+    ComputeFlights(state, settings, flights);
+    json.Chart(state, ok, messages, filter, {&flights, flowMoment != nullptr ? &flow : nullptr});
     return true;
 }
 

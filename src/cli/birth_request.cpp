@@ -53,6 +53,22 @@ std::optional<TimeParts> ParseTime(std::string_view text) noexcept
     return TimeParts{*h, *m};
 }
 
+std::optional<SystemTime> ParseMoment(std::string_view text, char separator) noexcept
+{
+    if (text.size() != 16 || text[10] != separator) return std::nullopt;
+    const auto date = ParseDate(text.substr(0, 10));
+    const auto time = ParseTime(text.substr(11));
+    if (!date || !time || date->day > DaysInMonth(date->year, date->month)) return std::nullopt;
+    SystemTime t;
+    t.year = static_cast<uint16_t>(date->year);
+    t.month = static_cast<uint16_t>(date->month);
+    t.day = static_cast<uint16_t>(date->day);
+    t.hour = static_cast<uint16_t>(time->hour);
+    t.minute = static_cast<uint16_t>(time->minute);
+    t.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(date->year, date->month, date->day)));
+    return t;
+}
+
 std::optional<int16_t> ParseGender(std::string_view text) noexcept
 {
     if (text == "male") return int16_t{0};
@@ -103,8 +119,16 @@ std::optional<BirthRequest> ParseBatchLine(std::string_view line, std::string_vi
                 return std::nullopt;
             }
             request.boardMode = *board;
+        } else if (word.starts_with("flow=")) {
+            const auto flow = ParseMoment(word.substr(5), 'T');
+            if (!flow) {
+                error = "bad flow, expected flow=YYYY-MM-DDTHH:MM";
+                return std::nullopt;
+            }
+            request.hasFlow = true;
+            request.flow = *flow;
         } else {
-            error = "unknown word, expected lunar, leap or board=N";
+            error = "unknown word, expected lunar, leap, board=N or flow=YYYY-MM-DDTHH:MM";
             return std::nullopt;
         }
     }

@@ -17,6 +17,8 @@ struct BirthRequest {
     bool leap = false;
     int16_t gender = 0;     // 0 male, 1 female
     int16_t boardMode = 0;  // [0, 2]
+    bool hasFlow = false;   // a flow=… word asked for the flow of `flow`
+    SystemTime flow{};
 };
 
 struct DateParts {
@@ -30,13 +32,16 @@ struct TimeParts {
 std::optional<DateParts> ParseDate(std::string_view text) noexcept;
 // "HH:MM", hour 0..23, minute 0..59.
 std::optional<TimeParts> ParseTime(std::string_view text) noexcept;
+// A Gregorian moment "YYYY-MM-DD" `separator` "HH:MM" that exists on the calendar (the day
+// within its month); the day of the week is filled in.
+std::optional<SystemTime> ParseMoment(std::string_view text, char separator) noexcept;
 // "male" or "female".
 std::optional<int16_t> ParseGender(std::string_view text) noexcept;
 // "0", "1" or "2".
 std::optional<int16_t> ParseBoardMode(std::string_view text) noexcept;
 
-// A --batch line: "YYYY-MM-DD HH:MM male|female" optionally followed by "lunar", "leap" and
-// "board=N" in any order. On failure `error` names what is wrong (a constant text).
+// A --batch line: "YYYY-MM-DD HH:MM male|female" optionally followed by "lunar", "leap",
+// "board=N" and "flow=YYYY-MM-DDTHH:MM" in any order. On failure `error` names what is wrong (a constant text).
 std::optional<BirthRequest> ParseBatchLine(std::string_view line, std::string_view& error) noexcept;
 
 enum class ResolveOutcome { Ok, NoSuchDate, NoSuchLunarDate };

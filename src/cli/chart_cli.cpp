@@ -16,6 +16,8 @@
 #include "cli/chart_output.h"
 #include "cli/chart_text.h"
 #include "cli/record_csv_cli.h"
+#include "engine/flows.h"
+#include "engine/flying_transformations.h"
 #include "engine/recompute.h"
 #include "model/messages.h"
 #include "platform/utf8.h"
@@ -26,7 +28,7 @@ namespace twf {
 namespace {
 
 struct Options {
-    std::string date, time, gender = "male", now, settings = "saved", fields, png;
+    std::string date, time, gender = "male", now, settings = "saved", fields, png, flow;
     int board = 0;
     int scale = 1;
     bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false;
@@ -66,14 +68,14 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
 }
 
 int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings, const Clock& clock,
-             const ChartFieldFilter& filter)
+             const ChartFieldFilter& filter, const std::optional<SystemTime>& flowMoment)
 {
     std::string line;
     ChartJsonWriter json;
     RecordingMessageBox messages;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        ChartBatchLine(line, state, settings, clock, messages, filter, json);
+        ChartBatchLine(line, state, settings, clock, messages, filter, json, flowMoment ? &*flowMoment : nullptr);
         const std::string_view text = json.Text();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.put('\n');
@@ -96,6 +98,9 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.add_option("--board", o.board, "board mode 0 天盤, 1 地盤, 2 人盤 (default 0)");
     app.add_flag("--last", o.last, "chart the last input kept in the registry");
     app.add_option("--now", o.now, "the present moment \"YYYY-MM-DD HH:MM\" (default: the local clock)");
+    app.add_option("--flow", o.flow,
+                   "also the flows of the moment \"YYYY-MM-DD HH:MM\", or now (the --now moment); with --batch, "
+                   "of every line without a flow= word");
     app.add_option("--settings", o.settings, "saved, zhongzhou or general (default saved)");
     app.add_flag("--json", o.json, "one JSON object instead of the readable chart");
     app.add_option("--fields", o.fields, "with --json: keep only these keys, comma-separated");
@@ -162,6 +167,11 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
         return Usage(err, "--batch: cannot be used with --date, --last, --png or --tap");
     const auto gender = ParseGender(o.gender);
     if (!gender) return Usage(err, "--gender: expected male or female");
+    std::optional<SystemTime> flowMoment;
+    if (app.count("--flow")) {
+        flowMoment = o.flow == "now" ? std::optional<SystemTime>(clock.Now()) : ParseMoment(o.flow, ' ');
+        if (!flowMoment) return Usage(err, "--flow: expected \"YYYY-MM-DD HH:MM\" or now");
+    }
     ChartFieldFilter filter;
     if (std::string unknown; !o.fields.empty() && !filter.Parse(o.fields, unknown))
         return Usage(err, "--fields: unknown key \"" + unknown + "\"");
@@ -178,7 +188,7 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     if (o.settings == "zhongzhou") UseDefaultSet(settings, ZhongzhouDefaults);
     if (o.settings == "general") UseDefaultSet(settings, GeneralDefaults);
 
-    if (o.batch) return RunBatch(in, out, state, settings, clock, filter);
+    if (o.batch) return RunBatch(in, out, state, settings, clock, filter, flowMoment);
 
     if (!o.last) {
         if (o.date.empty()) {
@@ -214,11 +224,18 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
         if (!ApplyTaps(state, settings, o.taps, problem)) return Usage(err, "--tap: " + problem);
     }
 
+    Flow flow;
+    if (ok && flowMoment && !ComputeFlow(state, settings, *flowMoment, flow))
+        return Usage(err, "--flow: the calendar cannot convert the moment (it serves " +
+                              std::to_string(kFirstServedYear) + " to " + std::to_string(kLastServedYear) + ")");
+    ChartFlights flights;
+    ComputeFlights(state, settings, flights);
+
     if (o.json) {
         ChartJsonWriter json;
-        out << json.Chart(state, ok, messages, filter) << "\n";
+        out << json.Chart(state, ok, messages, filter, {&flights, flowMoment ? &flow : nullptr}) << "\n";
     } else {
-        out << FormatChartText(state, settings, ok);
+        out << FormatChartText(state, settings, ok, flowMoment ? &flow : nullptr);
         PrintMessages(err, messages);
     }
     if (!o.png.empty()) {

@@ -422,10 +422,13 @@ constexpr std::array kKeys{
 #undef TWF_KEY
 #undef TWF_KEY_AS
 
-// "ok" and "messages" come first and are filtered like the others.
+// "ok" and "messages" come first and are filtered like the others; the keys of the extras come
+// last.
 constexpr std::size_t kOkField = kKeys.size();
 constexpr std::size_t kMessagesField = kKeys.size() + 1;
-static_assert(kKeys.size() + 2 <= kChartJsonFieldCapacity, "raise kChartJsonFieldCapacity");
+constexpr std::size_t kFlightsField = kKeys.size() + 2;
+constexpr std::size_t kFlowField = kKeys.size() + 3;
+static_assert(kKeys.size() + 4 <= kChartJsonFieldCapacity, "raise kChartJsonFieldCapacity");
 
 // "name": of every key, padded for PutPadded.
 struct KeyText {
@@ -458,6 +461,100 @@ constexpr std::array<ChartJsonMember, kKeys.size()> kMembers = [] {
     return members;
 }();
 
+// ---- The extras ----
+
+char* PutFour(char* at, const FourStars& values)
+{
+    *at++ = '[';
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k) *at++ = ',';
+        at = PutInt(at, values[k]);
+    }
+    *at++ = ']';
+    return at;
+}
+
+// {"stem":s,"stars":[…],"targets":[…],"self":[…],"strikes":p}
+constexpr std::size_t kFlightsMaxSize =
+    2 + kPalaceCount * (sizeof("{\"stem\":,\"stars\":,\"targets\":,\"self\":,\"strikes\":}") + 2 * 7 + 2 * (2 + 4 * 7) +
+                        (2 + 4 * 6));
+
+char* PutFlights(char* at, const ChartFlights& flights)
+{
+    *at++ = '[';
+    for (std::size_t p = 0; p < flights.size(); ++p) {
+        const PalaceFlights& f = flights[p];
+        if (p) *at++ = ',';
+        at = PutLiteral(at, "{\"stem\":");
+        at = PutInt(at, f.stem);
+        at = PutLiteral(at, ",\"stars\":");
+        at = PutFour(at, f.stars);
+        at = PutLiteral(at, ",\"targets\":");
+        at = PutFour(at, f.targets);
+        at = PutLiteral(at, ",\"self\":[");
+        for (std::size_t k = 0; k < f.self.size(); ++k) {
+            if (k) *at++ = ',';
+            at = f.self[k] ? PutLiteral(at, "true") : PutLiteral(at, "false");
+        }
+        at = PutLiteral(at, "],\"strikes\":");
+        at = PutInt(at, f.strikes);
+        *at++ = '}';
+    }
+    *at++ = ']';
+    return at;
+}
+
+// {"palace":p,"stem":s,"branch":b,"stars":[…],"targets":[…]: the level's members, without the
+// closing brace, so that the decade and the minor limit can add theirs.
+char* PutLevel(char* at, const FlowPeriod& level)
+{
+    at = PutLiteral(at, "{\"palace\":");
+    at = PutInt(at, level.palace);
+    at = PutLiteral(at, ",\"stem\":");
+    at = PutInt(at, level.stem);
+    at = PutLiteral(at, ",\"branch\":");
+    at = PutInt(at, level.branch);
+    at = PutLiteral(at, ",\"stars\":");
+    at = PutFour(at, level.stars);
+    at = PutLiteral(at, ",\"targets\":");
+    return PutFour(at, level.targets);
+}
+
+constexpr std::size_t kFlowMaxSize = 2048;
+
+char* PutFlow(char* at, const Flow& flow)
+{
+    if (!flow.valid) return PutLiteral(at, "null");
+    at = PutLiteral(at, "{\"moment\":");
+    at = Json<SystemTime>::Put(at, flow.moment);
+    at = PutLiteral(at, ",\"lunar\":{\"year\":");
+    at = PutInt(at, flow.lunar.year);
+    at = PutLiteral(at, ",\"month\":");
+    at = PutInt(at, flow.lunar.month);
+    at = PutLiteral(at, ",\"day\":");
+    at = PutInt(at, flow.lunar.day);
+    at = flow.lunar.leap != 0 ? PutLiteral(at, ",\"leap\":true}") : PutLiteral(at, ",\"leap\":false}");
+    at = PutLiteral(at, ",\"decade\":");
+    at = PutLevel(at, flow.Level(FlowLevel::Decade));
+    at = PutLiteral(at, ",\"ages\":[");
+    at = PutInt(at, flow.decadeFirstAge);
+    *at++ = ',';
+    at = PutInt(at, flow.decadeLastAge);
+    at = PutLiteral(at, "]},\"minorLimit\":");
+    at = PutLevel(at, flow.Level(FlowLevel::MinorLimit));
+    at = PutLiteral(at, ",\"age\":");
+    at = PutInt(at, flow.age);
+    at = PutLiteral(at, "},\"year\":");
+    at = PutLevel(at, flow.Level(FlowLevel::Year));
+    at = PutLiteral(at, "},\"month\":");
+    at = PutLevel(at, flow.Level(FlowLevel::Month));
+    at = PutLiteral(at, "},\"day\":");
+    at = PutLevel(at, flow.Level(FlowLevel::Day));
+    at = PutLiteral(at, "},\"hour\":");
+    at = PutLevel(at, flow.Level(FlowLevel::Hour));
+    return PutLiteral(at, "}}");
+}
+
 char* PutKey(char* at, std::string_view name, bool& first)
 {
     if (!first) *at++ = ',';
@@ -472,12 +569,14 @@ char* PutKey(char* at, std::string_view name, bool& first)
 
 }  // namespace
 
-std::size_t ChartJsonFieldCount() { return kKeys.size() + 2; }
+std::size_t ChartJsonFieldCount() { return kKeys.size() + 4; }
 
 std::string_view ChartJsonFieldName(std::size_t field)
 {
     if (field == kOkField) return "ok";
     if (field == kMessagesField) return "messages";
+    if (field == kFlightsField) return "flyingTransformations";
+    if (field == kFlowField) return "flow";
     return field < kKeys.size() ? kKeys[field].name : std::string_view{};
 }
 
@@ -507,7 +606,7 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 ChartJsonWriter::ChartJsonWriter() : buffer_(std::max(kStartCapacity, 2 * (kKeysMaxSize + kSlack)), '\0') {}
 
 std::string_view ChartJsonWriter::Chart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
-                                        const ChartFieldFilter& filter)
+                                        const ChartFieldFilter& filter, const ChartJsonExtras& extras)
 {
     char* at = Room(buffer_, buffer_.data(), sizeof("{\"ok\":false,\"messages\":["));
     bool first = true;
@@ -538,6 +637,17 @@ std::string_view ChartJsonWriter::Chart(const ChartState& state, bool ok, const 
         at = kKeys[f].put(at, state);
         assert(static_cast<std::size_t>(at - value) <= kKeys[f].maxSize);
     }
+    if (extras.flights != nullptr && filter.Keeps(kFlightsField)) {
+        at = Room(buffer_, at, sizeof("\"flyingTransformations\":") + 1 + kFlightsMaxSize);
+        at = PutKey(at, "flyingTransformations", first);
+        at = PutFlights(at, *extras.flights);
+    }
+    if (extras.flow != nullptr && filter.Keeps(kFlowField)) {
+        at = Room(buffer_, at, sizeof("\"flow\":") + 1 + kFlowMaxSize);
+        at = PutKey(at, "flow", first);
+        at = PutFlow(at, *extras.flow);
+    }
+    at = Room(buffer_, at, 1);
     *at++ = '}';
     size_ = static_cast<std::size_t>(at - buffer_.data());
     return Text();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/flows.h"
+#include "engine/flying_transformations.h"
 #include "model/chart_state.h"
 #include "platform/message_box.h"
 
@@ -27,6 +29,14 @@ private:
     std::bitset<kChartJsonFieldCapacity> keep_;
 };
 
+// What a chart's object carries beyond ChartState, after its keys: "flyingTransformations", the
+// flights of the twelve palaces, and "flow", a flow of the chart; each is written when it is given
+// (and kept by the filter).
+struct ChartJsonExtras {
+    const ChartFlights* flights = nullptr;
+    const Flow* flow = nullptr;
+};
+
 // Composes JSON texts in a buffer of its own, reused from one text to the next. The buffer starts
 // larger than any chart's text and grows before a piece that would not fit, so nothing is ever
 // cut; once it holds a chart, writing another allocates nothing. A text stays valid until the
@@ -37,7 +47,7 @@ public:
 
     // The chart's object, without a trailing newline.
     std::string_view Chart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
-                           const ChartFieldFilter& filter);
+                           const ChartFieldFilter& filter, const ChartJsonExtras& extras = {});
     // {"error":"…"} for a line the batch reader could not read.
     std::string_view Error(std::string_view error);
 

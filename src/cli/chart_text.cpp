@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/flows.h"
+#include "engine/flying_transformations.h"
 #include "model/vocabulary.h"
 #include "platform/utf8.h"
 
@@ -56,9 +58,99 @@ void LunarDay(TextOut& t, int d)
 
 std::u16string_view HourName(int position) { return BranchNames[BranchOfPosition(position)]; }
 
+std::u16string_view PositionName(int p) { return p >= 0 && p < kPalaceCount ? HourName(p) : u"無"; }
+
+void StemBranch(TextOut& t, int stem, int branch)
+{
+    if (stem >= 0 && stem < 10 && branch >= 0 && branch < 12) t << StemNames[stem] << BranchNames[branch];
+}
+
+// "化祿天同→午　化權天機→戌　…"; a flight into `home` is marked 自化.
+void FourFlights(TextOut& t, const FourStars& stars, const FourStars& targets, int home)
+{
+    for (std::size_t k = 0; k < stars.size(); ++k) {
+        if (k > 0) t << u"　";
+        t << StarCatalogue[static_cast<std::size_t>(star::HuaLu) + k].fullName;
+        if (stars[k] < 0 || stars[k] >= kStarCatalogueSize) {
+            t << u"無";
+            continue;
+        }
+        t << StarCatalogue[stars[k]].fullName << u"→" << PositionName(targets[k]);
+        if (home >= 0 && targets[k] == home) t << u"（自化）";
+    }
+}
+
+// "巳宮田宅" for a position.
+void PalaceName(TextOut& t, const ChartState& s, int p)
+{
+    t << PositionName(p) << u"宮" << PalaceRoleFull[s.palaceRole[static_cast<std::size_t>(p)] % 12];
+}
+
+void FlightTable(TextOut& t, const ChartState& s, const ChartSettings& settings)
+{
+    ChartFlights flights;
+    ComputeFlights(s, settings, flights);
+    t << u"\n宮干四化\n";
+    for (const PalaceFlights& f : flights) {
+        StemBranch(t, f.stem, BranchOfPosition(f.palace));
+        t << PalaceRoleFull[s.palaceRole[static_cast<std::size_t>(f.palace)] % 12] << u"　";
+        FourFlights(t, f.stars, f.targets, f.palace);
+        t << u"　忌沖" << PositionName(f.strikes) << "\n";
+    }
+}
+
+// One line per level of the flow.
+void FlowLines(TextOut& t, const ChartState& s, const Flow& flow)
+{
+    const SystemTime& m = flow.moment;
+    t << u"\n運限：" << m.year << u"年" << m.month << u"月" << m.day << u"日" << m.hour << u"時" << m.minute
+      << u"分　農曆" << StemNames[StemOf(flow.lunar.year)] << BranchNames[BranchOf(flow.lunar.year)] << u"年"
+      << (flow.lunar.leap ? u"閏" : u"") << kMonthNames[(flow.lunar.month + 11) % 12];
+    LunarDay(t, flow.lunar.day);
+    t << HourName(flow.hour) << u"時\n";
+    constexpr std::array<std::u16string_view, kFlowLevelCount> kLevelNames{u"大限", u"小限", u"流年",
+                                                                           u"流月", u"流日", u"流時"};
+    for (int k = 0; k < kFlowLevelCount; ++k) {
+        const FlowPeriod& level = flow.levels[static_cast<std::size_t>(k)];
+        t << kLevelNames[static_cast<std::size_t>(k)] << u"：";
+        if (level.palace < 0) {
+            t << u"無\n";
+            continue;
+        }
+        switch (static_cast<FlowLevel>(k)) {
+            case FlowLevel::Decade:
+                t << flow.decadeFirstAge << "-" << flow.decadeLastAge << u"歲";
+                break;
+            case FlowLevel::MinorLimit:
+                t << flow.age << u"歲";
+                break;
+            case FlowLevel::Year:
+                t << flow.lunar.year << u"年　" << flow.age << u"歲";
+                break;
+            case FlowLevel::Month:
+                t << (flow.lunar.leap ? u"閏" : u"") << kMonthNames[(flow.lunar.month + 11) % 12];
+                if (flow.month != flow.lunar.month) t << u"（作" << kMonthNames[(flow.month + 11) % 12] << u"）";
+                break;
+            case FlowLevel::Day:
+                LunarDay(t, flow.lunar.day);
+                break;
+            case FlowLevel::Hour:
+                t << HourName(flow.hour) << u"時";
+                break;
+        }
+        t << u"　";
+        PalaceName(t, s, level.palace);
+        t << u"　";
+        StemBranch(t, level.stem, level.branch);
+        t << u"　";
+        FourFlights(t, level.stars, level.targets, -1);
+        t << "\n";
+    }
+}
+
 }  // namespace
 
-std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok)
+std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok, const Flow* flow)
 {
     TextOut t;
     const SystemTime& b = ChartMoment(s);
@@ -112,6 +204,8 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
         }
         t << "\n";
     }
+    FlightTable(t, s, settings);
+    if (flow != nullptr && flow->valid) FlowLines(t, s, *flow);
     return t.Take();
 }
 
