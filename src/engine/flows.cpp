@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "calendar/birth_moment.h"
 #include "calendar/day_numbers.h"
 #include "engine/chart_steps.h"
 #include "engine/engine_tables.h"
@@ -42,24 +43,6 @@ FlowPeriod PalacePeriod(const ChartState& state, const ChartSettings& settings, 
 }
 
 FlowPeriod& LevelOf(Flow& flow, FlowLevel level) noexcept { return flow.levels[static_cast<std::size_t>(level)]; }
-
-// A Gregorian date and time moved by a number of minutes.
-SystemTime AddMinutes(const SystemTime& t, int minutes) noexcept
-{
-    int32_t day = DateToDayNumber(t.year, t.month, t.day);
-    int total = t.hour * 60 + t.minute + minutes;
-    day += total / kMinutesPerDay;
-    total %= kMinutesPerDay;
-    if (total < 0) {
-        total += kMinutesPerDay;
-        --day;
-    }
-    SystemTime moved = t;
-    DayNumberToDate(day, moved);
-    moved.hour = static_cast<uint16_t>(total / 60);
-    moved.minute = static_cast<uint16_t>(total % 60);
-    return moved;
-}
 
 bool HasLeapMonth(int year, int month) noexcept { return LeapMonthOf(year) == month; }
 
@@ -146,6 +129,19 @@ bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const S
     if (!IsServedYear(moment.year) || !GregorianToLunar(moment, lunar, pillars, terms).converted) {
         flow.valid = false;
         return false;
+    }
+    // 夜子換日: from 23:00 the flow stands in the next day, with its lunar date and day pillar; the
+    // 子 hour's stem is already that day's. At the end of the served years the day stays.
+    if (settings.ziHourRule == static_cast<int16_t>(ZiHourRule::NextDay) && moment.hour == 23) {
+        const SystemTime nextDay = AddMinutes(moment, 60);
+        LunarDate nextLunar;
+        FourPillars nextPillars;
+        SolarTermMemory nextTerms = terms;
+        if (IsServedYear(nextDay.year) && GregorianToLunar(nextDay, nextLunar, nextPillars, nextTerms).converted) {
+            lunar = nextLunar;
+            pillars.dayStem = nextPillars.dayStem;
+            pillars.dayBranch = nextPillars.dayBranch;
+        }
     }
     Flow f;
     f.valid = true;

@@ -44,9 +44,10 @@ struct Flow {
     const FlowPeriod& Level(FlowLevel level) const noexcept { return levels[static_cast<std::size_t>(level)]; }
 };
 
-// The flow of `moment` on the chart in `state` (placed by PlaceChart) under `settings`. Returns
-// false, leaving `flow.valid` false, when the chart's calendar cannot convert the moment or its
-// Gregorian year lies outside kFirstServedYear..kLastServedYear.
+// The flow of `moment` on the chart in `state` (placed by PlaceChart) under `settings`, whose
+// leap-month rule places the days of a leap month and whose 夜子 rule says which day 23:00 to
+// 23:59 belongs to. Returns false, leaving `flow.valid` false, when the chart's calendar cannot
+// convert the moment or its Gregorian year lies outside kFirstServedYear..kLastServedYear.
 bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const SystemTime& moment, Flow& flow) noexcept;
 
 // Moves the flow's moment one step of `level` forward (`forward` true) or back and computes the

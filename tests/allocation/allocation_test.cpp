@@ -171,7 +171,12 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
                                   Moment(2033, 12, 22, 11, 0), Moment(1901, 2, 19, 1, 0)};
     const FlowLevel levels[] = {FlowLevel::Hour, FlowLevel::Day,        FlowLevel::Month,
                                 FlowLevel::Year, FlowLevel::MinorLimit, FlowLevel::Decade};
-    for (const ChartSettings& s : settings) {
+    std::vector<ChartSettings> all = settings;
+    for (ChartSettings s : settings) {
+        s.ziHourRule = static_cast<int16_t>(ZiHourRule::NextDay);  // the late 子 hour takes the next day
+        all.push_back(s);
+    }
+    for (const ChartSettings& s : all) {
         for (const Birth& b : kBirths) {
             ChartState chart;
             chart.gender = b.gender;

@@ -140,6 +140,31 @@ TEST_F(Flows, EveryLevelAtTheTellingMoments)
     }
 }
 
+// Under 夜子換日 23:00 to 23:59 is the 子 hour of the next day: its lunar date, day pillar and
+// palace; 22:59 and 00:30 are as under the other rule.
+TEST_F(Flows, TheLateRatHourFollowsTheChartsRule)
+{
+    struct Case {
+        SystemTime moment;
+        int rule, lunarDay;
+        const char* dayAndHour;
+    };
+    const Case cases[] = {
+        {Moment(2024, 2, 10, 23, 30), 0, 1, "辰 甲辰 | 辰 丙子"},
+        {Moment(2024, 2, 10, 23, 30), 1, 2, "巳 乙巳 | 巳 丙子"},
+        {Moment(2024, 2, 10, 22, 59), 1, 1, "辰 甲辰 | 卯 乙亥"},
+        {Moment(2024, 2, 11, 0, 30), 1, 2, "巳 乙巳 | 巳 丙子"},
+        {Moment(2024, 2, 9, 23, 0), 1, 1, "辰 甲辰 | 辰 甲子"},
+    };
+    for (const Case& c : cases) {
+        settings.ziHourRule = static_cast<int16_t>(c.rule);
+        const Flow f = FlowAt(c.moment);
+        EXPECT_EQ(f.lunar.day, c.lunarDay) << c.moment.day << " " << c.moment.hour << " rule " << c.rule;
+        EXPECT_EQ(LevelText(f.Level(FlowLevel::Day)) + " | " + LevelText(f.Level(FlowLevel::Hour)), c.dayAndHour)
+            << c.moment.day << " " << c.moment.hour << " rule " << c.rule;
+    }
+}
+
 // Each level's four stars are those of its stem, landing where the stars stand.
 TEST_F(Flows, EachLevelCarriesTheFlightsOfItsStem)
 {
