@@ -95,6 +95,15 @@ void CommandInput(CommandContext& c, const DateEntryFields& confirmed)
     Recalculate(c);
 }
 
+void CommandInput(CommandContext& c, const DateEntryResult& confirmed)
+{
+    c.state.birthPlace = confirmed.birth.place;
+    c.state.birthCorrection = confirmed.birth.correction >= 0 && confirmed.birth.correction < kBirthCorrectionCount
+                                  ? confirmed.birth.correction
+                                  : int16_t{0};
+    CommandInput(c, confirmed.fields);
+}
+
 void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed)
 {
     UnpackOptions(confirmed.options, c.settings);

@@ -4,6 +4,7 @@
 // repaint to the caller (every command repaints, confirmed or not). The dialogs are run by the
 // window; these take what a confirmed dialog handed back.
 
+#include "dateentry/birth_moment_preview.h"
 #include "dateentry/date_entry_rules.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
@@ -27,6 +28,9 @@ void CommandNow(CommandContext& c);
 // "輸入" confirmed: the entered moment (a lunar one converted first); a moment that does not
 // convert keeps the previous birth moment, but the entered gender is taken either way.
 void CommandInput(CommandContext& c, const DateEntryFields& confirmed);
+// The same from the dialog with the birthplace strip: its birthplace and correction become the
+// chart's first. The entered moment stays the clock time; Recompute casts the chart from it.
+void CommandInput(CommandContext& c, const DateEntryResult& confirmed);
 
 // "設定" confirmed: the dialog's working copies become the settings.
 void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed);

@@ -147,6 +147,34 @@ DateEntryFields Fields(int y, int mo, int d, int h, int mi, bool lunar, bool lea
     return f;
 }
 
+TEST_F(ViewCommands, InputWithABirthplaceKeepsTheClockTimeAndCastsTheChartFromIt)
+{
+    DateEntryResult entry{Fields(1988, 6, 1, 11, 30, false, false, 0), {}};
+    entry.birth.place.name.assign(u"北京");
+    entry.birth.place.longitude = 116.40;
+    entry.birth.place.latitude = 39.91;
+    entry.birth.place.timeZone.assign("Asia/Shanghai");
+    entry.birth.correction = 1;  // daylight saving off: 10:30 China Standard Time
+    CommandInput(context, entry);
+    EXPECT_EQ(state.birthPlace, entry.birth.place);
+    EXPECT_EQ(state.birthCorrection, 1);
+    EXPECT_EQ(Moment(state.birthTime.year, state.birthTime.month, state.birthTime.day, state.birthTime.hour,
+                     state.birthTime.minute),
+              Moment(1988, 6, 1, 11, 30));
+    EXPECT_EQ(state.correctionMinutes, -60);
+    EXPECT_EQ(state.castTime.hour, 10);
+    EXPECT_EQ(state.hourPosition, 5);  // 巳 by the corrected 10:30; the clock's 11:30 is 午
+    // The hour steps move the clock time; the cast moment follows.
+    HourStepForward(context);
+    EXPECT_EQ(state.birthTime.hour, 13);
+    EXPECT_EQ(state.castTime.hour, 12);
+    EXPECT_EQ(state.hourPosition, 6);  // 午
+
+    entry.birth.correction = 7;  // a damaged correction is none
+    CommandInput(context, entry);
+    EXPECT_EQ(state.birthCorrection, 0);
+}
+
 TEST_F(ViewCommands, InputTakesGregorianAndLunarMoments)
 {
     Birth(1990, 5, 5, 5, 5);

@@ -237,6 +237,7 @@ void DateEntryDialog::ShowState()
 
     notice_->setText(ToQString(state_.notice));
     notice_->setVisible(state_.noticeVisible);
+    if (placeButton_ != nullptr) ShowBirthStrip();
 }
 
 void DateEntryDialog::accept()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "dateentry/birth_moment_preview.h"
 #include "dateentry/date_entry_rules.h"
 #include "platform/system_time.h"
 
@@ -27,6 +28,10 @@ public:
     // Opens on a Gregorian birth moment and gender. `scale` (1 or more) multiplies every pixel
     // rectangle of the template and the font.
     DateEntryDialog(const SystemTime& birthTime, int16_t gender, QWidget* parent = nullptr, int scale = 1);
+    // The same with a strip below the template's controls: the birthplace, the correction and the
+    // moment the chart will be cast for (date_entry_birth_strip.cpp).
+    DateEntryDialog(const SystemTime& birthTime, int16_t gender, const BirthMomentChoice& birth,
+                    QWidget* parent = nullptr, int scale = 1);
 
     const DateEntryState& State() const { return state_; }
     // The raw selections once the dialog was confirmed; nothing before or after "取消".
@@ -42,6 +47,12 @@ public:
     QLabel* Notice() const { return notice_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     QPushButton* ConfirmButton() const { return confirmButton_; }
+    // The birthplace strip; null without it.
+    const BirthMomentChoice& BirthChoice() const { return birth_; }
+    QPushButton* PlaceButton() const { return placeButton_; }
+    QLabel* PlaceLabel() const { return placeLabel_; }
+    QComboBox* CorrectionPicker() const { return correctionPicker_; }
+    QLabel* CastPreviewLabel() const { return castPreview_; }
 
 public slots:
     void accept() override;  // takes the result, only while "確定" is shown
@@ -55,6 +66,9 @@ private:
     void ConnectControls();
     void ShowState();  // puts the rules' state into the controls without echoing signals back
     QRect Pixels(const DialogRect& rect) const;
+    void AddBirthStrip();
+    void ShowBirthStrip();
+    void ChooseBirthPlace();
 
     int scale_;
     DateEntryState state_;
@@ -70,11 +84,21 @@ private:
     QLabel* notice_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* confirmButton_ = nullptr;
+
+    BirthMomentChoice birth_;
+    QPushButton* placeButton_ = nullptr;
+    QLabel* placeLabel_ = nullptr;
+    QComboBox* correctionPicker_ = nullptr;
+    QLabel* castPreview_ = nullptr;
 };
 
 // Runs the dialog modally on the current birth moment and gender; the raw selections if it ended
 // with "確定".
 std::optional<DateEntryFields> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,
                                                   QWidget* parent = nullptr, int scale = 1);
+// The same with the birthplace strip, opened on `birth`; the selections and the birthplace choice.
+std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,
+                                                  const BirthMomentChoice& birth, QWidget* parent = nullptr,
+                                                  int scale = 1);
 
 }  // namespace twf

@@ -34,8 +34,11 @@ void ChartViewCommands::Run(int commandId)
             CommandNow(c);
             break;
         case kCommandInput:
-            if (const auto fields = RunDateEntryDialog(c.state.birthTime, c.state.gender, parent, scale))
-                CommandInput(c, *fields);
+            if (const auto entry = RunDateEntryDialog(
+                    c.state.birthTime, c.state.gender,
+                    OpeningBirthChoice(c.state.birthPlace, c.settings.defaultBirthPlace, c.state.birthCorrection),
+                    parent, scale))
+                CommandInput(c, *entry);
             break;
         case kCommandSettings:
             if (const auto copies = RunSettingsDialog(c.settings, parent, scale)) CommandSettings(c, *copies);

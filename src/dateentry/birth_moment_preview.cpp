@@ -1,0 +1,81 @@
+#include "dateentry/birth_moment_preview.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "calendar/birth_moment.h"
+
+namespace twf {
+
+namespace {
+
+// "08:47" or, with the date, "05-31 23:47".
+std::u16string ClockText(const SystemTime& moment, bool withDate)
+{
+    std::array<char, 24> digits{};
+    const int length = withDate ? std::snprintf(digits.data(), digits.size(), "%02d-%02d %02d:%02d", moment.month,
+                                                moment.day, moment.hour, moment.minute)
+                                : std::snprintf(digits.data(), digits.size(), "%02d:%02d", moment.hour, moment.minute);
+    return std::u16string(digits.data(), digits.data() + (length > 0 ? length : 0));
+}
+
+// "（−73分）", "（+12分）", "（0分）".
+std::u16string OffsetText(int minutes)
+{
+    std::u16string text = u"（";
+    if (minutes < 0) text += u'\u2212';
+    if (minutes > 0) text += u'+';
+    std::array<char, 12> digits{};
+    const int length = std::snprintf(digits.data(), digits.size(), "%d", minutes < 0 ? -minutes : minutes);
+    text.append(digits.data(), digits.data() + (length > 0 ? length : 0));
+    text += BirthPreviewCaptions.minutes;
+    text += u'）';
+    return text;
+}
+
+}  // namespace
+
+BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPlace& defaultPlace,
+                                     int16_t chartCorrection) noexcept
+{
+    BirthMomentChoice choice;
+    choice.place = chartPlace.IsSet() ? chartPlace : defaultPlace;
+    choice.correction = chartCorrection >= 0 && chartCorrection < kBirthCorrectionCount ? chartCorrection : int16_t{0};
+    return choice;
+}
+
+std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoice& birth)
+{
+    const std::optional<EnteredMoment> entered = ComposeEnteredMoment(fields);
+    if (!entered || !IsValidEntry(*entered, fields.lunar != 0, fields.leap != 0)) return {};
+    const std::optional<int32_t> date = GregorianDateOfEntry(*entered, fields.lunar != 0, fields.leap != 0);
+    if (!date) return {};
+
+    SystemTime moment{};
+    moment.year = static_cast<uint16_t>(*date / 10000);
+    moment.month = static_cast<uint16_t>(*date / 100 % 100);
+    moment.day = static_cast<uint16_t>(*date % 100);
+    moment.hour = static_cast<uint16_t>(entered->hour);
+    moment.minute = static_cast<uint16_t>(entered->minute);
+
+    const int correction = birth.correction >= 0 && birth.correction < kBirthCorrectionCount ? birth.correction : 0;
+    std::u16string text(BirthCorrectionNames[static_cast<std::size_t>(correction)]);
+    text += u' ';
+    if (correction != 0 && !birth.place.IsSet()) return std::u16string(BirthPreviewCaptions.needPlace);
+    if (!birth.place.IsSet()) return text + ClockText(moment, false);
+
+    const std::optional<CastMoment> cast =
+        CastBirthMoment(moment, birth.place, static_cast<BirthCorrection>(correction));
+    if (!cast) return std::u16string(BirthPreviewCaptions.unknownZone);
+    if (correction == 0) {
+        text += ClockText(moment, false);
+        if (cast->daylightSaving) text += BirthPreviewCaptions.localSummer;
+        return text;
+    }
+    const bool otherDay = cast->moment.day != moment.day || cast->moment.month != moment.month;
+    text += ClockText(cast->moment, otherDay);
+    text += OffsetText(cast->offsetMinutes);
+    return text;
+}
+
+}  // namespace twf

@@ -1,0 +1,49 @@
+#pragma once
+// The birthplace and correction chosen in the date entry dialog, and the line that shows, while
+// the user picks digits, what the chart will be cast for ("真太陽時 08:47（−73分）").
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dateentry/date_entry_rules.h"
+#include "model/birth_place.h"
+
+namespace twf {
+
+struct BirthMomentChoice {
+    BirthPlace place{};      // unset: no birthplace
+    int16_t correction = 0;  // BirthCorrection: 0 不校正, 1 扣除夏令, 2 真太陽時
+
+    friend bool operator==(const BirthMomentChoice&, const BirthMomentChoice&) = default;
+};
+
+// What the date entry hands back on "確定" when it offers the birthplace.
+struct DateEntryResult {
+    DateEntryFields fields;
+    BirthMomentChoice birth;
+};
+
+struct BirthPreviewTexts {
+    std::u16string_view place;        // "出生地…", the button that opens the birthplace dialog
+    std::u16string_view correction;   // "校正"
+    std::u16string_view needPlace;    // "須先選出生地"
+    std::u16string_view unknownZone;  // "時區不詳，按鐘點起盤"
+    std::u16string_view localSummer;  // "（當地夏令）"
+    std::u16string_view minutes;      // "分"
+};
+extern const BirthPreviewTexts BirthPreviewCaptions;
+
+// The choice a date entry opens on: the chart's birthplace, else the default one of the settings,
+// with the chart's correction (0 when out of range).
+BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPlace& defaultPlace,
+                                     int16_t chartCorrection) noexcept;
+
+// The line for the digits as they stand: nothing while they are not a valid date; "不校正 10:00"
+// (with "（當地夏令）" when the birthplace's clock kept daylight saving then); under a correction
+// its name, the moment cast for and the minutes it moves ("真太陽時 08:47（−73分）", with the
+// month and day before the time when the date changes); or why no correction can be made.
+std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoice& birth);
+
+}  // namespace twf

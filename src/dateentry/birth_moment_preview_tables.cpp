@@ -1,0 +1,16 @@
+// Texts of the birthplace line of the date entry dialog.
+
+#include "dateentry/birth_moment_preview.h"
+
+namespace twf {
+
+const BirthPreviewTexts BirthPreviewCaptions{
+    .place = u"出生地…",
+    .correction = u"校正",
+    .needPlace = u"須先選出生地",
+    .unknownZone = u"時區不詳，按鐘點起盤",
+    .localSummer = u"（當地夏令）",
+    .minutes = u"分",
+};
+
+}  // namespace twf

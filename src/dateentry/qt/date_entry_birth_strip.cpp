@@ -1,0 +1,105 @@
+// The birthplace strip of the date entry dialog: below the template's controls, a button that
+// opens the birthplace dialog and shows the place, the correction, and the moment the chart will
+// be cast for, refreshed with every change of the digits.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "calendar/birth_moment.h"
+#include "dateentry/place_dialog_rules.h"
+#include "dateentry/qt/date_entry_dialog.h"
+#include "dateentry/qt/place_dialog.h"
+#include "platform/qt/dialog_units.h"
+
+namespace twf {
+
+namespace {
+
+// The strip's rows, in dialog units below the template's 136.
+constexpr int16_t kStripHeightDlu = 38;
+constexpr DialogRect kStripGround{0, kDialogHeightDlu, kDialogWidthDlu, kStripHeightDlu};
+constexpr DialogRect kPlaceButton{2, 138, 34, 12};
+constexpr DialogRect kPlaceLabel{38, 138, 88, 12};
+constexpr DialogRect kCorrectionPicker{2, 151, 50, 11};
+constexpr DialogRect kCastPreview{2, 163, 124, 10};
+
+QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+DateEntryDialog::DateEntryDialog(const SystemTime& birthTime, int16_t gender, const BirthMomentChoice& birth,
+                                 QWidget* parent, int scale)
+    : DateEntryDialog(birthTime, gender, parent, scale)
+{
+    birth_ = birth;
+    AddBirthStrip();
+    ShowState();
+}
+
+void DateEntryDialog::AddBirthStrip()
+{
+    setFixedSize(DluToPixelsX(kDialogWidthDlu) * scale_, DluToPixelsY(kDialogHeightDlu + kStripHeightDlu) * scale_);
+
+    auto* ground = new QWidget(this);
+    ground->setGeometry(Pixels(kStripGround));
+    ground->setAutoFillBackground(true);
+    QPalette palette = ground->palette();
+    const Rgb colour = DateEntryColours.ground;
+    palette.setColor(QPalette::Window, QColor(colour.r, colour.g, colour.b));
+    ground->setPalette(palette);
+    ground->lower();
+
+    placeButton_ = new QPushButton(ToQString(BirthPreviewCaptions.place), this);
+    placeButton_->setGeometry(Pixels(kPlaceButton));
+    placeLabel_ = new QLabel(this);
+    placeLabel_->setGeometry(Pixels(kPlaceLabel));
+    placeLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    correctionPicker_ = new QComboBox(this);
+    correctionPicker_->setGeometry(Pixels(kCorrectionPicker));
+    for (std::u16string_view name : BirthCorrectionNames) correctionPicker_->addItem(ToQString(name));
+    correctionPicker_->setToolTip(ToQString(BirthPreviewCaptions.correction));
+
+    castPreview_ = new QLabel(this);
+    castPreview_->setGeometry(Pixels(kCastPreview));
+    castPreview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    connect(placeButton_, &QPushButton::clicked, this, &DateEntryDialog::ChooseBirthPlace);
+    connect(correctionPicker_, &QComboBox::activated, this, [this](int item) {
+        if (item >= 0 && item < kBirthCorrectionCount) birth_.correction = static_cast<int16_t>(item);
+        ShowState();
+    });
+}
+
+void DateEntryDialog::ChooseBirthPlace()
+{
+    if (const std::optional<BirthPlace> place = RunPlaceDialog(birth_.place, this, scale_)) birth_.place = *place;
+    ShowState();
+}
+
+void DateEntryDialog::ShowBirthStrip()
+{
+    const std::u16string place = DescribeBirthPlace(birth_.place);
+    placeLabel_->setText(ToQString(place));
+    placeLabel_->setToolTip(ToQString(place));
+    {
+        const QSignalBlocker block(correctionPicker_);
+        correctionPicker_->setCurrentIndex(birth_.correction);
+    }
+    castPreview_->setText(ToQString(CastPreview(state_.fields, birth_)));
+}
+
+std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,
+                                                  const BirthMomentChoice& birth, QWidget* parent, int scale)
+{
+    DateEntryDialog dialog(birthTime, gender, birth, parent, scale);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result()) return std::nullopt;
+    return DateEntryResult{*dialog.Result(), dialog.BirthChoice()};
+}
+
+}  // namespace twf

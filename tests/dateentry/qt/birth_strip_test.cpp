@@ -1,0 +1,196 @@
+// The date entry dialog with its birthplace strip, and the birthplace dialog it opens.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "calendar/places.h"
+#include "dateentry/qt/date_entry_dialog.h"
+#include "dateentry/qt/place_dialog.h"
+#include "support/moments.h"
+
+namespace twf {
+namespace {
+
+using test::Moment;
+
+BirthPlace Listed(std::u16string_view name)
+{
+    const Place* place = FindPlace(name);
+    BirthPlace birth;
+    if (place == nullptr) return birth;
+    birth.name.assign(place->name);
+    birth.longitude = place->longitude;
+    birth.latitude = place->latitude;
+    birth.timeZone.assign(place->timeZone);
+    return birth;
+}
+
+// Once a modal dialog of type T is up, runs `act` on it; `act` must close it.
+template <typename T>
+void WhenModal(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start();
+}
+
+void Pick(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+}
+
+// Types text that the test keyboard has no keys for, as an input method hands it over.
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &press);
+}
+
+void ChooseItem(QComboBox* combo, int item)
+{
+    combo->setCurrentIndex(item);
+    emit combo->activated(item);
+}
+
+TEST(BirthStrip, KeepsEveryControlOfTheTemplateWhereItWasAndAddsItsRowsBelow)
+{
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        DateEntryDialog plain(Moment(2003, 12, 24, 10, 5), 0, nullptr, scale);
+        DateEntryDialog strip(Moment(2003, 12, 24, 10, 5), 0, BirthMomentChoice{}, nullptr, scale);
+        EXPECT_EQ(plain.PlaceButton(), nullptr);
+        ASSERT_NE(strip.PlaceButton(), nullptr);
+        EXPECT_EQ(strip.width(), plain.width());
+        EXPECT_GT(strip.height(), plain.height());
+        for (int i = 0; i < kDigitListCount; ++i) {
+            const auto list = static_cast<DigitList>(i);
+            EXPECT_EQ(strip.DigitListWidget(list)->geometry(), plain.DigitListWidget(list)->geometry()) << i;
+        }
+        for (int i = 0; i < kHeadingCount; ++i) {
+            const auto column = static_cast<Heading>(i);
+            EXPECT_EQ(strip.HeadingLabel(column)->geometry(), plain.HeadingLabel(column)->geometry()) << i;
+        }
+        EXPECT_EQ(strip.GenderList()->geometry(), plain.GenderList()->geometry());
+        EXPECT_EQ(strip.LunarBox()->geometry(), plain.LunarBox()->geometry());
+        EXPECT_EQ(strip.LeapBox()->geometry(), plain.LeapBox()->geometry());
+        EXPECT_EQ(strip.HourPicker()->geometry(), plain.HourPicker()->geometry());
+        EXPECT_EQ(strip.TimeReference()->geometry(), plain.TimeReference()->geometry());
+        EXPECT_EQ(strip.Notice()->geometry(), plain.Notice()->geometry());
+        EXPECT_EQ(strip.CancelButton()->geometry(), plain.CancelButton()->geometry());
+        EXPECT_EQ(strip.ConfirmButton()->geometry(), plain.ConfirmButton()->geometry());
+        // The new rows lie below the template, inside the dialog.
+        for (QWidget* added : std::initializer_list<QWidget*>{strip.PlaceButton(), strip.PlaceLabel(),
+                                                              strip.CorrectionPicker(), strip.CastPreviewLabel()}) {
+            EXPECT_GE(added->geometry().top(), plain.height());
+            EXPECT_LE(added->geometry().bottom(), strip.height());
+        }
+    }
+}
+
+TEST(BirthStrip, ShowsLiveWhatTheChartWillBeCastFor)
+{
+    BirthMomentChoice birth;
+    birth.place = Listed(u"北京");
+    birth.correction = 2;
+    DateEntryDialog dialog(Moment(1988, 6, 1, 10, 0), 0, birth, nullptr, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.PlaceLabel()->text(), QStringLiteral("北京 東經116.40° Asia/Shanghai"));
+    EXPECT_EQ(dialog.CorrectionPicker()->currentText(), QStringLiteral("真太陽時"));
+    EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("真太陽時 08:48（−72分）"));
+
+    Pick(dialog.DigitListWidget(DigitList::YearUnits), QStringLiteral("3"));  // 1983: no daylight saving
+    EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("真太陽時 09:48（−12分）"));
+
+    ChooseItem(dialog.CorrectionPicker(), 1);
+    EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("扣除夏令 10:00（0分）"));
+    EXPECT_EQ(dialog.BirthChoice().correction, 1);
+
+    Pick(dialog.DigitListWidget(DigitList::HourTens), QStringLiteral("2"));
+    Pick(dialog.DigitListWidget(DigitList::HourUnits), QStringLiteral("5"));  // 25:00: not a moment
+    EXPECT_TRUE(dialog.CastPreviewLabel()->text().isEmpty());
+}
+
+TEST(BirthStrip, ThePlaceButtonOpensTheBirthplaceDialogAndTakesItsChoice)
+{
+    DateEntryDialog dialog(Moment(1975, 6, 1, 10, 0), 0, BirthMomentChoice{}, nullptr, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.PlaceLabel()->text(), QStringLiteral("未指定出生地"));
+    ChooseItem(dialog.CorrectionPicker(), 1);
+    EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("須先選出生地"));
+
+    WhenModal<PlaceDialog>([](PlaceDialog& places) {
+        TypeInto(places.SearchField(), QStringLiteral("臺北"));
+        EXPECT_EQ(places.MatchList()->count(), 1);
+        Pick(places.MatchList(), QStringLiteral("臺北（臺灣）"));
+        EXPECT_EQ(places.ZoneField()->text(), QStringLiteral("Asia/Taipei"));
+        QTest::mouseClick(places.ConfirmButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.PlaceButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.BirthChoice().place, Listed(u"臺北"));
+    EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("扣除夏令 09:00（−60分）"));
+
+    // "不指定" clears the place again.
+    WhenModal<PlaceDialog>([](PlaceDialog& places) { QTest::mouseClick(places.NoneButton(), Qt::LeftButton); });
+    QTest::mouseClick(dialog.PlaceButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.BirthChoice().place.IsSet());
+}
+
+TEST(PlaceDialogWindow, ConfirmsOnlyAPlaceTheFieldsMake)
+{
+    PlaceDialog dialog(BirthPlace{});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.ConfirmButton()->isEnabled());  // no place
+    QTest::keyClicks(dialog.LongitudeField(), QStringLiteral("100.5"));
+    EXPECT_FALSE(dialog.ConfirmButton()->isEnabled());
+    EXPECT_EQ(dialog.Summary()->text(), QStringLiteral("請輸入時區，例如 Asia/Taipei"));
+    QTest::keyClicks(dialog.ZoneField(), QStringLiteral("Asia/Bangkok"));
+    EXPECT_TRUE(dialog.ConfirmButton()->isEnabled());
+    QTest::mouseClick(dialog.ConfirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_TRUE(dialog.Result()->name.empty());
+    EXPECT_DOUBLE_EQ(dialog.Result()->longitude, 100.5);
+    EXPECT_EQ(dialog.Result()->timeZone.view(), "Asia/Bangkok");
+}
+
+TEST(PlaceDialogWindow, ListsTheMatchesOfWhatIsTyped)
+{
+    PlaceDialog dialog(Listed(u"香港"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.SearchField()->text(), QStringLiteral("香港"));
+    ASSERT_EQ(dialog.MatchList()->count(), 1);
+    EXPECT_EQ(dialog.MatchList()->currentRow(), 0);
+    dialog.SearchField()->clear();
+    TypeInto(dialog.SearchField(), QStringLiteral("濱"));
+    ASSERT_EQ(dialog.MatchList()->count(), 3);
+    EXPECT_EQ(dialog.MatchList()->item(0)->text(), QStringLiteral("濱州（山東）"));
+    EXPECT_EQ(dialog.MatchList()->item(2)->text(), QStringLiteral("橫濱（日本）"));
+}
+
+}  // namespace
+}  // namespace twf
