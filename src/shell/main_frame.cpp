@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "platform/qt/bitmaps.h"
+#include "shell/birth_moment_label.h"
 #include "shell/tarnwickfold_doc.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
@@ -148,6 +149,7 @@ bool CMainFrame::Create()
     addActions({savePicture_, copyPicture_, quit_, zoomIn_, zoomOut_});
 
     statusBar()->setSizeGripEnabled(false);  // shows the menu item's prompt
+    if (view_) statusBar()->addPermanentWidget(new BirthMomentLabel(*view_, statusBar()));
     setContextMenuPolicy(Qt::NoContextMenu);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     FitToView();

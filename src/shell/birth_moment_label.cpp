@@ -1,0 +1,42 @@
+#include "shell/birth_moment_label.h"
+
+#include <QEvent>
+
+#include "view/birth_moment_caption.h"
+#include "view/qt/chart_view.h"
+
+namespace twf {
+
+namespace {
+
+QString ToQString(const std::u16string& text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+BirthMomentLabel::BirthMomentLabel(CTarnwickfoldView& view, QWidget* parent) : QLabel(parent), view_(view)
+{
+    setObjectName(QStringLiteral("birthMoment"));
+    view_.installEventFilter(this);
+    Refresh();
+}
+
+void BirthMomentLabel::Refresh()
+{
+    const BirthMomentCaptionTexts texts = BirthMomentCaption(view_.State());
+    const QString caption = ToQString(texts.caption);
+    if (text() != caption) setText(caption);
+    setToolTip(ToQString(texts.detail));
+    setVisible(!caption.isEmpty());
+}
+
+// Every command ends by repainting the chart: that is when the state may have changed.
+bool BirthMomentLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &view_ && event->type() == QEvent::Paint) Refresh();
+    return QLabel::eventFilter(watched, event);
+}
+
+}  // namespace twf

@@ -1,0 +1,21 @@
+#pragma once
+// What the window shows beside the chart while a birthplace correction is in force: the clock
+// time entered, the birthplace and the minutes the chart's moment differs from it. The chart
+// itself paints the corrected moment.
+
+#include <string>
+
+#include "model/chart_state.h"
+
+namespace twf {
+
+struct BirthMomentCaptionTexts {
+    std::u16string caption;  // short, for the status area: "北京 10:00 −73分"
+    std::u16string detail;   // the whole of it: "鐘點 1988-06-01 10:00，北京，真太陽時 −73分"
+};
+
+// Both texts empty while no correction is in force (no correction chosen, or no birthplace).
+// Reads what Recompute wrote (castTime, correctionMinutes).
+BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state);
+
+}  // namespace twf

@@ -1,0 +1,55 @@
+// The status area's birthplace label: hidden while no correction is in force, and the entered
+// clock time, the place and the offset while one is; the window keeps its size either way.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "shell/birth_moment_label.h"
+#include "shell/main_frame.h"
+#include "shell/tarnwickfold_app.h"
+#include "support/moments.h"
+#include "support/temp_home.h"
+#include "view/qt/chart_view.h"
+
+namespace twf {
+namespace {
+
+TEST(BirthMomentLabel, ShowsTheClockTimeThePlaceAndTheOffsetOnlyWhileACorrectionIsInForce)
+{
+    test::TempHome home;
+    CTarnwickfoldApp app(std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    auto* label = frame->findChild<BirthMomentLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+    const QSize size = frame->size();
+
+    ChartState& state = app.State();
+    state.birthTime = test::Moment(1988, 6, 1, 10, 0);
+    state.birthPlace.name.assign(u"北京");
+    state.birthPlace.longitude = 116.40;
+    state.birthPlace.timeZone.assign("Asia/Shanghai");
+    state.birthCorrection = 1;
+    frame->HourStepForwardAction()->trigger();  // 12:00 on the clock, 11:00 standard time
+    QApplication::processEvents();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("北京 12:00 −60分"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("鐘點 1988-06-01 12:00，北京，扣除夏令 −60分"));
+    EXPECT_EQ(frame->size(), size);
+
+    state.birthCorrection = 0;
+    frame->HourStepForwardAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->isVisible());
+    frame->close();
+}
+
+}  // namespace
+}  // namespace twf
