@@ -19,8 +19,9 @@ inline std::vector<BirthRequest> BenchBirths()
     std::vector<BirthRequest> births = {
         {1901, 1, 1, 0, 0, false, false, 0, 0},      // first Gregorian day, lunar year 1900
         {1901, 1, 1, 0, 0, true, false, 1, 1},       // first lunar day
-        {2034, 12, 31, 23, 59, false, false, 1, 2},  // last Gregorian day, late 子
-        {2034, 12, 30, 23, 30, true, false, 0, 0},   // last day of lunar 2034 (in Gregorian 2035)
+        {2099, 12, 31, 23, 59, false, false, 1, 2},  // last Gregorian day, late 子
+        {2099, 12, 30, 23, 30, true, false, 0, 0},   // last day of lunar 2099 (in Gregorian 2100)
+        {2036, 6, 15, 12, 0, true, true, 1, 1},      // leap 6th month of 2036
         {2000, 2, 29, 12, 0, false, false, 0, 1},
         {1984, 2, 4, 23, 30, false, false, 1, 0},  // late 子 just after 立春
         {1984, 2, 4, 22, 59, false, false, 0, 2},

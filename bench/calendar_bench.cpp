@@ -1,4 +1,4 @@
-// The Gregorian → lunar conversion over every day of 1901..2034, the range of the batch mode.
+// The Gregorian → lunar conversion over every day of 1901..2099, the range of the batch mode.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ void BM_GregorianToLunarEveryDay(benchmark::State& state)
     int64_t days = 0;
     for (auto _ : state) {
         twf::SolarTermMemory memory;
-        for (int year = 1901; year <= 2034; ++year) {
+        for (int year = 1901; year <= 2099; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 for (int day = 1; day <= twf::DaysInMonth(year, month); ++day) {
                     twf::SystemTime t{static_cast<uint16_t>(year),

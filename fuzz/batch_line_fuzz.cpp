@@ -106,14 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     chart.gender = r.gender;
     chart.boardMode = r.boardMode;
     const bool ok = twf::Recompute(chart, g_settings, clock, messages, birth);
-    if (birth.year >= 1901 && birth.year <= 2034) FUZZ_CHECK(ok);
+    if (birth.year >= 1901 && birth.year <= 2099) FUZZ_CHECK(ok);
     if (!ok) FUZZ_CHECK(messages.Count() >= 1);
     if (ok) {
         CheckChart(chart);
         if (r.lunar) {
             FUZZ_CHECK(chart.lunarYear == r.year && chart.lunarMonth == r.month && chart.lunarDay == r.day);
             FUZZ_CHECK(chart.lunarLeap == (r.leap ? 1 : 0));
-        } else if (birth.year >= 1901 && birth.year <= 2034) {
+        } else if (birth.year >= 1901 && birth.year <= 2099) {
             twf::SystemTime back;
             FUZZ_CHECK(
                 twf::LunarToGregorian(chart.lunarYear, chart.lunarMonth, chart.lunarDay, chart.lunarLeap != 0, back));

@@ -28,7 +28,7 @@ constexpr twf::SystemTime kNow{2024, 3, 5, 15, 10, 20, 42, 123};
 void CheckInRange(const twf::ChartSettings& settings, const twf::ChartState& state)
 {
     const twf::SystemTime& t = state.birthTime;
-    FUZZ_CHECK(t.year >= 1901 && t.year <= 2034);
+    FUZZ_CHECK(t.year >= 1901 && t.year <= 2099);
     FUZZ_CHECK(t.month >= 1 && t.month <= 12);
     FUZZ_CHECK(t.day >= 1 && t.day <= twf::DaysInMonth(t.year, t.month));
     FUZZ_CHECK(t.hour <= 23 && t.minute <= 59);

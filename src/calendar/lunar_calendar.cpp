@@ -8,7 +8,7 @@ namespace {
 using MonthRow = std::array<MonthCode, kMonthSlots>;
 
 // The search never settles above the 立春 of the last term year: entry r + 1 must exist and be read.
-constexpr int kLastSearchPosition = (kTermYears - 1) * 12;  // 1620
+constexpr int kLastSearchPosition = (kTermYears - 1) * 12;  // 2400, the 立春 of 2100
 
 constexpr int Mod(int a, int n) noexcept { return ((a % n) + n) % n; }
 
@@ -102,7 +102,7 @@ bool IsBefore(int32_t date, int32_t time, const TermMoment& term) noexcept
     return date < term.date || (date == term.date && time < term.time);
 }
 
-// The position r with entry r ≤ moment < entry r + 1, for r in [0, 1620]. Starts at the term
+// The position r with entry r ≤ moment < entry r + 1, for r in [0, kLastSearchPosition]. Starts at the term
 // that usually opens the moment's Gregorian month and steps from there.
 std::optional<int> FindSectionalTerm(const SystemTime& t) noexcept
 {

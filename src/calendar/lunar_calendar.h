@@ -16,7 +16,7 @@ namespace twf {
 // date of the lunar year of that number converts both ways. The first table year begins before
 // its 立春 and the last term year ends at its 驚蟄, so both stand outside.
 inline constexpr int kFirstServedYear = kCalendarFirstYear + 1;    // 1901
-inline constexpr int kLastServedYear = kCalendarLastTermYear - 1;  // 2034
+inline constexpr int kLastServedYear = kCalendarLastTermYear - 1;  // 2099
 
 constexpr bool IsServedYear(int year) noexcept { return year >= kFirstServedYear && year <= kLastServedYear; }
 

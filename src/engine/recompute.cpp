@@ -1,5 +1,8 @@
 #include "engine/recompute.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "calendar/birth_moment.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
@@ -11,7 +14,7 @@ namespace twf {
 namespace {
 
 // Runs the Gregorian → lunar conversion and writes its results into the calendar fields.
-bool ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = ZiHourRule::SameDay) noexcept
+LunarConversion ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = ZiHourRule::SameDay) noexcept
 {
     LunarDate lunar;
     FourPillars pillars{state.yearPillarStem,    state.yearPillarBranch, state.monthPillarStem,
@@ -19,7 +22,7 @@ bool ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = 
                         state.hourPillarStem,    state.hourPillarBranch, state.hourPosition};
     SolarTermMemory memory{state.solarTermYear, state.solarTermMonth};
     const LunarConversion result = GregorianToLunar(moment, lunar, pillars, memory);
-    if (!result.converted) return false;
+    if (!result.converted) return result;
     // 夜子換日: from 23:00 the birth belongs to the next day, whose lunar date and day pillar it
     // takes; the 子 hour's stem is already that day's. The solar terms (year and month pillars)
     // still follow the moment itself. At the end of the tables the entered day stands.
@@ -49,7 +52,7 @@ bool ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = 
     state.hourPillarBranch = pillars.hourBranch;
     state.solarTermYear = memory.year;
     state.solarTermMonth = memory.month;
-    return result.ok;
+    return result;
 }
 
 }  // namespace
@@ -58,8 +61,12 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
                const SystemTime& birth) noexcept
 {
     state.nowTime = clock.Now();
-    if (!ConvertInto(state, state.nowTime)) messages.Show(kConversionFailedMessage);
-    state.currentLunarYear = state.lunarYear;
+    const LunarConversion now = ConvertInto(state, state.nowTime);
+    if (!now.ok) messages.Show(kConversionFailedMessage);
+    // A present moment beyond the tables (or a clock set wrong) has no lunar year; its Gregorian
+    // year keeps the ages near the truth.
+    state.currentLunarYear =
+        now.converted ? state.lunarYear : static_cast<int16_t>(std::min<int>(state.nowTime.year, INT16_MAX));
     state.currentYearStem = StemOf(state.currentLunarYear % 60);
     state.currentYearBranch = BranchOf(state.currentLunarYear % 60);
 
@@ -76,7 +83,7 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
             state.daylightSaving = cast->daylightSaving ? 1 : 0;
         }
     }
-    if (!ConvertInto(state, state.castTime, static_cast<ZiHourRule>(settings.ziHourRule))) {
+    if (!ConvertInto(state, state.castTime, static_cast<ZiHourRule>(settings.ziHourRule)).ok) {
         messages.Show(kConversionFailedMessage);
         return false;
     }

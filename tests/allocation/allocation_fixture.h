@@ -22,15 +22,17 @@ struct Birth {
 inline const Birth kBirths[] = {
     {1901, 1, 1, 0, 0, false, false, 0},     {1901, 1, 1, 0, 0, true, false, 1},
     {2034, 12, 31, 23, 59, false, false, 1}, {2034, 12, 30, 23, 30, true, false, 0},
-    {2000, 2, 29, 12, 0, false, false, 0},   {1984, 2, 4, 23, 30, false, false, 1},
-    {1984, 10, 15, 6, 0, true, true, 1},     {2020, 4, 15, 8, 0, true, true, 0},
-    {2023, 2, 1, 23, 10, true, true, 1},     {2033, 11, 1, 23, 45, true, true, 0},
-    {2017, 6, 30, 1, 0, true, true, 0},      {1975, 6, 15, 1, 0, false, false, 1},
-    {1975, 6, 15, 3, 30, false, false, 0},   {1975, 6, 15, 5, 0, false, false, 1},
-    {1975, 6, 15, 7, 59, false, false, 0},   {1975, 6, 15, 9, 0, false, false, 1},
-    {1975, 6, 15, 11, 0, false, false, 0},   {1975, 6, 15, 13, 0, false, false, 1},
-    {1975, 6, 15, 15, 0, false, false, 0},   {1975, 6, 15, 17, 0, false, false, 1},
-    {1975, 6, 15, 19, 0, false, false, 0},   {1975, 6, 15, 21, 0, false, false, 1},
+    {2099, 12, 31, 23, 59, false, false, 1}, {2099, 12, 30, 23, 30, true, false, 0},
+    {2036, 6, 15, 12, 0, true, true, 1},     {2000, 2, 29, 12, 0, false, false, 0},
+    {1984, 2, 4, 23, 30, false, false, 1},   {1984, 10, 15, 6, 0, true, true, 1},
+    {2020, 4, 15, 8, 0, true, true, 0},      {2023, 2, 1, 23, 10, true, true, 1},
+    {2033, 11, 1, 23, 45, true, true, 0},    {2017, 6, 30, 1, 0, true, true, 0},
+    {1975, 6, 15, 1, 0, false, false, 1},    {1975, 6, 15, 3, 30, false, false, 0},
+    {1975, 6, 15, 5, 0, false, false, 1},    {1975, 6, 15, 7, 59, false, false, 0},
+    {1975, 6, 15, 9, 0, false, false, 1},    {1975, 6, 15, 11, 0, false, false, 0},
+    {1975, 6, 15, 13, 0, false, false, 1},   {1975, 6, 15, 15, 0, false, false, 0},
+    {1975, 6, 15, 17, 0, false, false, 1},   {1975, 6, 15, 19, 0, false, false, 0},
+    {1975, 6, 15, 21, 0, false, false, 1},
 };
 
 inline SystemTime MomentOf(const Birth& b)

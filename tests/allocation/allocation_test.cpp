@@ -80,7 +80,7 @@ TEST_F(Allocation, RecomputeThatFailsAndReportsIt)
     ChartState chart;
     ASSERT_TRUE(Recompute(chart, settings[0], kPresent, messages, Moment(1990, 5, 5, 5, 5)));
     const ChartState before = chart;
-    for (const SystemTime& bad : {Moment(1899, 12, 31, 12, 0), Moment(2036, 1, 1, 0, 0), Moment(2001, 2, 29, 0, 0),
+    for (const SystemTime& bad : {Moment(1899, 12, 31, 12, 0), Moment(2101, 1, 1, 0, 0), Moment(2001, 2, 29, 0, 0),
                                   Moment(2001, 13, 1, 0, 0), Moment(2001, 1, 1, 24, 0)}) {
         messages.Clear();
         long count = 0;

@@ -41,6 +41,20 @@ bool Follows(const MonthInfo& before, const MonthInfo& after)
     return after.month == before.month % 12 + 1;
 }
 
+constexpr int kLastRowYear = kCalendarFirstYear + kLunarMonthRows - 1;
+constexpr int kLastJanuaryFirstYear = kCalendarFirstYear + kJanuaryFirstEntries - 1;
+
+// The tables span Gregorian 1900..2101 (rows), 1900..2102 (1 January) and the solar-term years
+// 1900..2100.
+TEST(CalendarTables, SpanTheYearsTheCalendarServes)
+{
+    EXPECT_EQ(LunarMonthTable.size(), 202u);
+    EXPECT_EQ(JanuaryFirstTable.size(), 203u);
+    EXPECT_EQ(SectionalTermTable.size(), 12u * 201u);
+    EXPECT_EQ(kLastRowYear, 2101);
+    EXPECT_EQ(kLastJanuaryFirstYear, 2102);
+}
+
 TEST(LunarMonthTable, TellingRows)
 {
     struct Case {
@@ -53,16 +67,17 @@ TEST(LunarMonthTable, TellingRows)
         {2000, {31, 12, 21, 22, 3, 4, 25, 6, 7, 28, 9, 30, 31, 12, 0}},
         {2033, {32, 1, 22, 3, 4, 25, 6, 27, 8, 29, 30, 31, 51, 32, 0}},
         {2034, {51, 32, 1, 22, 3, 4, 25, 6, 27, 8, 29, 30, 11, 32, 0}},
+        {2036, {32, 21, 22, 3, 24, 5, 6, 66, 7, 8, 29, 10, 31, 32, 0}},  // a 30-day leap 6th month
     };
     for (const Case& c : cases) EXPECT_EQ(RowOf(c.year), c.row) << c.year;
 }
 
 TEST(LunarMonthTable, EveryRowIsAContiguousRunOfValidMonths)
 {
-    for (int year = 1900; year <= 2036; ++year) {
+    for (int year = 1900; year <= kLastRowYear; ++year) {
         const Row& row = RowOf(year);
         const int used = UsedSlots(row);
-        const bool full = year == 1919 || year == 1938 || year == 1984;
+        const bool full = year == 1919 || year == 1938 || year == 1984 || year == 2052;
         EXPECT_EQ(used, full ? 15 : 14) << year;
         for (int s = 0; s < kMonthSlots; ++s) {
             if (s < used) {
@@ -80,7 +95,7 @@ TEST(LunarMonthTable, EveryRowIsAContiguousRunOfValidMonths)
 // month, ending in month 12; the months before month 1 are the 11th and 12th of the year before.
 TEST(LunarMonthTable, EveryRowHoldsOneLunarYear)
 {
-    for (int year = 1900; year <= 2036; ++year) {
+    for (int year = 1900; year <= kLastRowYear; ++year) {
         const Row& row = RowOf(year);
         const int used = UsedSlots(row);
         const int first = FirstMonthSlot(row);
@@ -98,10 +113,10 @@ TEST(LunarMonthTable, EveryRowHoldsOneLunarYear)
 
 // Row Y's months before month 1 are the last months of row Y − 1, and 1 January of Y lies at the
 // JanuaryFirstTable day in the first of them: walking row Y − 1 from 1 January of Y − 1 for the
-// days of that year lands there. The 2037 entry is checked against the end of row 2036 alone.
+// days of that year lands there. The last entry is checked against the end of the last row alone.
 TEST(LunarMonthTable, RowsOverlapAndAgreeWithJanuaryFirstTable)
 {
-    for (int year = 1901; year <= 2037; ++year) {
+    for (int year = 1901; year <= kLastJanuaryFirstYear; ++year) {
         const Row& previous = RowOf(year - 1);
         const int previousUsed = UsedSlots(previous);
         int slot = 0;
@@ -118,7 +133,7 @@ TEST(LunarMonthTable, RowsOverlapAndAgreeWithJanuaryFirstTable)
         EXPECT_EQ(entry % 100, day) << year;
         EXPECT_EQ(entry / 100 % 100, landed.month) << year;
         EXPECT_EQ(entry / 10000, year - 1) << year;
-        if (year > 2036) continue;
+        if (year > kLastRowYear) continue;
         const Row& row = RowOf(year);
         const int lead = FirstMonthSlot(row);
         EXPECT_EQ(slot + lead, previousUsed) << year << ": the leading months must end row " << year - 1;
@@ -132,7 +147,7 @@ TEST(JanuaryFirstTable, TellingEntriesAndRanges)
     EXPECT_EQ(JanuaryFirstTable[0], 18991201);
     EXPECT_EQ(JanuaryFirstTable[100], 19991125);
     EXPECT_EQ(JanuaryFirstTable[134], 20331111);  // in the leap 11th month of 2033
-    for (int year = 1900; year <= 2036; ++year) {
+    for (int year = 1900; year <= kLastRowYear; ++year) {
         const int day = JanuaryFirstTable[year - kCalendarFirstYear] % 100;
         EXPECT_GE(day, 1) << year;
         EXPECT_LE(day, DecodeMonthCode(RowOf(year)[0]).length) << year;
@@ -145,8 +160,9 @@ TEST(SectionalTermTable, TellingEntries)
         int r;
         int32_t entry;
     };
-    const Case cases[] = {{0, 2041352},        {1, 3060822},    {2, 4051353},   {84 * 12, 2042319},
-                          {100 * 12, 2042040}, {1621, 3060221}, {1631, 1060243}};
+    const Case cases[] = {
+        {0, 2041352},    {1, 3060822},    {2, 4051353},    {84 * 12, 2042319}, {100 * 12, 2042040},
+        {1621, 3060221}, {1631, 1060243}, {2401, 3052034}, {2411, 1052106}};  // 驚蟄 2100 and the last 小寒, of 2100
     for (const Case& c : cases) EXPECT_EQ(SectionalTermTable[c.r], c.entry) << c.r;
 }
 

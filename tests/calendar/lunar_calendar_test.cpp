@@ -53,6 +53,20 @@ TEST(GregorianToLunar, TellingDates)
         {1985, 1, 21, 1984, 12, 1, false},  // the 12th month in slot 14 of row 1984
         {1984, 12, 31, 1984, 11, 10, false},
         {2035, 12, 31, 2035, 12, 3, false},
+        {2036, 7, 23, 2036, 6, 1, true},  // 2036 has a 30-day leap 6th month
+        {2036, 8, 21, 2036, 6, 30, true},
+        {2099, 12, 31, 2099, 11, 20, false},
+        {2100, 2, 9, 2100, 1, 1, false},
+        {2100, 12, 31, 2100, 12, 1, false},
+        // Reckoned at Beijing mean time, as the almanacs of those years were, these months begin a
+        // day before the new moon's day at UTC+8.
+        {1914, 11, 17, 1914, 10, 1, false},
+        {1914, 12, 10, 1914, 10, 24, false},
+        {1914, 11, 16, 1914, 9, 29, false},
+        {1916, 2, 3, 1916, 1, 1, false},
+        {1916, 2, 2, 1915, 12, 29, false},
+        {1920, 11, 10, 1920, 10, 1, false},
+        {1920, 11, 9, 1920, 9, 29, false},
     };
     for (const Case& c : cases) {
         const Converted out = Convert(test::Moment(c.y, c.m, c.d, 12));
@@ -180,7 +194,7 @@ TEST(LunarToGregorian, FailsForMissingMonthsAndOutOfRangeInput)
         bool leap;
     };
     const Case cases[] = {
-        {2004, 3, 1, true},  {2000, 1, 1, true},   {1899, 12, 1, false}, {2037, 1, 1, false},
+        {2004, 3, 1, true},  {2000, 1, 1, true},   {1899, 12, 1, false}, {2102, 1, 1, false},
         {-1, 1, 1, false},   {2000, 0, 1, false},  {2000, 13, 1, false}, {2000, -2, 1, false},
         {2000, 1, 0, false}, {2000, 1, 31, false}, {2000, 1, -5, false}, {32767, 1, 1, false},
     };
@@ -193,7 +207,7 @@ TEST(LunarToGregorian, FailsForMissingMonthsAndOutOfRangeInput)
 
 TEST(FindYearRowMonth, OutOfRangeInputIsNotFound)
 {
-    for (int year : {1899, 2037, 0, -1900, 32767}) EXPECT_EQ(FindYearRowMonth(year, 1, false), std::nullopt) << year;
+    for (int year : {1899, 2102, 0, -1900, 32767}) EXPECT_EQ(FindYearRowMonth(year, 1, false), std::nullopt) << year;
     for (int month : {0, 13, -1, 100}) {
         EXPECT_EQ(FindYearRowMonth(2000, month, false), std::nullopt) << month;
         EXPECT_EQ(FindYearRowMonth(2000, month, true), std::nullopt) << month;
@@ -215,7 +229,7 @@ TEST(GregorianToLunar, RejectsMomentsOutsideTheTablesAndDamagedFields)
 {
     const SystemTime cases[] = {
         test::Moment(1899, 12, 31, 12),
-        test::Moment(2036, 1, 1, 0),
+        test::Moment(2101, 1, 1, 0),
         test::Moment(0, 1, 1),
         test::Moment(65535, 1, 1),
         test::Moment(2000, 0, 1),
@@ -245,7 +259,7 @@ TEST(GregorianToLunar, RejectsMomentsOutsideTheTablesAndDamagedFields)
     }
 }
 
-// Every day of 1900..2035: the lunar date runs on one day at a time within months of 29 or 30 days,
+// Every day of 1900..2100: the lunar date runs on one day at a time within months of 29 or 30 days,
 // the lunar year turns at month 1 day 1, the day pillar follows the Julian Day Number, and the lunar
 // date converts back to the same Gregorian date.
 TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
@@ -253,7 +267,7 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
     LunarDate previous;
     bool havePrevious = false;
     int days = 0;
-    for (int year = 1900; year <= 2035; ++year) {
+    for (int year = 1900; year <= 2100; ++year) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= DaysInMonth(year, month); ++day) {
                 const SystemTime t = test::Moment(year, month, day, 12);
@@ -293,7 +307,7 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
             }
         }
     }
-    EXPECT_EQ(days, DateToDayNumber(2036, 1, 1) - DateToDayNumber(1900, 1, 1));
+    EXPECT_EQ(days, DateToDayNumber(2101, 1, 1) - DateToDayNumber(1900, 1, 1));
 }
 
 }  // namespace

@@ -114,15 +114,18 @@ TEST(Pillars, DoubleHoursOfADay)
 }
 
 // Every term of the searchable range opens its month at its exact minute: the minute before still
-// belongs to the month before; the search fails before 立春 1900 and from 驚蟄 2035 on.
+// belongs to the month before; the search fails before 立春 1900 and from 驚蟄 of the last term
+// year on.
 TEST(TermSearch, EveryTermOpensItsMonthAtItsMinute)
 {
-    for (int r = 0; r <= 1621; ++r) {
+    constexpr int kLastPosition = (kTermYears - 1) * 12;  // the 立春 of the last term year
+    static_assert(kLastPosition == 2400);
+    for (int r = 0; r <= kLastPosition + 1; ++r) {
         const Converted at = Convert(TermMoment(r));
         const Converted before = Convert(TermMoment(r, -1));
         ASSERT_TRUE(at.result.converted) << r;
         ASSERT_TRUE(before.result.converted) << r;
-        if (r <= 1620) {
+        if (r <= kLastPosition) {
             ASSERT_TRUE(at.result.ok) << r;
             EXPECT_EQ(at.memory.year, 1900 + r / 12) << r;
             EXPECT_EQ(at.memory.month, r % 12 + 1) << r;
@@ -146,10 +149,11 @@ TEST(TermSearch, BoundaryMomentsOfTheRange)
         bool ok;
     };
     const Case cases[] = {
-        {test::Moment(1900, 1, 1, 0, 0), false},  {test::Moment(1900, 2, 4, 13, 51), false},
-        {test::Moment(1900, 2, 4, 13, 52), true}, {test::Moment(2035, 3, 6, 2, 20), true},
-        {test::Moment(2035, 3, 6, 2, 21), false}, {test::Moment(2035, 12, 31, 23, 59), false},
-        {test::Moment(1984, 2, 4, 23, 19), true}, {test::Moment(2035, 1, 1, 0, 0), true},
+        {test::Moment(1900, 1, 1, 0, 0), false},     {test::Moment(1900, 2, 4, 13, 51), false},
+        {test::Moment(1900, 2, 4, 13, 52), true},    {test::Moment(2035, 3, 6, 2, 21), true},
+        {test::Moment(2100, 3, 5, 20, 33), true},    {test::Moment(2100, 3, 5, 20, 34), false},
+        {test::Moment(2100, 12, 31, 23, 59), false}, {test::Moment(1984, 2, 4, 23, 19), true},
+        {test::Moment(2100, 1, 1, 0, 0), true},      {test::Moment(2099, 12, 31, 23, 59), true},
     };
     for (const Case& c : cases) {
         const Converted out = Convert(c.t);
@@ -169,7 +173,7 @@ TEST(TermSearch, FailureKeepsTheRememberedTermMonth)
     EXPECT_EQ(first.memory.year, 1999);
     EXPECT_EQ(first.memory.month, 11);
 
-    const SystemTime moment = test::Moment(2035, 3, 6, 2, 21);
+    const SystemTime moment = test::Moment(2100, 3, 5, 20, 34);  // 驚蟄 2100, past the last searchable term
     const Converted out = Convert(moment, first.memory);
     EXPECT_TRUE(out.result.converted);
     EXPECT_FALSE(out.result.ok);
@@ -177,12 +181,16 @@ TEST(TermSearch, FailureKeepsTheRememberedTermMonth)
     EXPECT_EQ(out.memory.month, 11);
     EXPECT_EQ(test::YearPillar(out.pillars), NamedPillar(u"己卯"));
     EXPECT_EQ(test::MonthPillar(out.pillars), NamedPillar(u"丙子"));
-    EXPECT_EQ(test::DayPillar(out.pillars), test::DayPillar(Convert(test::Moment(2035, 3, 6, 2, 20)).pillars));
-    EXPECT_EQ(test::HourPillar(out.pillars), NamedPillar(u"己丑"));
-    EXPECT_EQ(out.pillars.hourPosition, 1);
+    const Converted minuteBefore = Convert(test::Moment(2100, 3, 5, 20, 33));
+    ASSERT_TRUE(minuteBefore.result.ok);
+    EXPECT_EQ(test::YearPillar(minuteBefore.pillars), NamedPillar(u"庚申"));  // 2100
+    EXPECT_EQ(test::MonthPillar(minuteBefore.pillars), NamedPillar(u"戊寅"));
+    EXPECT_EQ(test::DayPillar(out.pillars), test::DayPillar(minuteBefore.pillars));
+    EXPECT_EQ(test::HourPillar(out.pillars), test::HourPillar(minuteBefore.pillars));
+    EXPECT_EQ(out.pillars.hourPosition, 10);  // 戌
     SystemTime back;
     ASSERT_TRUE(LunarToGregorian(out.lunar.year, out.lunar.month, out.lunar.day, out.lunar.leap == 1, back));
-    EXPECT_EQ(back, test::Moment(2035, 3, 6));
+    EXPECT_EQ(back, test::Moment(2100, 3, 5));
 
     const Converted early = Convert(test::Moment(1900, 1, 1, 0, 0), first.memory);
     EXPECT_FALSE(early.result.ok);

@@ -148,14 +148,14 @@ TEST_F(ChartCli, MomentOutsideTheTablesFailsWithTheMessageAndExitThree)
     ASSERT_EQ(d["messages"].Size(), 1u);
     EXPECT_STREQ(d["messages"][0].GetString(), "新曆轉換農曆失敗");
 
-    const CliRun text = RunCli({"--date", "2040-06-01", "--now", "2026-12-18 09:00"});
+    const CliRun text = RunCli({"--date", "2101-06-01", "--now", "2026-12-18 09:00"});
     EXPECT_EQ(text.status, kExitConversion);
     EXPECT_THAT(text.err, HasSubstr("新曆轉換農曆失敗"));
 }
 
 TEST_F(ChartCli, FailingPresentMomentIsReportedButTheChartIsStillComputed)
 {
-    const CliRun r = RunCli({"--date", "1984-02-04", "--time", "23:30", "--now", "2040-01-01 00:00", "--json",
+    const CliRun r = RunCli({"--date", "1984-02-04", "--time", "23:30", "--now", "2101-01-01 00:00", "--json",
                              "--fields", "ok,messages,lunarYear"});
     EXPECT_EQ(r.status, kExitOk);
     const auto d = Json(r.out);

@@ -127,11 +127,11 @@ TEST(DateEntryValidation, ConfirmShownOnlyForDatesTheCalendarKnows)
         // The year range.
         {1900, 6, 1, 12, 0, false, false, false},
         {1901, 1, 1, 0, 0, false, false, true},
-        {2034, 12, 31, 23, 59, false, false, true},
-        {2035, 1, 1, 0, 0, false, false, false},
-        {2099, 1, 1, 0, 0, false, false, false},
+        {2035, 3, 6, 2, 21, false, false, true},
+        {2099, 12, 31, 23, 59, false, false, true},
         {1900, 6, 1, 12, 0, true, false, false},
-        {2035, 1, 1, 0, 0, true, false, false},
+        {2035, 1, 1, 0, 0, true, false, true},
+        {2099, 2, 1, 0, 0, true, true, true},  // 2099 has a leap 2nd month
         // Gregorian month lengths and 29 February.
         {2001, 2, 29, 0, 0, false, false, false},
         {2004, 2, 29, 0, 0, false, false, true},
@@ -163,6 +163,7 @@ TEST(DateEntryValidation, ConfirmShownOnlyForDatesTheCalendarKnows)
         {2000, 12, 30, 0, 0, true, false, false},
         {2000, 3, 0, 0, 0, true, false, false},
         {2034, 12, 30, 0, 0, true, false, true},  // converts into 2035
+        {2099, 12, 30, 0, 0, true, false, true},  // converts into 2100
         {1901, 1, 1, 0, 0, true, false, true},
         // A day that no lunar month has, though Gregorian months do.
         {2000, 1, 31, 0, 0, true, false, false},
@@ -181,6 +182,16 @@ TEST(DateEntryValidation, ConfirmShownOnlyForDatesTheCalendarKnows)
                                           static_cast<int16_t>(c.minute)}));
         EXPECT_EQ(state.confirmVisible, c.valid);
         EXPECT_EQ(ConfirmDateEntry(state).has_value(), c.valid);
+    }
+}
+
+// The year lists stop at 2099; a moment composed past it is refused all the same.
+TEST(DateEntryValidation, YearsPastTheListsAreRefused)
+{
+    for (bool lunar : {false, true}) {
+        EXPECT_TRUE(IsValidEntry(EnteredMoment{2099, 1, 1, 0, 0}, lunar, false)) << lunar;
+        EXPECT_FALSE(IsValidEntry(EnteredMoment{2100, 1, 1, 0, 0}, lunar, false)) << lunar;
+        EXPECT_FALSE(IsValidEntry(EnteredMoment{1900, 6, 1, 0, 0}, lunar, false)) << lunar;
     }
 }
 

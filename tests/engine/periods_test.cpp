@@ -221,8 +221,10 @@ TEST(YearMonths, TheLeapMonthComesFromTheYearsRow)
         int year, leap;
     };
     const Case cases[] = {
-        {2033, 11}, {2035, 0}, {2034, 0}, {2020, 4}, {2023, 2}, {2001, 4},
-        {1984, 10}, {2022, 0}, {1900, 0}, {1901, 0}, {1903, 5},
+        {2033, 11}, {2035, 0}, {2034, 0}, {2020, 4}, {2023, 2}, {2001, 4}, {1984, 10}, {2022, 0}, {1900, 0},
+        {1901, 0},  {1903, 5}, {2036, 6}, {2039, 5}, {2042, 2}, {2099, 2}, {2101, 0},  // beyond the years served,
+                                                                                       // although its row has a leap
+                                                                                       // 7th month
     };
     for (const Case& c : cases) {
         ChartState s = YearSelected(c.year, Zi);

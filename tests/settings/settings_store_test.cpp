@@ -93,7 +93,7 @@ void ExpectInRange(const Loaded& l)
 {
     const SystemTime& t = l.state.birthTime;
     EXPECT_GE(t.year, 1901);
-    EXPECT_LE(t.year, 2034);
+    EXPECT_LE(t.year, 2099);
     EXPECT_GE(t.month, 1);
     EXPECT_LE(t.month, 12);
     EXPECT_GE(t.day, 1);
@@ -172,7 +172,7 @@ TEST(SettingsStore, LoadSaveLoadKeepsEveryField)
         ApplySettings(settings);
 
         ChartState state;
-        const int year = 1901 + static_cast<int>(random() % 134);
+        const int year = 1901 + static_cast<int>(random() % 199);  // 1901..2099
         const int month = 1 + static_cast<int>(random() % 12);
         state.birthTime = test::Moment(year, month, 1 + static_cast<int>(random() % DaysInMonth(year, month)),
                                        static_cast<int>(random() % 24), static_cast<int>(random() % 60));
@@ -212,12 +212,16 @@ TEST(SettingsStore, YearBounds)
         {"\"ZYear\"=dword:0000073a\n\"ZHourMinute\"=dword:000004ce\n\"ZMonth\"=dword:6\n\"ZDay\"=dword:9\n",
          test::Moment(1901, 1, 1, 12, 30)},  // 1850
         {"\"ZYear\"=dword:000007f8\n\"ZHourMinute\"=dword:000004ce\n\"ZMonth\"=dword:6\n\"ZDay\"=dword:9\n",
-         test::Moment(2034, 1, 1, 12, 30)},  // 2040
+         test::Moment(2040, 6, 9, 12, 30)},  // 2040, inside the years served
         {"\"ZYear\"=dword:0000076d\n\"ZMonth\"=dword:2\n\"ZDay\"=dword:13\n\"ZHourMinute\"=dword:0\n",
          test::Moment(1901, 2, 19, 0, 0)},
         {"\"ZYear\"=dword:000007f2\n\"ZMonth\"=dword:c\n\"ZDay\"=dword:1f\n\"ZHourMinute\"=dword:0\n",
          test::Moment(2034, 12, 31, 0, 0)},
-        {"\"ZYear\"=dword:0000ffff\n\"ZHourMinute\"=dword:0\n", test::Moment(2034, 1, 1, 0, 0)},
+        {"\"ZYear\"=dword:00000833\n\"ZMonth\"=dword:c\n\"ZDay\"=dword:1f\n\"ZHourMinute\"=dword:0\n",
+         test::Moment(2099, 12, 31, 0, 0)},  // 2099
+        {"\"ZYear\"=dword:00000834\n\"ZMonth\"=dword:6\n\"ZDay\"=dword:9\n\"ZHourMinute\"=dword:0\n",
+         test::Moment(2099, 1, 1, 0, 0)},  // 2100
+        {"\"ZYear\"=dword:0000ffff\n\"ZHourMinute\"=dword:0\n", test::Moment(2099, 1, 1, 0, 0)},
         {"\"ZYear\"=dword:00000000\n\"ZHourMinute\"=dword:0\n", test::Moment(1901, 1, 1, 0, 0)},
         {"\"ZYear\"=dword:000107c1\n\"ZHourMinute\"=dword:0\n", test::Moment(1985, 3, 15, 0, 0)},  // low 16 bits
     };

@@ -260,9 +260,10 @@ TEST_F(ViewCommands, RecordsHandoverKeepsTheYearsTheCalendarServes)
         {Moment(1850, 6, 7, 12, 30), Moment(1901, 1, 1, 12, 30)},
         {Moment(1900, 12, 31, 23, 0), Moment(1901, 1, 1, 23, 0)},
         {Moment(1901, 2, 19, 0, 5), Moment(1901, 2, 19, 0, 5)},
-        {Moment(2034, 12, 31, 23, 59), Moment(2034, 12, 31, 23, 59)},
-        {Moment(2035, 1, 1, 0, 0), Moment(2034, 1, 1, 0, 0)},
-        {Moment(2150, 6, 7, 8, 9), Moment(2034, 1, 1, 8, 9)},
+        {Moment(2035, 3, 6, 2, 21), Moment(2035, 3, 6, 2, 21)},
+        {Moment(2099, 12, 31, 23, 59), Moment(2099, 12, 31, 23, 59)},
+        {Moment(2100, 1, 1, 0, 0), Moment(2099, 1, 1, 0, 0)},
+        {Moment(2150, 6, 7, 8, 9), Moment(2099, 1, 1, 8, 9)},
     };
     for (const Case& c : cases) {
         RecordHandover handover;
