@@ -2,6 +2,8 @@
 
 #include "dateentry/date_entry_tables.h"
 
+#include "model/palette.h"
+
 namespace twf {
 
 namespace {
@@ -84,15 +86,15 @@ const DateEntryLayout DateEntryTemplate{
 const DateEntryColourSet DateEntryColours{
     .groundWidth = 240,
     .groundHeight = 300,
-    .ground = {230, 230, 200},
-    .confirmText = {100, 100, 200},
-    .cancelText = {0, 150, 0},
-    .buttonBrush = {230, 255, 231},
-    .checkBoxText = {255, 0, 255},
-    .checkBoxBrush = {230, 230, 200},
-    .headingBrush = {230, 230, 200},
-    .noticeText = {255, 255, 255},
-    .noticeBrush = {255, 0, 0},
+    .ground = Palette::sand,
+    .confirmText = Palette::slate,
+    .cancelText = Palette::green,
+    .buttonBrush = Palette::paleGreen,
+    .checkBoxText = Palette::magenta,
+    .checkBoxBrush = Palette::sand,
+    .headingBrush = Palette::sand,
+    .noticeText = Palette::white,
+    .noticeBrush = Palette::red,
 };
 
 // The regions of the daylight-saving notice, in the order their names are joined, with the zone

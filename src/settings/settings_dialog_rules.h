@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/chart_settings.h"
+#include "model/palette.h"
 #include "platform/surface.h"
 #include "settings/settings_model.h"
 
@@ -129,7 +130,7 @@ inline constexpr int kHeightDlu = 136;
 // The painting fills this rectangle of the client area, in pixels.
 inline constexpr int kGroundWidth = 240;
 inline constexpr int kGroundHeight = 300;
-inline constexpr Rgb kGround{235, 225, 255};
+inline constexpr Rgb kGround = Palette::lavender;
 
 inline constexpr int16_t kStemList = 1129;
 inline constexpr std::array<int16_t, kTransformationColumns> kTransformationLists{1132, 1133, 1134, 1135};

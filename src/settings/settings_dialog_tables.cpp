@@ -1,6 +1,7 @@
 // Template 140 of the settings dialog: its controls in dialog units, their colours and the items
 // of its lists.
 
+#include "model/palette.h"
 #include "model/vocabulary.h"
 #include "settings/settings_dialog_rules.h"
 
@@ -10,11 +11,11 @@ namespace {
 
 using K = SettingsControlKind;
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kLavender{235, 225, 255};
-constexpr Rgb kButtonGround{244, 244, 239};
-constexpr Rgb kDefaultsGround{230, 255, 231};
+constexpr Rgb kBlack = Palette::black;
+constexpr Rgb kBlue = Palette::blue;
+constexpr Rgb kLavender = Palette::lavender;
+constexpr Rgb kButtonGround = Palette::paper;
+constexpr Rgb kDefaultsGround = Palette::paleGreen;
 
 constexpr std::array<std::u16string_view, 3> kLeapMonthItems{u"計上月", u"16為下月", u"計下月"};
 constexpr std::array<std::u16string_view, 2> kShangShiItems{u"陽順陰逆", u"不分陰陽"};
@@ -70,8 +71,8 @@ const std::array<SettingsControlTemplate, 33> SettingsDialogTemplate{{
 }};
 
 const std::array<SettingsControlColour, 16> SettingsDialogColours{{
-    {1, {100, 100, 200}, kButtonGround},
-    {2, {0, 150, 0}, kButtonGround},
+    {1, Palette::slate, kButtonGround},
+    {2, Palette::green, kButtonGround},
     {1042, kBlue, kLavender},
     {1076, kBlue, kLavender},
     {1077, kBlue, kLavender},

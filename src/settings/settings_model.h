@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/chart_settings.h"
+#include "model/palette.h"
 #include "platform/surface.h"
 
 namespace twf {
@@ -77,9 +78,9 @@ void ApplySettings(ChartSettings& settings) noexcept;
 // outside the catalogue).
 Rgb StarColour(int starId, const ChartSettings& settings) noexcept;
 
-inline constexpr Rgb kStarBlue{0, 0, 255};
-inline constexpr Rgb kStarRed{255, 0, 0};
-inline constexpr Rgb kStarGreen{0, 150, 0};
-inline constexpr Rgb kStarBlack{0, 0, 0};
+inline constexpr Rgb kStarBlue = Palette::blue;
+inline constexpr Rgb kStarRed = Palette::red;
+inline constexpr Rgb kStarGreen = Palette::green;
+inline constexpr Rgb kStarBlack = Palette::black;
 
 }  // namespace twf

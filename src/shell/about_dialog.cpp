@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "model/palette.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_colour.h"
 
 namespace twf {
 namespace {
@@ -40,9 +42,9 @@ CAboutDialog::CAboutDialog(QWidget* parent, int scale) : QDialog(parent)
         icon->setPixmap(
             QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::FastTransformation)));
 
-    Static(this, 1064, QStringLiteral("紫微斗數"), DluRect(46, 15, 50, 8, scale), QColor(0, 0, 255), font);
-    QLabel* edition =
-        Static(this, 1065, QStringLiteral("專業版 2.0"), DluRect(10, 30, 102, 8, scale), QColor(255, 0, 255), font);
+    Static(this, 1064, QStringLiteral("紫微斗數"), DluRect(46, 15, 50, 8, scale), ToQColor(Palette::blue), font);
+    QLabel* edition = Static(this, 1065, QStringLiteral("專業版 2.0"), DluRect(10, 30, 102, 8, scale),
+                             ToQColor(Palette::magenta), font);
     edition->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 

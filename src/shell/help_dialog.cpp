@@ -5,14 +5,16 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "model/palette.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_colour.h"
 
 namespace twf {
 namespace {
 
-const QColor kGround(244, 244, 239);
+const QColor kGround = ToQColor(Palette::paper);
 
 }  // namespace
 
@@ -31,7 +33,7 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
     text->setFont(font);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::WindowText, ToQColor(Palette::blue));
     palette.setColor(QPalette::Window, kGround);
     text->setPalette(palette);
     text->setAutoFillBackground(true);
@@ -55,9 +57,9 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
     close->setFont(font);
     close->setDefault(true);
     close->setStyleSheet(
-        QStringLiteral("QPushButton { color: rgb(0, 0, 0); background-color: rgb(230, 255, 231);"
-                       " border: 1px solid rgb(0, 0, 0); padding: 0px; }"
-                       "QPushButton:pressed { color: rgb(230, 255, 231); background-color: rgb(0, 0, 0); }"));
+        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %1; padding: 0px; }"
+                       "QPushButton:pressed { color: %2; background-color: %1; }")
+            .arg(CssColour(Palette::black), CssColour(Palette::paleGreen)));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

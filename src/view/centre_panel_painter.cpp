@@ -45,14 +45,14 @@ void DrawTrineLines(Surface& surface, const ChartState& state, const ChartSettin
 void DrawBoardMode(Surface& surface, const ChartState& state, const ChartSettings& settings,
                    const ChartBrushes& brushes)
 {
-    PutText(surface, NameAt(BoardModeNames, state.boardMode), 150, 174, Ink(ChartPalette::blue, settings));
+    PutText(surface, NameAt(BoardModeNames, state.boardMode), 150, 174, Ink(Palette::blue, settings));
     surface.FrameRect(Rect{147, 173, 176, 190}, brushes.red);
 }
 
 // Two columns read top to bottom: x 165 year, leap, month; x 152 day, hour, yin or yang, gender.
 void DrawLunarDate(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
-    const Rgb ochre = Ink(ChartPalette::ochre, settings);
+    const Rgb ochre = Ink(Palette::ochre, settings);
     const TwoCharacters month = LunarMonthCharacters(state.lunarMonth);
     const TwoCharacters day = LunarDayCharacters(state.lunarDay);
     const std::array<Text, 7> yearColumn{StemName(state.yearStem),
@@ -77,7 +77,7 @@ void DrawLunarDate(Surface& surface, const ChartState& state, const ChartSetting
 
 void DrawGregorian(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
-    const Rgb blue = Ink(ChartPalette::blue, settings);
+    const Rgb blue = Ink(Palette::blue, settings);
     const SystemTime& t = ChartMoment(state);
     ComposedText<16> year;
     year << u"新曆" << t.year << u"年";
@@ -90,7 +90,7 @@ void DrawGregorian(Surface& surface, const ChartState& state, const ChartSetting
 // Hour, day, month, year from the left, so that from the right they read year to hour.
 void DrawPillars(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
-    const Rgb green = Ink(ChartPalette::green, settings);
+    const Rgb green = Ink(Palette::green, settings);
     ComposedText<8> stems;
     stems << StemName(state.hourPillarStem) << StemName(state.dayPillarStem) << StemName(state.monthPillarStem)
           << StemName(state.yearPillarStem);
@@ -103,7 +103,7 @@ void DrawPillars(Surface& surface, const ChartState& state, const ChartSettings&
 
 void DrawBureau(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
-    const Rgb blue = Ink(ChartPalette::blue, settings);
+    const Rgb blue = Ink(Palette::blue, settings);
     PutText(surface, NameAt(BureauElementNames, state.bureau), 89, 166, blue);
     PutText(surface, NameAt(BureauNumberNames, state.bureau), 89, 178, blue);
     PutText(surface, u"局", 89, 190, blue);
@@ -112,7 +112,7 @@ void DrawBureau(Surface& surface, const ChartState& state, const ChartSettings& 
 // Body master by the birth-year branch; life master by it or by the life palace's branch.
 void DrawMasters(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
-    const Rgb black = ChartPalette::black;
+    const Rgb black = Palette::black;
     const int variant = settings.bodyMasterRule == 1 ? 1 : 0;
     const int lifeBranch = settings.lifeMasterRule == 1
                                ? (IsPosition(state.lifePalace) ? BranchOfPosition(state.lifePalace) : -1)
@@ -133,7 +133,7 @@ void DrawThisYear(Surface& surface, const ChartState& state)
 {
     if (!IsPosition(state.lifePalace)) return;
     if (state.age <= 0 || state.age > state.decadeStart[state.lifePalace] + 119) return;
-    const Rgb black = ChartPalette::black;
+    const Rgb black = Palette::black;
     const bool inDecade = IsPosition(state.currentDecade);
     ComposedText<4> stems;
     stems << StemName(At(state.palaceStem, state.minorLimitPalace))
@@ -175,8 +175,8 @@ void DrawMarkedStar(Surface& surface, int star, int x, int palace, const ChartSt
     PutMark(surface, NatureMark(star, palace, state, settings), x, 107);
     const int t = state.stars[star].transformation;
     if (!IsTransformation(t)) return;
-    surface.FillRect(Rect{I16(x), 121, I16(x + 11), 132}, ChartPalette::markYellow);
-    PutText(surface, StarCatalogue[t].shortName, x, 119, Ink(ChartPalette::red, settings));
+    surface.FillRect(Rect{I16(x), 121, I16(x + 11), 132}, Palette::markYellow);
+    PutText(surface, StarCatalogue[t].shortName, x, 119, Ink(Palette::red, settings));
     PutMark(surface, NatureMark(t, palace, state, settings), x, 131);
 }
 
@@ -235,12 +235,12 @@ ComposedText<8> FourTransformationText(const ChartSettings& settings, int stem)
 void DrawBirthPanel(Surface& surface, const ChartState& state, const ChartSettings& settings,
                     const ChartBrushes& brushes)
 {
-    OpenPanel(surface, ChartPalette::paleCyan, brushes);
+    OpenPanel(surface, Palette::paleCyan, brushes);
     DrawTrineLines(surface, state, settings);
     DrawBoardMode(surface, state, settings, brushes);
     DrawLunarDate(surface, state, settings);
     if (!state.personName.empty())
-        PutText(surface, state.personName.view(), Rect{63, 84, 134, 320}, TextAlign::Left, ChartPalette::black);
+        PutText(surface, state.personName.view(), Rect{63, 84, 134, 320}, TextAlign::Left, Palette::black);
     DrawGregorian(surface, state, settings);
     DrawPillars(surface, state, settings);
     DrawBureau(surface, state, settings);
@@ -251,13 +251,13 @@ void DrawBirthPanel(Surface& surface, const ChartState& state, const ChartSettin
 void DrawPeriodPanel(Surface& surface, const ChartState& state, const ChartSettings& settings,
                      const ChartBrushes& brushes)
 {
-    OpenPanel(surface, ChartPalette::paleCyan, brushes);
-    DrawTransformationLine(surface, u"本命", state.yearStem, state.yearBranch, 149,
-                           Ink(ChartPalette::magenta, settings), settings);
+    OpenPanel(surface, Palette::paleCyan, brushes);
+    DrawTransformationLine(surface, u"本命", state.yearStem, state.yearBranch, 149, Ink(Palette::magenta, settings),
+                           settings);
 
     const int sd = state.selectedDecade;
     if (IsPosition(sd)) {
-        const Rgb blue = Ink(ChartPalette::blue, settings);
+        const Rgb blue = Ink(Palette::blue, settings);
         const int stem = state.palaceStem[sd];
         const int branch = BranchOfPosition(sd);
         PutText(surface, Heading(u"大限", StemName(stem), BranchName(branch)).view(), 65, 85, blue);
@@ -274,7 +274,7 @@ void DrawPeriodPanel(Surface& surface, const ChartState& state, const ChartSetti
     const int sy = state.selectedYear;
     const bool yearShown = (state.periodLevel == 2 && sy >= 0) || state.periodLevel == 3;
     if (yearShown && IsPosition(sy)) {
-        const Rgb black = ChartPalette::black;
+        const Rgb black = Palette::black;
         const int stem = state.decadeYearStem[sy];
         const int branch = state.decadeYearBranch[sy];
         PutText(surface, Heading(u"流年", StemName(stem), BranchName(branch)).view(), 65, 110, black);
@@ -290,7 +290,7 @@ void DrawPeriodPanel(Surface& surface, const ChartState& state, const ChartSetti
     const int sm = state.selectedMonth;
     if (state.periodLevel == 3 && IsPosition(sm))
         DrawTransformationLine(surface, u"流月", state.monthStem[sm], state.monthBranch[sm], 188,
-                               Ink(ChartPalette::green, settings), settings);
+                               Ink(Palette::green, settings), settings);
 }
 
 void DrawPalaceDetailPanel(Surface& surface, const ChartState& state, const ChartSettings& settings,
@@ -298,11 +298,11 @@ void DrawPalaceDetailPanel(Surface& surface, const ChartState& state, const Char
 {
     const int s = state.highlightPalace;
     if (!IsPosition(s)) return;
-    OpenPanel(surface, ChartPalette::paleGreen, brushes);
+    OpenPanel(surface, Palette::paleGreen, brushes);
 
-    const Rgb magenta = Ink(ChartPalette::magenta, settings);
-    PutText(surface, PositionBranchName(s), 166, 182, Ink(ChartPalette::green, settings));
-    PutText(surface, StemName(state.palaceStem[s]), 166, 170, Ink(ChartPalette::blue, settings));
+    const Rgb magenta = Ink(Palette::magenta, settings);
+    PutText(surface, PositionBranchName(s), 166, 182, Ink(Palette::green, settings));
+    PutText(surface, StemName(state.palaceStem[s]), 166, 170, Ink(Palette::blue, settings));
     PutText(surface, NameAt(PalaceRoleFullFirst, state.palaceRole[s]), 154, 170, magenta);
     PutText(surface, NameAt(PalaceRoleFullSecond, state.palaceRole[s]), 154, 182, magenta);
     if (s == state.bodyPalace) {
@@ -314,7 +314,7 @@ void DrawPalaceDetailPanel(Surface& surface, const ChartState& state, const Char
         PutText(surface, u"斗", 62, 156, magenta);
     }
 
-    PutText(surface, DecadeText(state, s).view(), Rect{98, 170, 142, 184}, TextAlign::Centre, ChartPalette::black);
+    PutText(surface, DecadeText(state, s).view(), Rect{98, 170, 142, 184}, TextAlign::Centre, Palette::black);
 
     // Stars 0..8 with full names and marks, 9..16 with full names only; right to left.
     const int count = state.palaceStarCount[s];
@@ -333,8 +333,8 @@ void DrawPalaceDetailPanel(Surface& surface, const ChartState& state, const Char
 
     if (IsStar(state.stageAt[s]))
         PutText(surface, StarCatalogue[state.stageAt[s]].shortName, Rect{98, 182, 142, 196}, TextAlign::Centre,
-                Ink(ChartPalette::ochre, settings));
-    const Rgb green = Ink(ChartPalette::green, settings);
+                Ink(Palette::ochre, settings));
+    const Rgb green = Ink(Palette::green, settings);
     DrawSeriesStar(surface, state.suijianAt[s], 74, green);
     DrawSeriesStar(surface, state.jiangxingAt[s], 86, green);
     DrawSeriesStar(surface, state.boshiAt[s], 62, green);

@@ -15,8 +15,8 @@ void PaintChart(Surface& surface, const ChartState& state, const ChartSettings& 
     // The strip behind the buttons, then the chart background: white at the natal level, pale
     // yellow once a period is selected. Row 21, column 0, columns 238 and 239 and everything from
     // row 267 down are left as the screen had them.
-    surface.FillRect(Rect{0, 0, 240, 21}, ChartPalette::stripAqua);
-    surface.FillRect(Rect{1, 22, 237, 266}, state.periodLevel == 0 ? ChartPalette::white : ChartPalette::paleYellow);
+    surface.FillRect(Rect{0, 0, 240, 21}, Palette::stripAqua);
+    surface.FillRect(Rect{1, 22, 237, 266}, state.periodLevel == 0 ? Palette::white : Palette::paleYellow);
 
     DrawPalaceGrid(surface, settings, brushes);
     surface.SetBackgroundMode(BackgroundMode::Transparent);

@@ -55,8 +55,8 @@ void DrawCellMark(Surface& surface, int star, int position, Point at, const Char
     if (IsTransformation(t)) {
         surface.FillRect(Rect{at.x, I16(at.y + CellItems::boxTop), I16(at.x + CellItems::boxSize),
                               I16(at.y + CellItems::boxTop + CellItems::boxSize)},
-                         ChartPalette::markYellow);
-        PutText(surface, StarCatalogue[t].shortName, at.x, markY, Ink(ChartPalette::red, settings));
+                         Palette::markYellow);
+        PutText(surface, StarCatalogue[t].shortName, at.x, markY, Ink(Palette::red, settings));
         return;
     }
     const StarMark mark = BrightnessMark(star, position, settings);
@@ -114,9 +114,9 @@ void DrawZiDouMark(Surface& surface, const ChartState& state)
 
 void DrawCellLabels(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
-    const Rgb stemColour = Ink(ChartPalette::blue, settings);
-    const Rgb branchColour = Ink(ChartPalette::green, settings);
-    const Rgb nameColour = Ink(ChartPalette::magenta, settings);
+    const Rgb stemColour = Ink(Palette::blue, settings);
+    const Rgb branchColour = Ink(Palette::green, settings);
+    const Rgb nameColour = Ink(Palette::magenta, settings);
     for (int i = 0; i < kPalaceCount; ++i) {
         const Point origin = cellOrigin[i];
         switch (state.periodLevel) {
@@ -132,7 +132,7 @@ void DrawCellLabels(Surface& surface, const ChartState& state, const ChartSettin
             case 2:
             case 3:
                 DrawStemAndBranch(surface, StemName(state.monthStem[i]), BranchName(state.monthBranch[i]), origin,
-                                  ChartPalette::black, ChartPalette::black);
+                                  Palette::black, Palette::black);
                 break;
             default:
                 break;
@@ -147,9 +147,9 @@ void DrawCellLabels(Surface& surface, const ChartState& state, const ChartSettin
         }
         // The body palace's name: white on magenta (on black in monochrome).
         surface.SetBackgroundMode(BackgroundMode::Opaque);
-        surface.SetBackgroundColour(settings.colourMode != 0 ? ChartPalette::magenta : ChartPalette::black);
-        PutText(surface, PalaceRoleShort[i], at.x, at.y, ChartPalette::white);
-        surface.SetBackgroundColour(ChartPalette::white);
+        surface.SetBackgroundColour(settings.colourMode != 0 ? Palette::magenta : Palette::black);
+        PutText(surface, PalaceRoleShort[i], at.x, at.y, Palette::white);
+        surface.SetBackgroundColour(Palette::white);
         surface.SetTextColour(nameColour);
         surface.SetBackgroundMode(BackgroundMode::Transparent);
     }

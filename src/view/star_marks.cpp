@@ -12,7 +12,7 @@ StarMark BrightnessMark(int star, int position, const ChartSettings& settings)
     const int level = settings.activeBrightness[star][position];
     if (level < 0 || level >= kBrightnessLevels) return {};
     const Text text = settings.brightnessDisplay == 1 ? BrightnessWords[level] : settings.brightnessSymbolText[level];
-    return {text, Ink(ChartPalette::ochre, settings)};
+    return {text, Ink(Palette::ochre, settings)};
 }
 
 StarMark ElementMark(int star, const ChartSettings& settings)
@@ -21,7 +21,7 @@ StarMark ElementMark(int star, const ChartSettings& settings)
     const int code = StarCatalogue[star].element;
     if (code < 0) return {};
     const int c = code % 10;
-    return {BureauElementNames[c % 5], Ink(c <= 4 ? ChartPalette::red : ChartPalette::black, settings)};
+    return {BureauElementNames[c % 5], Ink(c <= 4 ? Palette::red : Palette::black, settings)};
 }
 
 StarMark NatureMark(int star, int position, const ChartState& state, const ChartSettings& settings)

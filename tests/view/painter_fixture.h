@@ -21,7 +21,7 @@
 
 namespace twf::test {
 
-using P = ChartPalette;
+using P = Palette;
 
 // The built-in options (中州), all minor stars, default symbols, colour mode.
 inline ChartSettings MakeSettings(int colourMode = 1)

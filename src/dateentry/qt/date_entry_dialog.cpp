@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_colour.h"
 
 namespace twf {
 
@@ -31,8 +32,6 @@ QString ToQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-QColor ToQColor(Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
 // A single-selection list box as the handheld has it: a click or a key always selects exactly one
 // item, and nothing deselects it.

@@ -8,12 +8,11 @@
 
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
+#include "platform/qt/qt_colour.h"
 #include "platform/qt/text_run_cache.h"
 
 namespace twf {
 namespace {
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 int BitmapSlot(BitmapId id) { return id == BitmapId::ZiDouGlyph ? 0 : 1; }
 

@@ -17,7 +17,9 @@
 
 #include <limits>
 
+#include "model/palette.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_colour.h"
 
 namespace twf {
 
@@ -109,9 +111,9 @@ constexpr ControlSpec kControls[] = {
 };
 
 // The three backgrounds of the dialog's controls.
-const QColor kBackgroundA(195, 237, 232);
-const QColor kBackgroundB(230, 255, 231);
-const QColor kBackgroundC(244, 244, 239);
+const QColor kBackgroundA = ToQColor(Palette::aqua);
+const QColor kBackgroundB = ToQColor(Palette::paleGreen);
+const QColor kBackgroundC = ToQColor(Palette::paper);
 
 struct ControlColour {
     int id;
@@ -119,12 +121,12 @@ struct ControlColour {
     const QColor* background;
 };
 
-const QColor kPurple(100, 100, 200);
-const QColor kGreen(0, 150, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kOchre(170, 117, 0);
-const QColor kBlack(0, 0, 0);
+const QColor kPurple = ToQColor(Palette::slate);
+const QColor kGreen = ToQColor(Palette::green);
+const QColor kRed = ToQColor(Palette::red);
+const QColor kBlue = ToQColor(Palette::blue);
+const QColor kOchre = ToQColor(Palette::ochre);
+const QColor kBlack = ToQColor(Palette::black);
 
 const ControlColour kColours[] = {
     {kIdShowChart, kPurple, &kBackgroundC},     {kIdAdd, kPurple, &kBackgroundC},

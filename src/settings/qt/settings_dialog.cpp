@@ -14,6 +14,7 @@
 
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_colour.h"
 
 namespace twf {
 
@@ -29,16 +30,12 @@ QString ToQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QColor ToQColor(Rgb colour) { return QColor(colour.r, colour.g, colour.b); }
-
 const SettingsControlColour* FindColour(int id)
 {
     const auto found = std::find_if(SettingsDialogColours.begin(), SettingsDialogColours.end(),
                                     [id](const SettingsControlColour& c) { return c.id == id; });
     return found == SettingsDialogColours.end() ? nullptr : &*found;
 }
-
-QString CssColour(Rgb colour) { return QStringLiteral("rgb(%1,%2,%3)").arg(colour.r).arg(colour.g).arg(colour.b); }
 
 // Labels and the check box: their text colour over a solid ground.
 void ColourPlainControl(QWidget* widget, const SettingsControlColour& colour)

@@ -35,13 +35,13 @@ struct FormButton {
 
 // Template order, left to right.
 inline constexpr std::array<FormButton, 7> kFormButtons{{
-    {kCommandHelp, u"?", 3, 1, 11, 11, ChartPalette::blue, ChartPalette::white},
-    {kCommandSettings, u"設定", 15, 1, 18, 11, ChartPalette::black, ChartPalette::paleGreen},
-    {kCommandRecords, u"紀錄", 34, 1, 18, 11, ChartPalette::black, ChartPalette::paleGreen},
-    {kCommandElements, u"五行", 53, 1, 19, 11, ChartPalette::blue, ChartPalette::paleGreen},
-    {kCommandBoardMode, u"天地人", 73, 1, 24, 11, ChartPalette::blue, ChartPalette::paleGreen},
-    {kCommandNow, u"現在", 98, 1, 18, 11, ChartPalette::slate, ChartPalette::paleGreen},
-    {kCommandInput, u"輸入", 117, 1, 18, 11, ChartPalette::slate, ChartPalette::paleGreen},
+    {kCommandHelp, u"?", 3, 1, 11, 11, Palette::blue, Palette::white},
+    {kCommandSettings, u"設定", 15, 1, 18, 11, Palette::black, Palette::paleGreen},
+    {kCommandRecords, u"紀錄", 34, 1, 18, 11, Palette::black, Palette::paleGreen},
+    {kCommandElements, u"五行", 53, 1, 19, 11, Palette::blue, Palette::paleGreen},
+    {kCommandBoardMode, u"天地人", 73, 1, 24, 11, Palette::blue, Palette::paleGreen},
+    {kCommandNow, u"現在", 98, 1, 18, 11, Palette::slate, Palette::paleGreen},
+    {kCommandInput, u"輸入", 117, 1, 18, 11, Palette::slate, Palette::paleGreen},
 }};
 
 }  // namespace twf

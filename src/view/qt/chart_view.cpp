@@ -11,9 +11,11 @@
 
 #include "calendar/lunar_calendar.h"
 #include "engine/recompute.h"
+#include "model/palette.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qimage_surface.h"
+#include "platform/qt/qt_colour.h"
 #include "settings/settings_store.h"
 #include "view/chart_painter.h"
 #include "view/display_scale.h"
@@ -22,16 +24,14 @@
 namespace twf {
 namespace {
 
-QString Css(Rgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
-
 // Flat faces in the button's own colours; a pressed button shows them swapped.
 QString ButtonStyle(const FormButton& b)
 {
     return QStringLiteral(
-               "QPushButton { color: %1; background-color: %2; border: 1px solid rgb(0, 0, 0);"
+               "QPushButton { color: %1; background-color: %2; border: 1px solid %3;"
                " padding: 0px; margin: 0px; }"
                "QPushButton:pressed { color: %2; background-color: %1; }")
-        .arg(Css(b.text), Css(b.background));
+        .arg(CssColour(b.text), CssColour(b.background), CssColour(Palette::black));
 }
 
 // Sizes in device pixels shown as logical pixels of this ratio; whole at ratio 1 and 2.
