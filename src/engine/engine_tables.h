@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "calendar/calendar_tables.h"
+
 namespace twf {
 
 // Palace positions by their branch, for writing the tables.
@@ -28,8 +30,9 @@ using TwelveKeyed = KeyedStar<12>;
 
 // ---- Palace frame (palace_frame_tables.cpp) ----
 
-// Stem of the 寅 palace (and of month 1) by year stem, 庚 first.
-extern const StemRow kTigerMonthStem;
+// Stem of the 寅 palace (and of month 1) by year stem, 庚 first: 甲己 years start 寅 at 丙, 乙庚
+// at 戊, 丙辛 at 庚, 丁壬 at 壬, 戊癸 at 甲. The calendar's month pillars count from the same table.
+inline constexpr const StemRow& kTigerMonthStem = MonthStemStartTable;
 // Bureau 0..4 (水二 木三 金四 土五 火六) by life-palace pair (子丑, 寅卯 … 戌亥) and year stem, 庚 first.
 extern const std::array<StemRow, 6> kBureauTable;
 
