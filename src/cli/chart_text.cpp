@@ -5,6 +5,7 @@
 
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
+#include "model/lunar_day_name.h"
 #include "model/vocabulary.h"
 #include "platform/utf8.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::array<std::u16string_view, 12> kMonthNames{u"正月", u"二月", u"三月", u"四月", u"五月",   u"六月",
                                                           u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
-constexpr std::array<std::u16string_view, 3> kDayTens{u"初", u"十", u"廿"};
 
 class TextOut {
 public:
@@ -38,22 +38,14 @@ private:
     std::string out_;
 };
 
-// 初一 … 初十, 十一 … 十九, 二十, 廿一 … 廿九, 三十.
+// The day's name, or its number when it has none.
 void LunarDay(TextOut& t, int d)
 {
-    if (d < 1 || d > 30) {
+    const LunarDayName name = NameOfLunarDay(d);
+    if (name.tens.empty())
         t << d;
-        return;
-    }
-    if (d == 20) {
-        t << u"二十";
-        return;
-    }
-    if (d == 30) {
-        t << u"三十";
-        return;
-    }
-    t << kDayTens[(d - 1) / 10] << Numerals[d <= 10 ? d : (d - 1) % 10 + 1];
+    else
+        t << name.tens << name.units;
 }
 
 std::u16string_view HourName(int position) { return BranchNames[BranchOfPosition(position)]; }

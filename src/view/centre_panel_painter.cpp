@@ -1,5 +1,6 @@
 #include "view/centre_panel_painter.h"
 
+#include "model/lunar_day_name.h"
 #include "model/vocabulary.h"
 #include "settings/settings_model.h"
 #include "view/glyph_strip.h"
@@ -54,7 +55,7 @@ void DrawLunarDate(Surface& surface, const ChartState& state, const ChartSetting
 {
     const Rgb ochre = Ink(Palette::ochre, settings);
     const TwoCharacters month = LunarMonthCharacters(state.lunarMonth);
-    const TwoCharacters day = LunarDayCharacters(state.lunarDay);
+    const LunarDayName day = NameOfLunarDay(state.lunarDay);
     const std::array<Text, 7> yearColumn{StemName(state.yearStem),
                                          BranchName(state.yearBranch),
                                          u"年",
@@ -62,8 +63,8 @@ void DrawLunarDate(Surface& surface, const ChartState& state, const ChartSetting
                                          month.first,
                                          month.second,
                                          u"月"};
-    const std::array<Text, 7> dayColumn{day.first,
-                                        day.second,
+    const std::array<Text, 7> dayColumn{day.tens,
+                                        day.units,
                                         u"日",
                                         BranchName(state.hourPillarBranch),
                                         u"時",
@@ -211,16 +212,6 @@ TwoCharacters LunarMonthCharacters(int month)
 {
     if (month > 10) return {u"十", NameAt(Numerals, month - 10)};
     return {kBlank, month == 10 ? Text{u"十"} : NameAt(Numerals, month)};
-}
-
-TwoCharacters LunarDayCharacters(int day)
-{
-    if (day <= 10) return {u"初", NameAt(Numerals, day)};
-    if (day < 20) return {u"十", Numerals[day - 10]};
-    if (day == 20) return {u"二", u"十"};
-    if (day < 30) return {u"廿", Numerals[day - 20]};
-    if (day == 30) return {u"三", u"十"};
-    return {};
 }
 
 ComposedText<8> FourTransformationText(const ChartSettings& settings, int stem)

@@ -23,12 +23,11 @@ CentrePanel ChooseCentrePanel(const ChartState& state);
 // trine palaces (+8 and +4) and the opposite palace (+6).
 extern const std::array<std::array<Point, 4>, 12> trinePoints;
 
-// A lunar month or day written as two characters, one above the other.
+// A lunar month written as two characters, one above the other (a day: NameOfLunarDay).
 struct TwoCharacters {
     Text first, second;
 };
 TwoCharacters LunarMonthCharacters(int month);  // 10 → 　十, 11 → 十一
-TwoCharacters LunarDayCharacters(int day);      // 初一 … 初十, 十一 … 二十, 廿一 … 三十
 
 // The short names of the stars taking 化祿, 化權, 化科 and 化忌 under `stem`.
 ComposedText<8> FourTransformationText(const ChartSettings& settings, int stem);

@@ -120,8 +120,6 @@ TEST(BirthPanel, LunarMonthAndDayInTwoCharacters)
         SCOPED_TRACE(c.month * 100 + c.day);
         EXPECT_EQ(Str(LunarMonthCharacters(c.month).first), c.m1);
         EXPECT_EQ(Str(LunarMonthCharacters(c.month).second), c.m2);
-        EXPECT_EQ(Str(LunarDayCharacters(c.day).first), c.d1);
-        EXPECT_EQ(Str(LunarDayCharacters(c.day).second), c.d2);
         ChartState chart = MakeChart();
         chart.lunarMonth = static_cast<int16_t>(c.month);
         chart.lunarDay = static_cast<int16_t>(c.day);
