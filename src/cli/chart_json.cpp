@@ -3,25 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
 #include <cstddef>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
+#include "cli/json_values.h"
 #include "model/vocabulary.h"
 
 namespace twf {
 namespace {
 
-// A text is put down piece by piece, each piece by a function taking and returning the write
-// position; the structure and the numbers (nearly all of a chart) are plain characters. Before a
-// piece the writer makes sure that the room left holds the most that piece can take, plus kSlack:
-// copies of a fixed length (kPadded characters, or four digits) may run that far past the piece's
-// end, since a copy of a fixed length is a few moves where one of a varying length is a call.
-constexpr std::size_t kPadded = 48;
-constexpr std::size_t kSlack = 64;
-static_assert(kSlack >= kPadded && kSlack >= 12);
+using namespace json;
+
 constexpr std::size_t kStartCapacity = 32 * 1024;
 
 // Grows the buffer when fewer than `need` characters (and the slack) are left after `at`.
@@ -33,208 +26,6 @@ char* Room(std::string& buffer, char* at, std::size_t need)
     buffer.resize(std::max(2 * buffer.size(), used + need + kSlack));
     return buffer.data() + used;
 }
-
-template <std::size_t N>
-char* PutLiteral(char* at, const char (&text)[N])
-{
-    std::memcpy(at, text, N - 1);
-    return at + N - 1;
-}
-
-// Copies `size` characters of a buffer of kPadded characters.
-char* PutPadded(char* at, const std::array<char, kPadded>& text, std::size_t size)
-{
-    std::memcpy(at, text.data(), kPadded);
-    return at + size;
-}
-
-// Nearly every number of a chart is a small index: its digits come from a table made at compile
-// time.
-constexpr int kFirstSmall = -1;
-constexpr int kLastSmall = 255;
-struct SmallNumber {
-    std::array<char, 4> digits{};
-    std::size_t size = 0;
-};
-
-// Writes the decimal digits of `value` into `text` from `at`; returns the end.
-template <std::size_t N>
-constexpr std::size_t PutDigits(std::array<char, N>& text, std::size_t at, int value)
-{
-    if (value < 0) {
-        text[at++] = '-';
-        value = -value;
-    }
-    char reversed[10] = {};
-    int count = 0;
-    for (int rest = value; count == 0 || rest > 0; rest /= 10) reversed[count++] = static_cast<char>('0' + rest % 10);
-    while (count > 0) text[at++] = reversed[--count];
-    return at;
-}
-
-constexpr std::array<SmallNumber, kLastSmall - kFirstSmall + 1> MakeSmallNumbers()
-{
-    std::array<SmallNumber, kLastSmall - kFirstSmall + 1> table{};
-    for (int v = kFirstSmall; v <= kLastSmall; ++v) {
-        SmallNumber& n = table[static_cast<std::size_t>(v - kFirstSmall)];
-        n.size = PutDigits(n.digits, 0, v);
-    }
-    return table;
-}
-constexpr auto kSmallNumbers = MakeSmallNumbers();
-
-inline char* PutInt(char* at, int value)
-{
-    if (value >= kFirstSmall && value <= kLastSmall) {
-        const SmallNumber& n = kSmallNumbers[static_cast<std::size_t>(value - kFirstSmall)];
-        std::memcpy(at, n.digits.data(), 4);
-        return at + n.size;
-    }
-    return std::to_chars(at, at + 12, value).ptr;
-}
-
-// Strings: '"', '\' and the controls escaped (\b \t \n \f \r, \u00XX for the others), every
-// other character as its UTF-8 bytes; an unpaired surrogate becomes U+FFFD. One UTF-16 unit or
-// UTF-8 byte takes at most six characters.
-constexpr std::size_t EscapedSize(std::size_t units) { return 2 + 6 * units; }
-
-constexpr std::array<char, 0x20> kControlEscapes{'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'b', 't', 'n',
-                                                 'u', 'f', 'r', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u',
-                                                 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u'};
-constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
-                                          '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-
-// One byte of UTF-8, escaped when it must be.
-inline char* PutByte(char* at, char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && c != '"' && c != '\\') {
-        *at++ = c;
-        return at;
-    }
-    *at++ = '\\';
-    if (u >= 0x20) {
-        *at++ = c;
-        return at;
-    }
-    if (const char e = kControlEscapes[u]; e != 'u') {
-        *at++ = e;
-        return at;
-    }
-    at = PutLiteral(at, "u00");
-    *at++ = kHexDigits[u >> 4];
-    *at++ = kHexDigits[u & 15];
-    return at;
-}
-
-// Room: EscapedSize(utf8.size()).
-char* PutString(char* at, std::string_view utf8)
-{
-    *at++ = '"';
-    for (const char c : utf8) at = PutByte(at, c);
-    *at++ = '"';
-    return at;
-}
-
-// Room: EscapedSize(text.size()).
-char* PutString(char* at, std::u16string_view text)
-{
-    *at++ = '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c < 0x80) {
-            at = PutByte(at, static_cast<char>(c));
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            *at++ = static_cast<char>(0xE0 | (c >> 12));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            *at++ = static_cast<char>(0xF0 | (c >> 18));
-            *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        *at++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    *at++ = '"';
-    return at;
-}
-
-// How a member's type is written: kMaxSize, the most characters a value can take, and Put.
-template <class T>
-struct Json;
-
-template <class T>
-requires std::is_integral_v<T>
-struct Json<T> {
-    static_assert(std::numeric_limits<T>::digits <= std::numeric_limits<int>::digits);
-    static constexpr std::size_t kMaxSize = std::numeric_limits<T>::digits10 + 2;
-    static char* Put(char* at, T value) { return PutInt(at, static_cast<int>(value)); }
-};
-
-template <class T, std::size_t N>
-struct Json<std::array<T, N>> {
-    static constexpr std::size_t kMaxSize = 2 + N * (Json<T>::kMaxSize + 1);
-    static char* Put(char* at, const std::array<T, N>& values)
-    {
-        *at++ = '[';
-        for (std::size_t i = 0; i < N; ++i) {
-            if (i) *at++ = ',';
-            at = Json<T>::Put(at, values[i]);
-        }
-        *at++ = ']';
-        return at;
-    }
-};
-
-template <std::size_t N>
-struct Json<FixedText<N>> {
-    static constexpr std::size_t kMaxSize = EscapedSize(N);
-    static char* Put(char* at, const FixedText<N>& text)
-    {
-        return PutString(at, std::u16string_view(text.units.data(), std::min<std::size_t>(text.length, N)));
-    }
-};
-
-template <>
-struct Json<SystemTime> {
-    struct Member {
-        std::string_view text;  // the key with the '{' or ',' before it
-        uint16_t SystemTime::*value;
-    };
-    static constexpr std::array<Member, 8> kMembers{{
-        {"{\"year\":", &SystemTime::year},
-        {",\"month\":", &SystemTime::month},
-        {",\"dayOfWeek\":", &SystemTime::dayOfWeek},
-        {",\"day\":", &SystemTime::day},
-        {",\"hour\":", &SystemTime::hour},
-        {",\"minute\":", &SystemTime::minute},
-        {",\"second\":", &SystemTime::second},
-        {",\"milliseconds\":", &SystemTime::milliseconds},
-    }};
-    static constexpr std::size_t kMaxSize = [] {
-        std::size_t n = 1;
-        for (const Member& m : kMembers) n += m.text.size() + Json<uint16_t>::kMaxSize;
-        return n;
-    }();
-    static char* Put(char* at, const SystemTime& t)
-    {
-        for (const Member& m : kMembers) {
-            std::memcpy(at, m.text.data(), m.text.size());
-            at = PutInt(at + m.text.size(), t.*m.value);
-        }
-        *at++ = '}';
-        return at;
-    }
-};
 
 // The texts of every position −1..11 and transformation −1 or one of the four marks: most of a
 // chart's JSON is these entries.
@@ -335,23 +126,27 @@ char* PutMember(char* at, const ChartState& s)
     return Json<std::remove_cvref_t<decltype(s.*Member)>>::Put(at, s.*Member);
 }
 
-// TWF_KEY(m): the member m under its own name, written as its type is.
-// TWF_KEY_AS(m, W): the member m under its own name, written by W::Put(at, state), which may read
-// other members too; W::kMaxSize bounds its text.
-#define TWF_KEY(m)                                                                                      \
-    Key                                                                                                 \
-    {                                                                                                   \
-#m, offsetof(ChartState, m), sizeof(ChartState::m), Json < decltype(ChartState::m)> ::kMaxSize, \
-            &PutMember < &ChartState::m>                                                                \
+// TWF_KEY(m): the member m, under its own name, written as its type is (Json<type>).
+// TWF_KEY_NAMED("key", m): the member m under another name.
+// TWF_KEY_WITH("key", m, W): the member m, written by W::Put(at, state), which may read other
+//   members too; W::kMaxSize bounds the text.
+#define TWF_KEY_NAMED(name, m)                                                                         \
+    Key                                                                                                \
+    {                                                                                                  \
+        name, offsetof(ChartState, m), sizeof(ChartState::m), Json<decltype(ChartState::m)>::kMaxSize, \
+            &PutMember<&ChartState::m>                                                                 \
     }
-#define TWF_KEY_AS(m, W) \
-    Key { #m, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put }
+#define TWF_KEY(m) TWF_KEY_NAMED(#m, m)
+#define TWF_KEY_WITH(name, m, W) \
+    Key { name, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put }
 
-// The keys after "ok" and "messages", in output order. To add one, add its member to ChartState
-// and a line here: TWF_KEY(member) names the key after the member. A member of a type that has no
-// Json<> above gets one there (kMaxSize and Put, as Json<SystemTime>); a value that reads other
-// members too gets a writer like StarList, listed with TWF_KEY_AS. Then add the key to the
-// hand-built document of the JSON tests, which also fail while a member has no key.
+// The keys after "ok" and "messages", in output order. To add one, put a line here, where it
+// belongs in the output: TWF_KEY(member) for a new ChartState member under its own name, or one of
+// the other forms above. A member of a type that has no Json<> yet gets one in json_values.h; a
+// value that needs more than its member gets a writer struct like StarList. Then add the key to
+// the hand-built document of the JSON tests (and take its member off their list of members still
+// without a key); they fail while a ChartState member has no key. Values that are not part of the
+// chart state (the flights, a flow) come in ChartJsonExtras and are written after these.
 constexpr std::array kKeys{
     TWF_KEY(birthTime),
     TWF_KEY(gender),
@@ -392,8 +187,8 @@ constexpr std::array kKeys{
     TWF_KEY(currentDecade),
     TWF_KEY(minorLimitPalace),
     TWF_KEY(minorLimitAge),
-    TWF_KEY_AS(stars, StarList),
-    TWF_KEY_AS(palaceStars, PalaceStarLists),
+    TWF_KEY_WITH("stars", stars, StarList),
+    TWF_KEY_WITH("palaceStars", palaceStars, PalaceStarLists),
     TWF_KEY(palaceStarCount),
     TWF_KEY(stageAt),
     TWF_KEY(boshiAt),
@@ -420,7 +215,24 @@ constexpr std::array kKeys{
 };
 
 #undef TWF_KEY
-#undef TWF_KEY_AS
+#undef TWF_KEY_NAMED
+#undef TWF_KEY_WITH
+
+// Key names go out as they are, so they must need no escaping; and they must differ.
+constexpr bool KeyNamesArePlainAndDistinct()
+{
+    for (std::size_t f = 0; f < kKeys.size(); ++f) {
+        const std::string_view name = kKeys[f].name;
+        if (name.empty() || name.size() + 3 > kPadded) return false;
+        if (name == "ok" || name == "messages" || name == "flyingTransformations" || name == "flow") return false;
+        for (const char c : name)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+        for (std::size_t g = 0; g < f; ++g)
+            if (kKeys[g].name == name) return false;
+    }
+    return true;
+}
+static_assert(KeyNamesArePlainAndDistinct(), "a key name repeats, is too long or holds more than letters and digits");
 
 // "ok" and "messages" come first and are filtered like the others; the keys of the extras come
 // last.
