@@ -7,7 +7,7 @@ The committed tables were made, from the repository's top folder, by
 
     /usr/bin/python3 tools/generate_calendar_tables.py --last-term-year 2100
 
-It needs PyEphem (Debian's python3-ephem, installed by scripts/deps) and takes about a minute. The
+It needs PyEphem (Debian's python3-ephem, installed by scripts/deps) and takes a few seconds. The
 build never runs it; its output is committed. A report goes to standard error: the time taken, the
 cells that differ from the tables found in the output file before it is overwritten, and the new
 moons and principal terms that fall within two minutes of midnight.

@@ -87,6 +87,9 @@ TEST(LunarToGregorian, TellingDates)
         {1984, 12, 1, false, 1985, 1, 21}, {1919, 12, 1, false, 1920, 1, 21},  {1938, 12, 1, false, 1939, 1, 20},
         {1984, 10, 1, true, 1984, 11, 23}, {2004, 2, 1, true, 2004, 3, 21},    {1900, 1, 1, false, 1900, 1, 31},
         {2036, 12, 1, false, 2037, 1, 16}, {2000, 12, 29, false, 2001, 1, 23},  // the lunar new year's eve of 2001
+        {2036, 6, 1, true, 2036, 7, 23},   {2052, 8, 1, true, 2052, 9, 23},    {2099, 2, 1, true, 2099, 3, 22},
+        {2099, 12, 30, false, 2100, 2, 8},  // the last day the years served reach
+        {2100, 1, 1, false, 2100, 2, 9},
     };
     for (const Case& c : cases) {
         SystemTime t = test::Moment(1, 1, 1, 7, 45);
