@@ -16,7 +16,7 @@ PersonRecord InitialPersonRecord()
 
 std::vector<PropertyValue> ToProperties(const PersonRecord& r)
 {
-    return {
+    std::vector<PropertyValue> properties{
         PropertyValue::Int16(kPropBoardMode, r.boardMode),
         PropertyValue::Int16(kPropBirthYear, r.birthYear),
         PropertyValue::Int16(kPropBirthMonth, r.birthMonth),
@@ -34,6 +34,11 @@ std::vector<PropertyValue> ToProperties(const PersonRecord& r)
         PropertyValue::Text(kPropContact, r.contact),
         PropertyValue::Text(kPropMemo, r.memo),
     };
+    if (r.HasBirthMomentProperties()) {
+        properties.push_back(PropertyValue::Text(kPropBirthPlace, r.birthPlace));
+        properties.push_back(PropertyValue::Int16(kPropBirthCorrection, r.birthCorrection));
+    }
+    return properties;
 }
 
 namespace {
@@ -108,6 +113,12 @@ PersonRecord FromProperties(const std::vector<PropertyValue>& properties)
                 break;
             case kPropMemo:
                 Take(p, Text, r.memo);
+                break;
+            case kPropBirthPlace:
+                Take(p, Text, r.birthPlace);
+                break;
+            case kPropBirthCorrection:
+                Take(p, Int16, r.birthCorrection);
                 break;
             default:
                 break;  // properties of other programs are ignored

@@ -1,6 +1,7 @@
 #pragma once
 // One stored person and its layout in the object store: sixteen numbered, typed properties,
-// always written all together and in this order.
+// always written all together and in this order, and two more after them for a record that has
+// a birthplace or a correction of its birth moment.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,8 @@ enum PersonProperty : uint16_t {
     kPropName = 114,
     kPropContact = 115,
     kPropMemo = 116,
+    kPropBirthPlace = 117,       // text, "name|longitude|latitude|zone"
+    kPropBirthCorrection = 118,  // BirthCorrection
 };
 
 inline constexpr uint16_t kCompoundSurnameFlag = 1;  // bit 0 of `flags`
@@ -51,7 +54,12 @@ struct PersonRecord {
     std::u16string name;
     std::u16string contact;
     std::u16string memo;
+    // The birthplace as FormatBirthPlace writes it, kept as stored even when this machine's
+    // time-zone database cannot read it; empty: none (every record written before has none).
+    std::u16string birthPlace;
+    int16_t birthCorrection = 0;  // 0 不校正, 1 扣除夏令, 2 真太陽時
 
+    bool HasBirthMomentProperties() const { return !birthPlace.empty() || birthCorrection != 0; }
     bool CompoundSurname() const { return (flags & kCompoundSurnameFlag) != 0; }
     void SetCompoundSurname(bool on)
     {
@@ -67,7 +75,8 @@ inline constexpr std::u16string_view kInitialMemoAddress = u"https://tarnwickfol
 // The record a new store starts with: 預設, 香港, 2003-01-01 00:00, 男, 天盤.
 PersonRecord InitialPersonRecord();
 
-// The sixteen properties of a record, 101 to 116 in order.
+// The sixteen properties of a record, 101 to 116 in order, then 117 and 118 when it has a
+// birthplace or a correction.
 std::vector<PropertyValue> ToProperties(const PersonRecord& record);
 
 // A record from stored properties. A property that is missing or of another type reads as the

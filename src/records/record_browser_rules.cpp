@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "calendar/birth_place_text.h"
 #include "calendar/lunar_calendar.h"
 #include "model/messages.h"
 #include "model/vocabulary.h"
@@ -207,6 +208,11 @@ void RecordBrowserRules::ShowRecord(int position)
     handover_.gender = r->gender;
     handover_.name = r->name;
     handover_.compoundSurname = r->CompoundSurname() ? 1 : 0;
+    const std::optional<BirthPlace> place = ParseBirthPlace(r->birthPlace);
+    handover_.birthPlace = place.value_or(BirthPlace{});
+    handover_.birthCorrection = place && r->birthCorrection >= 0 && r->birthCorrection < kBirthCorrectionCount
+                                    ? r->birthCorrection
+                                    : int16_t{0};
     edits_ = {r->name, r->contact, r->memo, r->CompoundSurname()};
 }
 
@@ -240,6 +246,8 @@ PersonRecord RecordBrowserRules::RecordFromChart() const
     r.birthHour = static_cast<int16_t>(chart_.birthTime.hour);
     r.birthMinute = static_cast<int16_t>(chart_.birthTime.minute);
     r.gender = chart_.gender;
+    if (chart_.birthPlace.IsSet()) r.birthPlace = FormatBirthPlace(chart_.birthPlace);
+    r.birthCorrection = chart_.birthCorrection;
     return r;
 }
 
@@ -300,6 +308,8 @@ void RecordBrowserRules::ConfirmChange()
         r.birthHour = chart.birthHour;
         r.birthMinute = chart.birthMinute;
         r.gender = chart.gender;
+        r.birthPlace = chart.birthPlace;
+        r.birthCorrection = chart.birthCorrection;
         r.SetCompoundSurname(chart_.compoundSurname != 0);
     } else {
         r.SetCompoundSurname(typed.compoundSurname);

@@ -102,10 +102,13 @@ struct ChartInput {
     int16_t gender = 0;
     int16_t boardMode = 0;
     int16_t compoundSurname = 0;
+    BirthPlace birthPlace{};
+    int16_t birthCorrection = 0;
 
     static ChartInput From(const ChartState& state)
     {
-        return {state.birthTime, state.gender, state.boardMode, state.compoundSurname};
+        return {state.birthTime,       state.gender,     state.boardMode,
+                state.compoundSurname, state.birthPlace, state.birthCorrection};
     }
 };
 
@@ -117,6 +120,10 @@ struct RecordHandover {
     int16_t boardMode = 0;
     int16_t compoundSurname = 0;
     std::u16string name;
+    // The record's birthplace and correction; none for a record without them or whose place this
+    // machine's time-zone database cannot read.
+    BirthPlace birthPlace{};
+    int16_t birthCorrection = 0;
 
     bool HasMoment() const { return moment.year > 0; }
     // The name as the chart keeps it: its first 20 characters, never half a surrogate pair.

@@ -31,9 +31,10 @@ constexpr Column UInt16(std::string_view name, uint16_t PersonRecord::*field)
     return {name, nullptr, nullptr, field};
 }
 
-constexpr std::size_t kColumnCount = std::size(kRecordCsvColumns);
+constexpr std::size_t kRequiredColumns = std::size(kRecordCsvColumns);
+constexpr std::size_t kColumnCount = kRequiredColumns + std::size(kRecordCsvBirthColumns);
 
-// In the order of kRecordCsvColumns.
+// In the order of kRecordCsvColumns, then kRecordCsvBirthColumns.
 constexpr std::array<Column, kColumnCount> kColumns = {
     Text("name", &PersonRecord::name),
     Text("contact", &PersonRecord::contact),
@@ -51,16 +52,20 @@ constexpr std::array<Column, kColumnCount> kColumns = {
     Int16("reserved110", &PersonRecord::reserved110),
     Int16("reserved111", &PersonRecord::reserved111),
     UInt16("reserved113", &PersonRecord::reserved113),
+    Text("birthPlace", &PersonRecord::birthPlace),
+    Int16("birthCorrection", &PersonRecord::birthCorrection),
 };
 
 constexpr bool NamesMatchTheHeader()
 {
-    for (std::size_t i = 0; i < kColumnCount; ++i)
+    for (std::size_t i = 0; i < kRequiredColumns; ++i)
         if (kColumns[i].name != kRecordCsvColumns[i]) return false;
+    for (std::size_t i = kRequiredColumns; i < kColumnCount; ++i)
+        if (kColumns[i].name != kRecordCsvBirthColumns[i - kRequiredColumns]) return false;
     return true;
 }
 static_assert(NamesMatchTheHeader());
-static_assert(kColumnCount == 16, "every field of PersonRecord has a column");
+static_assert(kColumnCount == 18, "every field of PersonRecord has a column");
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -220,11 +225,12 @@ bool ParseNumber(std::string_view s, int32_t low, int32_t high, int32_t& value, 
     return true;
 }
 
-// Maps each header field to its column; every column must be named exactly once.
-bool ReadHeader(const Row& header, std::array<const Column*, kColumnCount>& byField, RecordCsvError& error)
+// Maps each header field to its column; every column must be named exactly once, the birth
+// moment's columns at most once.
+bool ReadHeader(const Row& header, std::vector<const Column*>& byField, RecordCsvError& error)
 {
     std::array<bool, kColumnCount> seen{};
-    std::vector<const Column*> order;
+    byField.clear();
     for (const Field& f : header.fields) {
         std::size_t i = 0;
         while (i < kColumnCount && kColumns[i].name != f.bytes) ++i;
@@ -237,28 +243,26 @@ bool ReadHeader(const Row& header, std::array<const Column*, kColumnCount>& byFi
             return false;
         }
         seen[i] = true;
-        order.push_back(&kColumns[i]);
+        byField.push_back(&kColumns[i]);
     }
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
+    for (std::size_t i = 0; i < kRequiredColumns; ++i) {
         if (!seen[i]) {
             error = {header.line, "column " + Quote(kColumns[i].name) + " is missing from the header"};
             return false;
         }
     }
-    for (std::size_t i = 0; i < kColumnCount; ++i) byField[i] = order[i];
     return true;
 }
 
-bool ReadRow(const Row& row, const std::array<const Column*, kColumnCount>& byField, PersonRecord& record,
-             RecordCsvError& error)
+bool ReadRow(const Row& row, const std::vector<const Column*>& byField, PersonRecord& record, RecordCsvError& error)
 {
-    if (row.fields.size() != kColumnCount) {
+    if (row.fields.size() != byField.size()) {
         const std::size_t n = row.fields.size();
         error = {row.line, std::to_string(n) + (n == 1 ? " field" : " fields") + " where the header has " +
-                               std::to_string(kColumnCount)};
+                               std::to_string(byField.size())};
         return false;
     }
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
+    for (std::size_t i = 0; i < byField.size(); ++i) {
         const Column& c = *byField[i];
         const Field& f = row.fields[i];
         if (c.text) {
@@ -291,14 +295,17 @@ bool ReadRow(const Row& row, const std::array<const Column*, kColumnCount>& byFi
 
 std::string WriteRecordCsv(std::span<const PersonRecord> records)
 {
+    const bool birthColumns =
+        std::any_of(records.begin(), records.end(), [](const PersonRecord& r) { return r.HasBirthMomentProperties(); });
+    const std::size_t columns = birthColumns ? kColumnCount : kRequiredColumns;
     std::string out;
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
+    for (std::size_t i = 0; i < columns; ++i) {
         if (i) out.push_back(',');
         out += kColumns[i].name;
     }
     out += "\r\n";
     for (const PersonRecord& r : records) {
-        for (std::size_t i = 0; i < kColumnCount; ++i) {
+        for (std::size_t i = 0; i < columns; ++i) {
             if (i) out.push_back(',');
             const Column& c = kColumns[i];
             if (c.text)
@@ -324,7 +331,7 @@ std::optional<std::vector<PersonRecord>> ReadRecordCsv(std::string_view file, Re
         error = {1, "the file is empty; it needs a header row naming the columns"};
         return std::nullopt;
     }
-    std::array<const Column*, kColumnCount> byField{};
+    std::vector<const Column*> byField;
     if (!ReadHeader(rows->front(), byField, error)) return std::nullopt;
 
     std::vector<PersonRecord> records;

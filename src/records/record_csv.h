@@ -24,6 +24,9 @@ inline constexpr std::string_view kRecordCsvColumns[] = {
     "name",   "contact",   "memo",  "birthYear",   "birthMonth",  "birthDay",    "birthHour",   "birthMinute",
     "gender", "boardMode", "flags", "reserved108", "reserved109", "reserved110", "reserved111", "reserved113",
 };
+// Two more columns, written after those when any record has a birthplace or a correction, and
+// optional when reading: a file without them reads as records without either.
+inline constexpr std::string_view kRecordCsvBirthColumns[] = {"birthPlace", "birthCorrection"};
 
 // The whole file for `records`. A text holding an unpaired surrogate (only damaged data can)
 // is written with U+FFFD in its place, since UTF-8 cannot carry it.

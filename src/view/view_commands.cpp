@@ -123,6 +123,8 @@ bool CommandRecords(CommandContext& c, const RecordHandover& handover)
     s.boardMode = handover.boardMode;
     s.compoundSurname = handover.compoundSurname;
     s.personName.assign(handover.PersonNameText());
+    s.birthPlace = handover.birthPlace;
+    s.birthCorrection = handover.birthCorrection;
     // The same year bounds as a start from the registry.
     if (s.birthTime.year < kFirstServedYear)
         SetDateAndTime(s.birthTime, kFirstServedYear, 1, 1, s.birthTime.hour, s.birthTime.minute);

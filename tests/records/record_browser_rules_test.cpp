@@ -351,6 +351,45 @@ TEST_F(RecordBrowserRulesTest, AddingMakesTheRecordFromTheChartOnScreen)
     EXPECT_EQ(Stored(3).flags, 1);
 }
 
+// A record keeps the birthplace and correction of the chart it was made from and hands them back;
+// one without them, or whose zone this machine does not know, hands over none.
+TEST_F(RecordBrowserRulesTest, RecordsCarryTheChartsBirthplaceAndCorrection)
+{
+    PersonRecord old = Person(u"舊");
+    old.birthCorrection = 2;  // a correction without a place is not handed over
+    PersonRecord elsewhere = Person(u"遠");
+    elsewhere.birthPlace = u"某地|10|10|Zone/Unknown_Here";
+    elsewhere.birthCorrection = 1;
+    Seed({old, elsewhere});
+    chart.birthPlace.name.assign(u"北京");
+    chart.birthPlace.longitude = 116.41;
+    chart.birthPlace.latitude = 39.9;
+    chart.birthPlace.timeZone.assign("Asia/Shanghai");
+    chart.birthCorrection = 2;
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    rules.BeginAdd();
+    rules.SetEdits({u"新", u"", u"", false});
+    rules.ConfirmAdd();
+    EXPECT_EQ(Stored(3).birthPlace, u"北京|116.41|39.9|Asia/Shanghai");
+    EXPECT_EQ(Stored(3).birthCorrection, 2);
+    EXPECT_EQ(handover.birthPlace, chart.birthPlace);
+    EXPECT_EQ(handover.birthCorrection, 2);
+
+    for (int row : {0, 1, 2}) {
+        rules.SelectRow(row);
+        EXPECT_FALSE(handover.birthPlace.IsSet()) << row;
+        EXPECT_EQ(handover.birthCorrection, 0) << row;
+    }
+    // Changing the unreadable record without importing the chart keeps its place as stored;
+    // importing the chart takes the chart's.
+    rules.SelectRow(2);
+    rules.BeginChange();
+    rules.ConfirmChange();
+    EXPECT_EQ(Stored(2).birthPlace, elsewhere.birthPlace);
+    EXPECT_EQ(Stored(2).birthCorrection, 1);
+}
+
 TEST_F(RecordBrowserRulesTest, AbandoningAnAddShowsTheRecordAgain)
 {
     Seed({Person(u"王一")});

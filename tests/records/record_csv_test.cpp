@@ -81,6 +81,43 @@ TEST(RecordCsv, WritingThenReadingGivesIdenticalRecords)
     EXPECT_EQ(*back, people);
 }
 
+// The birthplace columns appear only when a record uses them, and a file without them (every
+// file written before) reads as records without a place.
+TEST(RecordCsv, BirthplaceColumnsOnlyWhenARecordHasAPlace)
+{
+    const std::vector<PersonRecord> plain = AwkwardPeople();
+    EXPECT_TRUE(WriteRecordCsv(plain).starts_with(kHeader + "\r\n"));
+
+    std::vector<PersonRecord> placed = plain;
+    placed[1].birthPlace = u"香港|114.17|22.32|Asia/Hong_Kong";
+    placed[1].birthCorrection = 1;
+    placed[2].birthCorrection = 2;  // a correction alone is carried too
+    const std::string file = WriteRecordCsv(placed);
+    EXPECT_TRUE(file.starts_with(kHeader + ",birthPlace,birthCorrection\r\n")) << file.substr(0, 200);
+    EXPECT_NE(file.find(",香港|114.17|22.32|Asia/Hong_Kong,1\r\n"), std::string::npos);
+    RecordCsvError error;
+    EXPECT_EQ(ReadRecordCsv(file, error), placed) << error.Text();
+
+    // Old files, and files with one of the two columns, in any place of the header.
+    const auto old = ReadRecordCsv(WriteRecordCsv(plain), error);
+    ASSERT_TRUE(old) << error.Text();
+    EXPECT_EQ(*old, plain);
+    for (const PersonRecord& r : *old) EXPECT_FALSE(r.HasBirthMomentProperties());
+    const auto partial = ReadRecordCsv(
+        "birthPlace," + kHeader + "\n臺北|121.56|25.04|Asia/Taipei,王,,,1990,1,1,0,0,0,0,0,-1,0,0,800,0\n", error);
+    ASSERT_TRUE(partial) << error.Text();
+    EXPECT_EQ(partial->at(0).birthPlace, u"臺北|121.56|25.04|Asia/Taipei");
+    EXPECT_EQ(partial->at(0).birthCorrection, 0);
+
+    // The new columns follow the rules of the others.
+    EXPECT_FALSE(ReadRecordCsv(kHeader + ",birthPlace,birthPlace\n", error));
+    EXPECT_THAT(error.what, HasSubstr("appears twice"));
+    EXPECT_FALSE(ReadRecordCsv(kHeader + ",birthCorrection\n,,,0,0,0,0,0,0,0,0,0,0,0,0,0,x\n", error));
+    EXPECT_THAT(error.what, HasSubstr("birthCorrection"));
+    EXPECT_FALSE(ReadRecordCsv(kHeader + ",birthCorrection\n,,,0,0,0,0,0,0,0,0,0,0,0,0,0\n", error));
+    EXPECT_EQ(error.line, 2);
+}
+
 TEST(RecordCsv, ReadsAHandWrittenFileWhateverItsLineEndsMarkAndColumnOrder)
 {
     // The same two people, written by other programs in several ways.

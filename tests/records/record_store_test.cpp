@@ -94,6 +94,44 @@ TEST_F(RecordStoreTest, NewStoreHoldsExactlyTheInitialRecordWithItsIdentity)
     EXPECT_EQ(messages.Count(), 0u);
 }
 
+// A record with a birthplace keeps it in two more properties; a record written before them (sixteen
+// properties, as every store holds) reads with no place and no correction, and stays sixteen.
+TEST_F(RecordStoreTest, BirthplaceAndCorrectionLiveInTwoMorePropertiesOnlyWhenGiven)
+{
+    PersonRecord placed = Person(u"甲");
+    placed.birthPlace = u"臺北|121.56|25.04|Asia/Taipei";
+    placed.birthCorrection = 2;
+    PersonRecord unreadable = Person(u"乙");
+    unreadable.birthPlace = u"某地|1|2|Zone/Of_A_Newer_Database";  // kept as stored
+    AddAll({placed, unreadable, Person(u"丙")});
+
+    ObjectStore& raw = *store.Store();
+    const ObjectId database = raw.FindDatabase(kRecordStoreName);
+    const auto first = raw.ReadRecordAt(database, 1);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->properties.size(), 18u);
+    EXPECT_EQ(first->properties[16], PropertyValue::Text(kPropBirthPlace, placed.birthPlace));
+    EXPECT_EQ(first->properties[17], PropertyValue::Int16(kPropBirthCorrection, 2));
+    EXPECT_EQ(raw.ReadRecordAt(database, 3)->properties.size(), 16u);
+
+    EXPECT_EQ(store.ReadRecordAt(1), placed);
+    EXPECT_EQ(store.ReadRecordAt(2), unreadable);
+    const auto old = store.ReadRecordAt(0);  // the initial record, as every store before had it
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->birthPlace.empty());
+    EXPECT_EQ(old->birthCorrection, 0);
+
+    // Taking the place away again writes the sixteen properties.
+    ASSERT_TRUE(store.ReadRecordAt(1));
+    PersonRecord cleared = placed;
+    cleared.birthPlace.clear();
+    cleared.birthCorrection = 0;
+    ASSERT_TRUE(store.ReplaceRecord(cleared));
+    EXPECT_EQ(raw.ReadRecordAt(database, 1)->properties.size(), 16u);
+    EXPECT_EQ(store.ReadRecordAt(1), cleared);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
 TEST_F(RecordStoreTest, ReopeningDoesNotAddAnotherInitialRecord)
 {
     AddAll({Person(u"甲")});
