@@ -6,6 +6,7 @@
 #include <span>
 
 #include "calendar/birth_moment.h"
+#include "calendar/birth_place_text.h"
 
 namespace twf {
 
@@ -40,8 +41,9 @@ std::u16string DegreesText(double degrees)
     return Widened(std::string_view(digits.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
-// Reads the two fields into the state's place and says what "確定" would hand back.
-void RefreshPlace(PlaceDialogState& state, std::u16string_view name, double latitude)
+// Reads the two fields into the state's place and says what "確定" would hand back. `listed` is
+// the place of the list the fields came from; null for fields typed by hand.
+void RefreshPlace(PlaceDialogState& state, const Place* listed)
 {
     const PlaceDialogTexts& t = PlaceDialogCaptions;
     state.place = BirthPlace{};
@@ -49,7 +51,7 @@ void RefreshPlace(PlaceDialogState& state, std::u16string_view name, double lati
     const bool noZone = Trimmed(state.zoneText).empty();
     if (noLongitude && noZone) {
         state.confirmEnabled = true;
-        state.summary = std::u16string(t.noPlace);
+        state.summary = DescribeBirthPlace(state.place);
         return;
     }
     state.confirmEnabled = false;
@@ -63,14 +65,16 @@ void RefreshPlace(PlaceDialogState& state, std::u16string_view name, double lati
         return;
     }
     const std::optional<std::string> zone = AsciiZone(state.zoneText);
-    if (!zone || !IsKnownTimeZone(*zone)) {
+    const std::optional<BirthPlace> byHand = zone ? PlaceByHand(*longitude, *zone) : std::nullopt;
+    if (!byHand) {
         state.summary = std::u16string(t.badZone) + std::u16string(Trimmed(state.zoneText));
         return;
     }
-    state.place.name.assign(name);
-    state.place.longitude = *longitude;
-    state.place.latitude = latitude;
-    state.place.timeZone.assign(*zone);
+    state.place = *byHand;
+    if (listed != nullptr) {
+        state.place.name.assign(listed->name);
+        state.place.latitude = listed->latitude;
+    }
     state.confirmEnabled = true;
     state.summary = DescribeBirthPlace(state.place);
 }
@@ -113,25 +117,11 @@ std::optional<double> ParseLongitude(std::u16string_view text) noexcept
     return sign * value;
 }
 
-std::u16string DescribeBirthPlace(const BirthPlace& place)
-{
-    const PlaceDialogTexts& t = PlaceDialogCaptions;
-    if (!place.IsSet()) return std::u16string(t.noPlace);
-    std::u16string text(place.name.view());
-    if (!text.empty()) text += u' ';
-    text += place.longitude < 0 ? t.west : t.east;
-    text += DegreesText(place.longitude);
-    text += u'°';
-    text += u' ';
-    text += Widened(place.timeZone.view());
-    return text;
-}
-
 PlaceDialogState OpenPlaceDialog(const BirthPlace& current)
 {
     PlaceDialogState state;
     if (!current.IsSet()) {
-        RefreshPlace(state, {}, 0.0);
+        RefreshPlace(state, nullptr);
         return state;
     }
     state.query = std::u16string(current.name.view());
@@ -144,7 +134,10 @@ PlaceDialogState OpenPlaceDialog(const BirthPlace& current)
     }
     state.longitudeText = (current.longitude < 0 ? u"-" : u"") + DegreesText(current.longitude);
     state.zoneText = Widened(current.timeZone.view());
-    RefreshPlace(state, current.name.view(), current.latitude);
+    // The place as it was kept, whether listed, given by hand or named by an older list.
+    state.place = current;
+    state.confirmEnabled = true;
+    state.summary = DescribeBirthPlace(current);
     return state;
 }
 
@@ -162,21 +155,21 @@ void SelectMatch(PlaceDialogState& state, int index)
     state.selected = static_cast<int16_t>(index);
     state.longitudeText = (place.longitude < 0 ? u"-" : u"") + DegreesText(place.longitude);
     state.zoneText = Widened(place.timeZone);
-    RefreshPlace(state, place.name, place.latitude);
+    RefreshPlace(state, &place);
 }
 
 void TypeLongitude(PlaceDialogState& state, std::u16string_view text)
 {
     state.longitudeText = std::u16string(text);
     state.selected = -1;
-    RefreshPlace(state, {}, 0.0);
+    RefreshPlace(state, nullptr);
 }
 
 void TypeZone(PlaceDialogState& state, std::u16string_view text)
 {
     state.zoneText = std::u16string(text);
     state.selected = -1;
-    RefreshPlace(state, {}, 0.0);
+    RefreshPlace(state, nullptr);
 }
 
 std::optional<BirthPlace> ConfirmPlaceDialog(const PlaceDialogState& state)

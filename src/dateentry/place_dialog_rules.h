@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/birth_place_description.h"
 #include "calendar/places.h"
 #include "model/birth_place.h"
 
@@ -24,9 +25,6 @@ struct PlaceDialogTexts {
     std::u16string_view none;           // "不指定"
     std::u16string_view cancel;         // "取消"
     std::u16string_view confirm;        // "確定"
-    std::u16string_view east;           // "東經"
-    std::u16string_view west;           // "西經"
-    std::u16string_view noPlace;        // "未指定出生地"
     std::u16string_view badLongitude;   // "經度須為 −180 至 180 的度數"
     std::u16string_view badZone;        // "不認得的時區："
     std::u16string_view needZone;       // "請輸入時區，例如 Asia/Taipei"
@@ -43,7 +41,7 @@ struct PlaceDialogState {
     std::u16string zoneText;       // IANA name ("Asia/Taipei")
     BirthPlace place{};            // what "確定" hands back while it is enabled
     bool confirmEnabled = true;
-    std::u16string summary;  // "臺北 東經121.53° Asia/Taipei", or why "確定" is off
+    std::u16string summary;  // DescribeBirthPlace, or why "確定" is off
 };
 
 // Opens on the current birthplace (unset: no place): its name in the search field and, for a
@@ -54,7 +52,8 @@ PlaceDialogState OpenPlaceDialog(const BirthPlace& current);
 void TypeSearch(PlaceDialogState& state, std::u16string_view text);
 // A match chosen: its coordinates and zone fill the fields. Indexes outside the matches are ignored.
 void SelectMatch(PlaceDialogState& state, int index);
-// The user edits the longitude or the zone: the place becomes one given by hand, without a name.
+// The user edits the longitude or the zone: the place becomes one given by hand, named after its
+// longitude ("東經120.5°").
 void TypeLongitude(PlaceDialogState& state, std::u16string_view text);
 void TypeZone(PlaceDialogState& state, std::u16string_view text);
 
@@ -65,9 +64,5 @@ std::optional<BirthPlace> ConfirmPlaceDialog(const PlaceDialogState& state);
 // A longitude as typed: decimal degrees with an optional sign, or followed by E or W (either
 // case); nothing outside [−180, 180] or for anything else.
 std::optional<double> ParseLongitude(std::u16string_view text) noexcept;
-
-// How a birthplace reads in one line: "臺北 東經121.53°", "西經74.01° America/New_York" for one
-// given by hand, "未指定出生地" when unset.
-std::u16string DescribeBirthPlace(const BirthPlace& place);
 
 }  // namespace twf

@@ -93,17 +93,18 @@ TEST(PlaceDialog, SearchingAndChoosingAMatchFillsTheFields)
     EXPECT_EQ(ConfirmPlaceDialog(state), Listed(u"紐約"));  // the fields still hold the last place
 }
 
-TEST(PlaceDialog, ALongitudeAndZoneByHandMakeAPlaceWithoutAName)
+TEST(PlaceDialog, ALongitudeAndZoneByHandMakeAPlaceNamedAfterItsLongitude)
 {
     PlaceDialogState state = OpenPlaceDialog(Listed(u"臺北"));
     TypeLongitude(state, u"120.5");
     EXPECT_EQ(state.selected, -1);
     std::optional<BirthPlace> place = ConfirmPlaceDialog(state);
     ASSERT_TRUE(place);
-    EXPECT_TRUE(place->name.empty());
+    EXPECT_EQ(place->name.view(), u"東經120.5°");
     EXPECT_DOUBLE_EQ(place->longitude, 120.5);
+    EXPECT_EQ(place->latitude, 0.0);
     EXPECT_EQ(place->timeZone.view(), "Asia/Taipei");
-    EXPECT_EQ(state.summary, u"東經120.50° Asia/Taipei");
+    EXPECT_EQ(state.summary, u"東經120.5° Asia/Taipei");
 
     struct Case {
         std::u16string_view longitude, zone;
@@ -112,6 +113,7 @@ TEST(PlaceDialog, ALongitudeAndZoneByHandMakeAPlaceWithoutAName)
     };
     const Case cases[] = {
         {u"100.25", u"Asia/Bangkok", true, u"東經100.25° Asia/Bangkok"},
+        {u"74W", u"America/New_York", true, u"西經74° America/New_York"},
         {u"100.25", u"Asia/Nowhere", false, u"不認得的時區：Asia/Nowhere"},
         {u"100.25", u"亞洲/曼谷", false, u"不認得的時區：亞洲/曼谷"},
         {u"100.25", u"", false, u"請輸入時區，例如 Asia/Taipei"},
@@ -126,16 +128,6 @@ TEST(PlaceDialog, ALongitudeAndZoneByHandMakeAPlaceWithoutAName)
         EXPECT_EQ(state.summary, c.summary);
         EXPECT_EQ(ConfirmPlaceDialog(state).has_value(), c.ok);
     }
-}
-
-TEST(DescribeBirthPlace, NamesThePlaceItsLongitudeAndZone)
-{
-    BirthPlace byHand;
-    byHand.longitude = -0.5;
-    byHand.timeZone.assign("Europe/London");
-    EXPECT_EQ(DescribeBirthPlace(byHand), u"西經0.50° Europe/London");
-    EXPECT_EQ(DescribeBirthPlace(Listed(u"北京")), u"北京 東經116.40° Asia/Shanghai");
-    EXPECT_EQ(DescribeBirthPlace(BirthPlace{}), u"未指定出生地");
 }
 
 }  // namespace

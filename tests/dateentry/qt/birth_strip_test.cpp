@@ -172,7 +172,7 @@ TEST(PlaceDialogWindow, ConfirmsOnlyAPlaceTheFieldsMake)
     EXPECT_TRUE(dialog.ConfirmButton()->isEnabled());
     QTest::mouseClick(dialog.ConfirmButton(), Qt::LeftButton);
     ASSERT_TRUE(dialog.Result());
-    EXPECT_TRUE(dialog.Result()->name.empty());
+    EXPECT_EQ(dialog.Result()->name.view(), u"東經100.5°");
     EXPECT_DOUBLE_EQ(dialog.Result()->longitude, 100.5);
     EXPECT_EQ(dialog.Result()->timeZone.view(), "Asia/Bangkok");
 }

@@ -1,0 +1,35 @@
+#include "calendar/birth_place_description.h"
+
+#include <gtest/gtest.h>
+
+namespace twf {
+namespace {
+
+BirthPlace Place(std::u16string_view name, double longitude, std::string_view zone)
+{
+    BirthPlace place;
+    place.name.assign(name);
+    place.longitude = longitude;
+    place.timeZone.assign(zone);
+    return place;
+}
+
+TEST(DescribeBirthPlace, NamesThePlaceItsLongitudeAndZone)
+{
+    struct Case {
+        BirthPlace place;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {Place(u"北京", 116.4, "Asia/Shanghai"), u"北京 東經116.40° Asia/Shanghai"},
+        {Place(u"紐約", -74.01, "America/New_York"), u"紐約 西經74.01° America/New_York"},
+        {Place(u"東經120.5°", 120.5, "Asia/Taipei"), u"東經120.5° Asia/Taipei"},  // by hand, named so
+        {Place(u"", -0.5, "Europe/London"), u"西經0.50° Europe/London"},
+        {Place(u"北京", 116.4, ""), u"未指定出生地"},  // no zone: no place
+        {BirthPlace{}, u"未指定出生地"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DescribeBirthPlace(c.place), c.text);
+}
+
+}  // namespace
+}  // namespace twf
