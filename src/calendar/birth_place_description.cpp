@@ -34,4 +34,10 @@ std::u16string DescribeBirthPlace(const BirthPlace& place)
     return text;
 }
 
+std::u16string ShortBirthPlaceName(const BirthPlace& place)
+{
+    if (!place.IsSet() || place.name.empty()) return DescribeBirthPlace(place);
+    return std::u16string(place.name.view());
+}
+
 }  // namespace twf

@@ -9,5 +9,8 @@
 namespace twf {
 
 std::u16string DescribeBirthPlace(const BirthPlace& place);
+// The short form for a narrow row: the place's name ("臺北", "東經120.5°"), "未指定出生地" when unset;
+// for a place without a name, the whole line.
+std::u16string ShortBirthPlaceName(const BirthPlace& place);
 
 }  // namespace twf

@@ -26,7 +26,7 @@ constexpr int TransformationEntry(int row, int column) noexcept { return 4 * row
 
 SettingsWorkingCopies WorkingCopiesOf(const ChartSettings& active) noexcept
 {
-    return {PackOptions(active), PackStarFlags(active), active.colourMode};
+    return {PackOptions(active), PackStarFlags(active), active.colourMode, active.ziHourRule, active.defaultBirthPlace};
 }
 
 void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexcept
@@ -35,6 +35,8 @@ void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexce
     starFlags_ = active.starFlags;
     activeColour_ = active.colourMode;
     selections_ = {};
+    selections_.ziHourRule = ItemOf(active.ziHourRule, kZiHourRuleCount);
+    defaultBirthPlace_ = active.defaultBirthPlace;
 
     selections_.stem = 0;  // 甲
     SelectTransformationsOfStem();
@@ -120,6 +122,13 @@ void SettingsDialogRules::RestoreDefaults(const PackedOptions& defaults, const P
     RefreshSymbol();
 }
 
+void SettingsDialogRules::ZiHourRuleChosen(int value) noexcept
+{
+    if (value >= 0 && value < kZiHourRuleCount) selections_.ziHourRule = value;
+}
+
+void SettingsDialogRules::DefaultBirthPlaceChosen(const BirthPlace& place) noexcept { defaultBirthPlace_ = place; }
+
 SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
 {
     SettingsWorkingCopies confirmed{options_, starFlags_, activeColour_};
@@ -127,6 +136,8 @@ SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
         if (selections_.option[i] >= 0)
             confirmed.options[kPackedLeapMonthRule + i] = static_cast<int16_t>(selections_.option[i]);
     if (selections_.colour >= 0) confirmed.colourMode = static_cast<int16_t>(selections_.colour);
+    confirmed.ziHourRule = static_cast<int16_t>(selections_.ziHourRule < 0 ? 0 : selections_.ziHourRule);
+    confirmed.defaultBirthPlace = defaultBirthPlace_;
     return confirmed;
 }
 

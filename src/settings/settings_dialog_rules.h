@@ -19,8 +19,10 @@ namespace twf {
 // 47 of `options` already hold the selections of the eight option lists.
 struct SettingsWorkingCopies {
     PackedOptions options{};
-    PackedStarFlags starFlags{};  // 0..38 showStar, 39..47 brightnessSymbol
-    int16_t colourMode = 1;       // 0 黑白, 1 彩色
+    PackedStarFlags starFlags{};     // 0..38 showStar, 39..47 brightnessSymbol
+    int16_t colourMode = 1;          // 0 黑白, 1 彩色
+    int16_t ziHourRule = 0;          // ZiHourRule: 0 夜子不換日, 1 夜子換日
+    BirthPlace defaultBirthPlace{};  // offered in the date entry when the chart has none
 
     friend bool operator==(const SettingsWorkingCopies&, const SettingsWorkingCopies&) = default;
 };
@@ -58,6 +60,7 @@ struct SettingsDialogSelections {
     int32_t level = -1;                                                          // 1145
     int32_t minorStar = -1;                                                      // 1142
     bool placeStar = false;                                                      // 1042 "安星" checked
+    int32_t ziHourRule = -1;                                                     // the 夜子 rule's list
 
     friend bool operator==(const SettingsDialogSelections&, const SettingsDialogSelections&) = default;
 };
@@ -78,6 +81,10 @@ public:
     void SymbolChosen(int position) noexcept;
     void OptionChosen(SettingsOption option, int value) noexcept;
     void ColourChosen(int value) noexcept;
+    // The rows below the template: the 夜子 rule and the default birthplace (unset: none).
+    void ZiHourRuleChosen(int value) noexcept;
+    void DefaultBirthPlaceChosen(const BirthPlace& place) noexcept;
+    const BirthPlace& DefaultBirthPlace() const noexcept { return defaultBirthPlace_; }
 
     // "一般預設" and "中州預設": the table, the options and the star flags of the set; 三方線 and 色彩
     // keep the user's selections.
@@ -101,6 +108,7 @@ private:
     PackedOptions options_{};
     PackedStarFlags starFlags_{};
     int16_t activeColour_ = 1;
+    BirthPlace defaultBirthPlace_{};
     SettingsDialogSelections selections_{};
 };
 

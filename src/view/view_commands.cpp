@@ -108,6 +108,8 @@ void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed)
 {
     UnpackOptions(confirmed.options, c.settings);
     c.settings.colourMode = confirmed.colourMode == 0 ? int16_t{0} : int16_t{1};
+    c.settings.ziHourRule = confirmed.ziHourRule == 1 ? int16_t{1} : int16_t{0};
+    c.settings.defaultBirthPlace = confirmed.defaultBirthPlace;
     UnpackStarFlags(confirmed.starFlags, c.settings);
     ApplySettings(c.settings);
     Recalculate(c);

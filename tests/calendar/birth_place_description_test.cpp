@@ -29,6 +29,10 @@ TEST(DescribeBirthPlace, NamesThePlaceItsLongitudeAndZone)
         {BirthPlace{}, u"未指定出生地"},
     };
     for (const Case& c : cases) EXPECT_EQ(DescribeBirthPlace(c.place), c.text);
+
+    EXPECT_EQ(ShortBirthPlaceName(Place(u"北京", 116.4, "Asia/Shanghai")), u"北京");
+    EXPECT_EQ(ShortBirthPlaceName(Place(u"", -0.5, "Europe/London")), u"西經0.50° Europe/London");
+    EXPECT_EQ(ShortBirthPlaceName(BirthPlace{}), u"未指定出生地");
 }
 
 }  // namespace

@@ -389,5 +389,35 @@ TEST(SettingsDialogTables, TemplateIdsAreUniqueAndEveryColouredControlExists)
     EXPECT_EQ(FindSettingsControl(9999), nullptr);
 }
 
+TEST(SettingsDialogRules, KeepTheZiHourRuleAndTheDefaultBirthplaceThroughTheDefaultSets)
+{
+    SettingsWorkingCopies active = BuiltIn();
+    active.ziHourRule = 1;
+    active.defaultBirthPlace.name.assign(u"香港");
+    active.defaultBirthPlace.longitude = 114.17;
+    active.defaultBirthPlace.timeZone.assign("Asia/Hong_Kong");
+    SettingsDialogRules rules;
+    rules.Initialise(active);
+    EXPECT_EQ(rules.Selections().ziHourRule, 1);
+    EXPECT_EQ(rules.DefaultBirthPlace(), active.defaultBirthPlace);
+    rules.GeneralDefaultsClicked();  // the art's default sets leave both as chosen
+    EXPECT_EQ(rules.Confirmed().ziHourRule, 1);
+    EXPECT_EQ(rules.Confirmed().defaultBirthPlace, active.defaultBirthPlace);
+
+    rules.ZiHourRuleChosen(0);
+    rules.ZiHourRuleChosen(2);  // no such item: ignored
+    rules.ZiHourRuleChosen(-1);
+    rules.DefaultBirthPlaceChosen(BirthPlace{});
+    const SettingsWorkingCopies confirmed = rules.Confirmed();
+    EXPECT_EQ(confirmed.ziHourRule, 0);
+    EXPECT_FALSE(confirmed.defaultBirthPlace.IsSet());
+    EXPECT_EQ(confirmed.options, rules.Confirmed().options);
+
+    active.ziHourRule = 5;  // a damaged stored value opens as the design's rule
+    rules.Initialise(active);
+    EXPECT_EQ(rules.Selections().ziHourRule, -1);
+    EXPECT_EQ(rules.Confirmed().ziHourRule, 0);
+}
+
 }  // namespace
 }  // namespace twf

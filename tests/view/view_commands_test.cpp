@@ -223,6 +223,26 @@ TEST_F(ViewCommands, SettingsTakeTheWorkingCopiesAndRecompute)
         for (int k = 0; k < state.palaceStarCount[p]; ++k) EXPECT_NE(state.palaceStars[p][k], 34);
 }
 
+TEST_F(ViewCommands, SettingsTakeTheZiHourRuleAndTheDefaultBirthplace)
+{
+    Birth(1984, 2, 4, 23, 30);
+    const int16_t sameDay = state.lunarDay;
+    SettingsWorkingCopies copies = WorkingCopiesOf(settings);
+    copies.ziHourRule = 1;
+    copies.defaultBirthPlace.name.assign(u"臺北");
+    copies.defaultBirthPlace.longitude = 121.53;
+    copies.defaultBirthPlace.timeZone.assign("Asia/Taipei");
+    CommandSettings(context, copies);
+    EXPECT_EQ(settings.ziHourRule, 1);
+    EXPECT_EQ(settings.defaultBirthPlace, copies.defaultBirthPlace);
+    EXPECT_NE(state.lunarDay, sameDay);  // 23:30 now counts as the next day
+    EXPECT_TRUE(WorkingCopiesOf(settings) == copies);
+
+    copies.ziHourRule = 9;  // damaged: the design's rule
+    CommandSettings(context, copies);
+    EXPECT_EQ(settings.ziHourRule, 0);
+}
+
 TEST_F(ViewCommands, RecordsHandoverCutsTheNameBoundsTheYearAndSaves)
 {
     RecordHandover handover;

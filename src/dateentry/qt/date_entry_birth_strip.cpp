@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "calendar/birth_moment.h"
+#include "calendar/birth_place_description.h"
 #include "dateentry/place_dialog_rules.h"
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
@@ -84,9 +85,8 @@ void DateEntryDialog::ChooseBirthPlace()
 
 void DateEntryDialog::ShowBirthStrip()
 {
-    const std::u16string place = DescribeBirthPlace(birth_.place);
-    placeLabel_->setText(ToQString(place));
-    placeLabel_->setToolTip(ToQString(place));
+    placeLabel_->setText(ToQString(ShortBirthPlaceName(birth_.place)));
+    placeLabel_->setToolTip(ToQString(DescribeBirthPlace(birth_.place)));
     {
         const QSignalBlocker block(correctionPicker_);
         correctionPicker_->setCurrentIndex(birth_.correction);

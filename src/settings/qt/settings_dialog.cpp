@@ -326,6 +326,7 @@ void CSettingsDialog::ShowSelections()
     }
     ShowListSelection(levels_, s.level);
     ShowListSelection(symbols_, s.symbol);
+    if (ziHourRule_ != nullptr) ShowBirthRows();
 }
 
 void CSettingsDialog::paintEvent(QPaintEvent* event)

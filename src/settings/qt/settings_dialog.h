@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -12,10 +13,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace twf {
+
+// Asks the user for a birthplace, starting from the current one; the choice (unset for none), or
+// nothing when the user cancelled. The window that owns the birthplace dialog provides it.
+using BirthPlaceChooser = std::function<std::optional<BirthPlace>(const BirthPlace& current, QWidget* parent)>;
 
 class CSettingsDialog : public QDialog {
     Q_OBJECT
@@ -23,6 +29,10 @@ class CSettingsDialog : public QDialog {
 public:
     // `scale` multiplies every pixel rectangle and the font; [1, 4].
     explicit CSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent = nullptr, int scale = 1);
+    // The same with rows below the template's controls: the 夜子 rule and the default birthplace,
+    // which `choosePlace` asks for (settings_birth_rows.cpp).
+    CSettingsDialog(const SettingsWorkingCopies& active, BirthPlaceChooser choosePlace, QWidget* parent = nullptr,
+                    int scale = 1);
 
     // The working copies as "確定" hands them back (meaningful once the dialog was accepted).
     SettingsWorkingCopies WorkingCopies() const { return rules_.Confirmed(); }
@@ -31,6 +41,10 @@ public:
 
     // The control of a template id, or nullptr.
     QWidget* Control(int id) const;
+    // The rows below the template; null without them.
+    QComboBox* ZiHourRulePicker() const { return ziHourRule_; }
+    QPushButton* DefaultPlaceButton() const { return defaultPlaceButton_; }
+    QLabel* DefaultPlaceLabel() const { return defaultPlaceLabel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +54,8 @@ private:
     void CreateControls();
     void ConnectControls();
     void ShowSelections();  // the rules' selections into the controls, without notifications
+    void AddBirthRows();
+    void ShowBirthRows();
 
     SettingsDialogRules rules_;
     int scale_ = 1;
@@ -52,6 +68,10 @@ private:
     QCheckBox* placeStar_ = nullptr;
     QListWidget* levels_ = nullptr;
     QListWidget* symbols_ = nullptr;
+    BirthPlaceChooser choosePlace_;
+    QComboBox* ziHourRule_ = nullptr;
+    QPushButton* defaultPlaceButton_ = nullptr;
+    QLabel* defaultPlaceLabel_ = nullptr;
 };
 
 // Runs the dialog modally on the active settings; the confirmed working copies after "確定",
@@ -59,5 +79,8 @@ private:
 std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, QWidget* parent = nullptr,
                                                        int scale = 1);
 std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent, int scale);
+// The same with the rows of the 夜子 rule and the default birthplace.
+std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, BirthPlaceChooser choosePlace,
+                                                       QWidget* parent, int scale);
 
 }  // namespace twf

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "dateentry/qt/date_entry_dialog.h"
+#include "dateentry/qt/place_dialog.h"
 #include "records/qt/record_browser_dialog.h"
 #include "settings/qt/settings_dialog.h"
 #include "view/qt/chart_form.h"
@@ -41,7 +42,13 @@ void ChartViewCommands::Run(int commandId)
                 CommandInput(c, *entry);
             break;
         case kCommandSettings:
-            if (const auto copies = RunSettingsDialog(c.settings, parent, scale)) CommandSettings(c, *copies);
+            if (const auto copies = RunSettingsDialog(
+                    c.settings,
+                    [scale](const BirthPlace& current, QWidget* owner) {
+                        return RunPlaceDialog(current, owner, scale);
+                    },
+                    parent, scale))
+                CommandSettings(c, *copies);
             break;
         case kCommandRecords:
             if (const auto handover = RunRecordBrowserDialog(c.state, handover_, c.messages, scale, parent))

@@ -117,7 +117,8 @@ TEST(BirthStrip, ShowsLiveWhatTheChartWillBeCastFor)
     DateEntryDialog dialog(Moment(1988, 6, 1, 10, 0), 0, birth, nullptr, 1);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(dialog.PlaceLabel()->text(), QStringLiteral("北京 東經116.40° Asia/Shanghai"));
+    EXPECT_EQ(dialog.PlaceLabel()->text(), QStringLiteral("北京"));
+    EXPECT_EQ(dialog.PlaceLabel()->toolTip(), QStringLiteral("北京 東經116.40° Asia/Shanghai"));
     EXPECT_EQ(dialog.CorrectionPicker()->currentText(), QStringLiteral("真太陽時"));
     EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("真太陽時 08:48（−72分）"));
 

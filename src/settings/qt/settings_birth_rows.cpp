@@ -1,0 +1,90 @@
+// The rows below the settings dialog's template: the 夜子 rule, and the birthplace that the date
+// entry offers when the chart has none.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "calendar/birth_moment.h"
+#include "calendar/birth_place_description.h"
+#include "platform/qt/dialog_units.h"
+#include "settings/qt/settings_dialog.h"
+
+namespace twf {
+
+namespace {
+
+namespace sd = settings_dialog;
+
+constexpr int kRowsHeightDlu = 28;
+struct RowRect {
+    int x, y, width, height;  // dialog units
+};
+constexpr RowRect kZiHourRule{2, 138, 62, 11};
+constexpr RowRect kPlaceButton{2, 151, 48, 12};
+constexpr RowRect kPlaceLabel{52, 151, 81, 12};
+constexpr std::u16string_view kPlaceButtonText = u"預設出生地…";
+
+QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CSettingsDialog::CSettingsDialog(const SettingsWorkingCopies& active, BirthPlaceChooser choosePlace, QWidget* parent,
+                                 int scale)
+    : CSettingsDialog(active, parent, scale)
+{
+    choosePlace_ = std::move(choosePlace);
+    AddBirthRows();
+    ShowSelections();
+}
+
+void CSettingsDialog::AddBirthRows()
+{
+    setFixedSize(DluToPixelsX(sd::kWidthDlu) * scale_, DluToPixelsY(sd::kHeightDlu + kRowsHeightDlu) * scale_);
+    const auto rect = [this](const RowRect& r) { return DluRect(r.x, r.y, r.width, r.height, scale_); };
+
+    ziHourRule_ = new QComboBox(this);
+    for (std::u16string_view name : ZiHourRuleNames) ziHourRule_->addItem(ToQString(name));
+    ziHourRule_->setGeometry(rect(kZiHourRule));
+    defaultPlaceButton_ = new QPushButton(ToQString(kPlaceButtonText), this);
+    defaultPlaceButton_->setAutoDefault(false);
+    defaultPlaceButton_->setGeometry(rect(kPlaceButton));
+    defaultPlaceLabel_ = new QLabel(this);
+    defaultPlaceLabel_->setGeometry(rect(kPlaceLabel));
+    defaultPlaceLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(ziHourRule_, &QComboBox::activated, this, [this](int index) {
+        rules_.ZiHourRuleChosen(index);
+        ShowSelections();
+    });
+    connect(defaultPlaceButton_, &QPushButton::clicked, this, [this] {
+        if (!choosePlace_) return;
+        if (const std::optional<BirthPlace> place = choosePlace_(rules_.DefaultBirthPlace(), this))
+            rules_.DefaultBirthPlaceChosen(*place);
+        ShowSelections();
+    });
+}
+
+void CSettingsDialog::ShowBirthRows()
+{
+    {
+        const QSignalBlocker block(ziHourRule_);
+        ziHourRule_->setCurrentIndex(rules_.Selections().ziHourRule);
+    }
+    defaultPlaceLabel_->setText(ToQString(ShortBirthPlaceName(rules_.DefaultBirthPlace())));
+    defaultPlaceLabel_->setToolTip(ToQString(DescribeBirthPlace(rules_.DefaultBirthPlace())));
+}
+
+std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, BirthPlaceChooser choosePlace,
+                                                       QWidget* parent, int scale)
+{
+    CSettingsDialog dialog(WorkingCopiesOf(active), std::move(choosePlace), parent, scale);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.WorkingCopies();
+}
+
+}  // namespace twf

@@ -1,0 +1,88 @@
+// The settings dialog's rows below its template: the 夜子 rule and the default birthplace.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "settings/qt/settings_dialog.h"
+#include "settings/settings_model.h"
+
+namespace twf {
+namespace {
+
+namespace sd = settings_dialog;
+
+SettingsWorkingCopies BuiltIn() { return {ZhongzhouDefaults, DefaultStarFlags, 1}; }
+
+BirthPlace Taipei()
+{
+    BirthPlace place;
+    place.name.assign(u"臺北");
+    place.longitude = 121.53;
+    place.latitude = 25.05;
+    place.timeZone.assign("Asia/Taipei");
+    return place;
+}
+
+TEST(SettingsBirthRows, KeepTheTemplateWhereItWasAndAddTheirRowsBelow)
+{
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        CSettingsDialog plain(BuiltIn(), nullptr, scale);
+        CSettingsDialog rows(BuiltIn(), BirthPlaceChooser{}, nullptr, scale);
+        EXPECT_EQ(plain.ZiHourRulePicker(), nullptr);
+        ASSERT_NE(rows.ZiHourRulePicker(), nullptr);
+        EXPECT_EQ(rows.width(), plain.width());
+        EXPECT_GT(rows.height(), plain.height());
+        for (const SettingsControlTemplate& control : SettingsDialogTemplate)
+            EXPECT_EQ(rows.Control(control.id)->geometry(), plain.Control(control.id)->geometry()) << control.id;
+        for (QWidget* added : std::initializer_list<QWidget*>{rows.ZiHourRulePicker(), rows.DefaultPlaceButton(),
+                                                              rows.DefaultPlaceLabel()}) {
+            EXPECT_GE(added->geometry().top(), plain.height());
+            EXPECT_LE(added->geometry().bottom(), rows.height());
+        }
+    }
+}
+
+TEST(SettingsBirthRows, ChooseTheRuleAndTheDefaultBirthplace)
+{
+    SettingsWorkingCopies active = BuiltIn();
+    active.defaultBirthPlace = Taipei();
+    BirthPlace offered;
+    int asked = 0;
+    CSettingsDialog dialog(
+        active,
+        [&](const BirthPlace& current, QWidget*) -> std::optional<BirthPlace> {
+            offered = current;
+            ++asked;
+            if (asked == 1) return BirthPlace{};  // "不指定"
+            return std::nullopt;                  // "取消"
+        },
+        nullptr, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.ZiHourRulePicker()->count(), 2);
+    EXPECT_EQ(dialog.ZiHourRulePicker()->currentText(), QStringLiteral("夜子不換日"));
+    EXPECT_EQ(dialog.DefaultPlaceLabel()->text(), QStringLiteral("臺北"));
+    EXPECT_EQ(dialog.DefaultPlaceLabel()->toolTip(), QStringLiteral("臺北 東經121.53° Asia/Taipei"));
+
+    dialog.ZiHourRulePicker()->setCurrentIndex(1);
+    emit dialog.ZiHourRulePicker()->activated(1);
+    EXPECT_EQ(dialog.WorkingCopies().ziHourRule, 1);
+
+    QTest::mouseClick(dialog.DefaultPlaceButton(), Qt::LeftButton);
+    EXPECT_EQ(offered, Taipei());
+    EXPECT_EQ(dialog.DefaultPlaceLabel()->text(), QStringLiteral("未指定出生地"));
+    EXPECT_FALSE(dialog.WorkingCopies().defaultBirthPlace.IsSet());
+
+    QTest::mouseClick(dialog.DefaultPlaceButton(), Qt::LeftButton);  // cancelled: nothing changes
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(dialog.WorkingCopies().defaultBirthPlace.IsSet());
+    EXPECT_EQ(dialog.WorkingCopies().ziHourRule, 1);
+}
+
+}  // namespace
+}  // namespace twf
