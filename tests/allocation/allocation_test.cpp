@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "allocation_fixture.h"
 #include "calendar/birth_moment.h"
+#include "cli/batch_chart.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
 #include "engine/place_chart.h"
@@ -198,6 +201,36 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
             EXPECT_GT(steps, 5 * 6 * 12);
             EXPECT_EQ(selected, 5 * 6);
             EXPECT_GE(flights[0].stem, 0);
+        }
+    }
+}
+
+// The command line's batch path, from a line's text to its JSON text, with and without a flow,
+// for lines that chart and lines that are refused: once the writer holds a chart, nothing.
+TEST_F(Allocation, BatchLinesFromTextToJson)
+{
+    std::vector<std::string> lines;
+    for (const Birth& b : kBirths)
+        for (const char* flow : {"", " flow=2024-02-09T23:30"}) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d %s%s%s board=%d%s", b.year, b.month, b.day,
+                          b.hour, b.minute, b.gender == 0 ? "male" : "female", b.lunar ? " lunar" : "",
+                          b.leap ? " leap" : "", b.month % 3, flow);
+            lines.emplace_back(line);
+        }
+    lines.insert(lines.end(), {"2001-02-29 10:00 male", "2001-01-24 10:00 male lunar leap", "garbage",
+                               "1899-06-01 08:00 female", "2000-01-01 10:00 male flow=2000-13-01T00:00"});
+    const ChartFieldFilter filter;
+    ChartJsonWriter json;
+    ChartState chart;
+    ChartBatchLine(lines.front(), chart, settings.front(), kPresent, messages, filter, json);
+    for (const ChartSettings& s : settings) {
+        for (const std::string& line : lines) {
+            AllocationCounter counter;
+            ChartBatchLine(line, chart, s, kPresent, messages, filter, json);
+            EXPECT_EQ(counter.Count(), 0) << line;
+            EXPECT_EQ(json.Text().front(), '{') << line;
+            EXPECT_EQ(json.Text().back(), '}') << line;
         }
     }
 }
