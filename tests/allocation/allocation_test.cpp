@@ -1,6 +1,7 @@
-// The recompute cycle, the period operations, the tap handler and the painter allocate nothing:
-// every heap allocation of this test program is counted (support/counting_new.h replaces the
-// global allocation functions) while each of them runs on real charts.
+// The recompute cycle, PlaceChart, the period operations, flights and flows, the tap handler and
+// the painter allocate nothing: every heap allocation of this test program is counted
+// (support/counting_new.h replaces the global allocation functions) while each of them runs on
+// real charts. (The window's real paint, on the QImage surface, is counted in qt/.)
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../view/painter_fixture.h"
 #include "allocation_fixture.h"
 #include "calendar/birth_moment.h"
 #include "cli/batch_chart.h"
@@ -133,6 +135,30 @@ TEST_F(Allocation, RecomputeWithEveryBirthCorrection)
             }
         }
     }
+}
+
+// PlaceChart called on its own after a recompute, and again on a leap twelfth month under 計下月,
+// which shows its notice on the way.
+TEST_F(Allocation, PlaceChartAndTheNoticeItShows)
+{
+    const ChartSettings& nextMonthRule = settings[2];
+    ASSERT_EQ(nextMonthRule.leapMonthRule, 2);
+    ChartState chart;
+    chart.gender = 1;
+    ASSERT_TRUE(Recompute(chart, nextMonthRule, kPresent, messages, Moment(2020, 6, 11, 8, 0)));
+    messages.Clear();
+    long count = 0;
+    {
+        AllocationCounter counter;
+        PlaceChart(chart, settings[1], messages);
+        chart.lunarMonth = 12;
+        chart.lunarLeap = 1;
+        PlaceChart(chart, nextMonthRule, messages);
+        count = counter.Count();
+    }
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(messages.Count(), 1u);  // the leap twelfth month's notice, shown while counting
+    EXPECT_GE(chart.stars[0].position, 0);
 }
 
 // Every decade, every year of it that exists, and the year series, for every birth.
@@ -277,6 +303,33 @@ TEST_F(Allocation, TapsAndPaintsOnRealChartsAtEveryLevel)
             EXPECT_TRUE(levels.all()) << "the taps reached levels " << levels.to_string();
             EXPECT_GT(changes, 100);
             EXPECT_GT(surface.texts, 100 * changes);
+        }
+    }
+}
+
+// A palace whose list is full (17 stars, one of them transformed) and a person's name, painted at
+// the natal level, with a decade, year and month selected, and with that palace's detail open.
+TEST_F(Allocation, PaintsOfAFullPalaceAtEveryPanel)
+{
+    ChartState natal = MakeChart();
+    natal.personName.assign(u"王小明");
+    for (int star = 0; star < kPalaceSlots; ++star) Place(natal, star, 4, star == 3 ? star::HuaKe : -1);
+    ASSERT_EQ(natal.palaceStarCount[4], kPalaceSlots);
+    ChartState month = natal;
+    SelectPeriods(month, 3, 5, 7, 2);
+    ChartState detail = natal;
+    detail.highlightPalace = 4;
+    for (const ChartSettings& s : {MakeSettings(1), MakeSettings(0)}) {
+        for (const ChartState* chart : {&natal, &month, &detail}) {
+            CountingSurface surface;
+            long count = 0;
+            {
+                AllocationCounter counter;
+                PaintChart(surface, *chart, s);
+                count = counter.Count();
+            }
+            EXPECT_EQ(count, 0) << "level " << chart->periodLevel << ", highlight " << chart->highlightPalace;
+            EXPECT_GT(surface.calls, 100);
         }
     }
 }
