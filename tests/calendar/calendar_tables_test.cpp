@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
+#include "model/vocabulary.h"
 
 namespace twf {
 namespace {
@@ -190,12 +193,29 @@ TEST(SectionalTermTable, EntriesAreOrderedMomentsInTheirMonths)
     }
 }
 
-TEST(StemTables, TigerMonthAndRatHourStems)
+// 五虎遁: 甲己 years open their 寅 month with 丙, 乙庚 with 戊, 丙辛 with 庚, 丁壬 with 壬, 戊癸
+// with 甲. 五鼠遁: 甲己 days open their 子 hour with 甲, 乙庚 with 丙, 丙辛 with 戊, 丁壬 with 庚,
+// 戊癸 with 壬.
+TEST(StemTables, TigerMonthAndRatHourStemsFollowTheRhymes)
 {
-    const std::array<int16_t, 10> monthStart{8, 0, 2, 4, 6, 8, 0, 2, 4, 6};
-    const std::array<int16_t, 10> ratHour{6, 8, 0, 2, 4, 6, 8, 0, 2, 4};
-    EXPECT_EQ(MonthStemStartTable, monthStart);
-    EXPECT_EQ(RatHourStemTable, ratHour);
+    struct Rule {
+        std::u16string_view stems, tiger, rat;
+    };
+    const Rule rules[] = {
+        {u"甲己", u"丙", u"甲"}, {u"乙庚", u"戊", u"丙"}, {u"丙辛", u"庚", u"戊"},
+        {u"丁壬", u"壬", u"庚"}, {u"戊癸", u"甲", u"壬"},
+    };
+    int covered = 0;
+    for (const Rule& r : rules)
+        for (const char16_t c : r.stems) {
+            const auto found = std::find(StemNames.begin(), StemNames.end(), std::u16string_view(&c, 1));
+            ASSERT_NE(found, StemNames.end());
+            const auto stem = static_cast<std::size_t>(found - StemNames.begin());
+            EXPECT_EQ(StemNames[static_cast<std::size_t>(MonthStemStartTable[stem])], r.tiger) << stem;
+            EXPECT_EQ(StemNames[static_cast<std::size_t>(RatHourStemTable[stem])], r.rat) << stem;
+            ++covered;
+        }
+    EXPECT_EQ(covered, 10);
 }
 
 }  // namespace

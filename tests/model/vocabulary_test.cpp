@@ -34,10 +34,24 @@ TEST(IndexConventions, YearsGiveStemBranchAndNames)
         EXPECT_EQ(BranchNames[BranchOf(c.year)], c.branchName);
         EXPECT_EQ(ZodiacNames[BranchOf(c.year)], c.animal);
     }
-    // The sexagenary number of a year is Y mod 60 and carries the same stem and branch.
-    EXPECT_EQ(1984 % 60, 4);
-    EXPECT_EQ(StemOf(4), 4);
-    EXPECT_EQ(BranchOf(4), 4);
+}
+
+// Sixty years make one cycle of sixty different stem-branch pairs, each a yang stem with a yang
+// branch or a yin with a yin; 1984 opens a cycle with 甲子 and 1983 closes the last with 癸亥.
+TEST(IndexConventions, SixtyYearsMakeOneCycle)
+{
+    std::set<std::u16string> pairs;
+    for (int year = 1984; year < 1984 + 60; ++year) {
+        SCOPED_TRACE(year);
+        pairs.insert(Join(StemNames[StemOf(year)], BranchNames[BranchOf(year)]));
+        EXPECT_EQ(StemOf(year) % 2, BranchOf(year) % 2);
+        EXPECT_EQ(StemOf(year + 60), StemOf(year));
+        EXPECT_EQ(BranchOf(year - 60), BranchOf(year));
+    }
+    EXPECT_EQ(pairs.size(), 60u);
+    EXPECT_EQ(Join(StemNames[StemOf(1984)], BranchNames[BranchOf(1984)]), u"甲子");
+    EXPECT_EQ(Join(StemNames[StemOf(1983)], BranchNames[BranchOf(1983)]), u"癸亥");
+    EXPECT_EQ(Join(StemNames[StemOf(2043)], BranchNames[BranchOf(2043)]), u"癸亥");
 }
 
 TEST(IndexConventions, PositionsAndBranches)
@@ -76,10 +90,12 @@ TEST(NameTables, BureausNumeralsAndSymbols)
     EXPECT_EQ(BoardModeNames[2], u"人盤");
     EXPECT_EQ(BrightnessWords[4], u"陷");
     EXPECT_EQ(SymbolPalette[5], u"\u3000");
-    const int16_t defaults[9] = {0, 1, 5, 5, 4, 5, 5, 5, 5};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(DefaultBrightnessSymbols[i], defaults[i]) << i;
-    EXPECT_EQ(SymbolPalette[DefaultBrightnessSymbols[0]], u"◎");
-    EXPECT_EQ(SymbolPalette[DefaultBrightnessSymbols[4]], u"●");
+    // By default 廟 shows ◎, 旺 ○ and 陷 ●; every other level shows the blank.
+    for (int level = 0; level < 9; ++level) {
+        const Text shown = SymbolPalette[DefaultBrightnessSymbols[level]];
+        const Text expected = level == 0 ? u"◎" : level == 1 ? u"○" : level == 4 ? u"●" : u"\u3000";
+        EXPECT_EQ(shown, expected) << "level " << level;
+    }
 }
 
 TEST(Masters, NamesJoinTheirCharactersAndVariantsDifferOnlyAtZi)
