@@ -58,29 +58,30 @@ void SetPlaceUnlessNone(RegistryKey& key, std::string_view name, const BirthPlac
 
 void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept
 {
-    // 1. Start from the present moment.
+    // 1. The birth moment starts as the present moment; each value read below replaces its field.
     const SystemTime now = clock.Now();
     SystemTime& birth = state.birthTime;
     birth = now;
 
-    // 2. Create or open the key; a key that cannot be opened reads nothing.
+    // 2. Create or open the key; a key that cannot be opened reads as all values missing.
     RegistryKey key;
     key.CreateOrOpen(kSettingsKeyPath);
 
-    // 3. Hour and minute, from a signed 100 × hour + minute.
+    // 3. Hour and minute, from a signed 100 × hour + minute (impossible ones are corrected in 6).
     if (const auto v = key.QueryDword("ZHourMinute")) {
         const int value = static_cast<int16_t>(Low16(*v));
         const int hour = value / 100;
         birth.hour = static_cast<uint16_t>(hour);
         birth.minute = static_cast<uint16_t>(value - 100 * hour);
     }
-    // 4.
+    // 4. Gender: 0 male, 1 female; any other value reads as male.
     state.gender = ReadChoice(key, "ZGender", 1, 0);
-    // 5.
+    // 5. Day, year and month as stored, low 16 bits.
     if (const auto v = key.QueryDword("ZDay")) birth.day = Low16(*v);
     if (const auto v = key.QueryDword("ZYear")) birth.year = Low16(*v);
     if (const auto v = key.QueryDword("ZMonth")) birth.month = Low16(*v);
-    // 6. Year bounds of the calendar tables.
+    // 6. A year before the calendar's first becomes 1 January of the first, one after its last
+    //    1 January of the last; then an impossible month, day, hour or minute is corrected.
     if (birth.year < kFirstServedYear) {
         birth.year = kFirstServedYear;
         birth.month = 1;
@@ -91,31 +92,32 @@ void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock
         birth.day = 1;
     }
     CorrectImpossibleMoment(birth, now);
-    // 7.
+    // 7. Colour mode from bit 12 of "ZSetting"; colour when the value is missing.
     if (const auto v = key.QueryDword("ZSetting")) {
         settings.colourMode = (Low16(*v) & kColourBit) != 0 ? 1 : 0;
     } else {
         settings.colourMode = 1;
     }
-    // 8. All 32 bits; a negative position means none was kept.
+    // 8. The record position, all 32 bits; a negative position reads as the first record.
     if (const auto v = key.QueryDword("ZDataItem")) {
         const auto index = static_cast<int32_t>(*v);
         state.recordIndex = index < 0 ? 0 : index;
     } else {
         state.recordIndex = 0;
     }
-    // 9, 10.
+    // 9, 10. Two-character surname 0 or 1, board mode 0..2; out of range reads as 0.
     state.compoundSurname = ReadChoice(key, "ZSurName", 1, 0);
     state.boardMode = ReadChoice(key, "ZTinDeiYan", 2, 0);
-    // 11.
+    // 11. The person's name, cut to its first 20 characters.
     state.personName.clear();
     if (const auto name = key.QueryString("ZName")) state.personName.assign(FirstCharacters(*name, kNameCharacters));
-    // 12.
+    // 12. The options; missing, they are the 中州 defaults, and a damaged entry takes its default.
     const auto seiFa = key.QueryString("ZSeiFa");
     UnpackOptions(seiFa ? DecodeOptions(*seiFa) : ZhongzhouDefaults, settings);
-    // 13.
+    // 13. The star flags and symbols start from the defaults…
     UnpackStarFlags(DefaultStarFlags, settings);
-    // 14.
+    // 14. …and a "ZShowStar" text of all 48 characters replaces them (a damaged entry takes its
+    //     default); a text of another length is ignored.
     if (const auto showStar = key.QueryString("ZShowStar")) {
         if (const auto flags = DecodeStarFlags(*showStar)) UnpackStarFlags(*flags, settings);
     }
@@ -125,7 +127,7 @@ void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock
     state.birthCorrection = state.birthPlace.IsSet() ? ReadChoice(key, "ZCorrection", kBirthCorrectionCount - 1, 0) : 0;
     settings.ziHourRule = ReadChoice(key, "ZZiRule", kZiHourRuleCount - 1, 0);
     settings.defaultBirthPlace = ReadPlace(key, "ZHomePlace");
-    // 15.
+    // 15. Close the key and derive the brightness table and symbols from the options.
     key.Close();
     ApplySettings(settings);
 }
