@@ -9,6 +9,7 @@
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/focus_style.h"
 #include "platform/qt/qt_colour.h"
 
 namespace twf {
@@ -16,12 +17,22 @@ namespace {
 
 const QColor kGround = ToQColor(Palette::paper);
 
+// The window's commands beyond the handheld's, below the picture, in dialog units.
+constexpr int kWindowTextTop = 124;
+constexpr int kWindowTextHeight = 30;
+
+const QString kWindowText = QStringLiteral(
+    "放大：Ctrl++　縮小：Ctrl+−\n"
+    "顯示 1×～4×：Ctrl+1～Ctrl+4\n"
+    "另存圖片：Ctrl+S　複製圖片：Ctrl+C\n"
+    "前一時辰：Alt+←　後一時辰：Alt+→");
+
 }  // namespace
 
 CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(scale)
 {
     setWindowTitle(QStringLiteral("說明"));
-    setFixedSize(DluRect(0, 0, 125, 137, scale).size());
+    setFixedSize(DluRect(0, 0, 125, 137 + kWindowTextHeight, scale).size());
     setModal(true);
     const QFont font = ChartFont(scale);
 
@@ -51,15 +62,24 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
         picture->setPixmap(QPixmap::fromImage(shown));
     }
 
+    auto* keys = new QLabel(kWindowText, this);
+    keys->setObjectName(QStringLiteral("windowCommands"));
+    keys->setGeometry(DluRect(4, kWindowTextTop, 119, kWindowTextHeight, scale));
+    keys->setFont(font);
+    keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    keys->setPalette(palette);
+    keys->setAutoFillBackground(true);
+
     auto* close = new QPushButton(QStringLiteral("關閉"), this);
     close->setObjectName(QStringLiteral("button1"));
-    close->setGeometry(DluRect(51, 124, 24, 12, scale));
+    close->setGeometry(DluRect(51, 124 + kWindowTextHeight, 24, 12, scale));
     close->setFont(font);
     close->setDefault(true);
     close->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %1; padding: 0px; }"
                        "QPushButton:pressed { color: %2; background-color: %1; }")
-            .arg(CssColour(Palette::black), CssColour(Palette::paleGreen)));
+            .arg(CssColour(Palette::black), CssColour(Palette::paleGreen)) +
+        FocusFrameRule(QStringLiteral("QPushButton")));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/qt/bitmaps.h"
 #include "shell/birth_moment_label.h"
+#include "shell/command_keys.h"
 #include "shell/tarnwickfold_doc.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
@@ -85,7 +86,7 @@ bool CMainFrame::Create()
     toolBitmap_ = LoadBitmapResource(kToolBarBitmap);
     if (toolBitmap_.width() < 2 * kToolImageSize || toolBitmap_.height() < kToolImageSize) return false;
 
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("檔案"));
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
     savePicture_ = AddAction(fileMenu, QStringLiteral("另存圖片…"), QStringLiteral("commandSavePicture"),
                              QStringLiteral("將命盤另存為 PNG 圖片"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
     copyPicture_ = AddAction(fileMenu, QStringLiteral("複製圖片"), QStringLiteral("commandCopyPicture"),
@@ -95,7 +96,7 @@ bool CMainFrame::Create()
                       {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(quit_, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* displayMenu = menuBar()->addMenu(QStringLiteral("顯示"));
+    QMenu* displayMenu = menuBar()->addMenu(QStringLiteral("顯示(&V)"));
     zoomIn_ =
         AddAction(displayMenu, QStringLiteral("放大"), QStringLiteral("commandZoomIn"), QStringLiteral("放大命盤"),
                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -107,7 +108,8 @@ bool CMainFrame::Create()
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale) {
         QAction* action =
             AddAction(displayMenu, QStringLiteral("%1×").arg(scale), QStringLiteral("commandScale%1").arg(scale),
-                      QStringLiteral("以 %1 倍大小顯示命盤").arg(scale));
+                      QStringLiteral("以 %1 倍大小顯示命盤").arg(scale),
+                      {QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + scale))});
         action->setCheckable(true);
         action->setData(scale);
         scaleGroup_->addAction(action);
@@ -121,7 +123,7 @@ bool CMainFrame::Create()
     // The screen may have changed since the last change of factor.
     connect(displayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateScaleCommands);
 
-    QMenu* aboutMenu = menuBar()->addMenu(QStringLiteral("關於"));
+    QMenu* aboutMenu = menuBar()->addMenu(QStringLiteral("關於(&H)"));
     menus_ = {fileMenu, displayMenu, aboutMenu};
     about_ = aboutMenu->addAction(QStringLiteral("關於紫微斗數"));
     about_->setObjectName(QStringLiteral("command%1").arg(kCommandAbout));
@@ -147,6 +149,14 @@ bool CMainFrame::Create()
 
     // The shortcuts work whether or not the menu bar is shown in the window.
     addActions({savePicture_, copyPicture_, quit_, zoomIn_, zoomOut_});
+    addActions(scaleGroup_->actions());
+    if (view_) {
+        AddCommandKeys(*this, *view_, *hourStepBack_, *hourStepForward_);
+        // The chart holds the focus at the start, so no button shows its focus frame until Tab
+        // moves there.
+        view_->setFocusPolicy(Qt::StrongFocus);
+        view_->setFocus(Qt::OtherFocusReason);
+    }
 
     statusBar()->setSizeGripEnabled(false);  // shows the menu item's prompt
     if (view_) statusBar()->addPermanentWidget(new BirthMomentLabel(*view_, statusBar()));

@@ -1,7 +1,8 @@
 #pragma once
 // CMainFrame: the program's window, titled "紫微斗數", with the command bar above the chart view:
 // the menus "檔案" (save and copy the chart's picture, quit), "顯示" (the display factor) and
-// "關於", and the two hour-step tool buttons. The frame fits itself around the view: a change of
+// "關於", opened with Alt+F, Alt+V and Alt+H, and the two hour-step tool buttons. Every command
+// has a key (shell/command_keys.h for those without a menu item). The frame fits itself around the view: a change of
 // the view's factor resizes the tool images and the whole window at once.
 
 #include <QImage>
@@ -45,7 +46,7 @@ public:
     // "另存圖片…" (Ctrl+S) and "複製圖片" (Ctrl+C); the application connects them.
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* CopyPictureAction() const { return copyPicture_; }
-    // "放大" (Ctrl++, Ctrl+=), "縮小" (Ctrl+−) and the factors 1× to 4×.
+    // "放大" (Ctrl++, Ctrl+=), "縮小" (Ctrl+−) and the factors 1× to 4× (Ctrl+1 to Ctrl+4).
     QAction* ZoomInAction() const { return zoomIn_; }
     QAction* ZoomOutAction() const { return zoomOut_; }
     QAction* ScaleAction(int scale) const;

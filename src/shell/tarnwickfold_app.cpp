@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/qt/bitmaps.h"
+#include "platform/qt/focus_style.h"
 #include "settings/settings_store.h"
 #include "shell/about_dialog.h"
 #include "shell/help_dialog.h"
@@ -33,6 +34,7 @@ bool CTarnwickfoldApp::InitInstance()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwickfold"));
     InitResources();
+    InstallFocusFrameStyle();
     const QImage icon = LoadProgramIcon();
     if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 

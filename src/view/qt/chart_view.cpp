@@ -14,6 +14,7 @@
 #include "model/palette.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/focus_style.h"
 #include "platform/qt/qimage_surface.h"
 #include "platform/qt/qt_colour.h"
 #include "settings/settings_store.h"
@@ -24,14 +25,16 @@
 namespace twf {
 namespace {
 
-// Flat faces in the button's own colours; a pressed button shows them swapped.
+// Flat faces in the button's own colours; a pressed button shows them swapped, a focused one a
+// frame in the focus colour.
 QString ButtonStyle(const FormButton& b)
 {
     return QStringLiteral(
                "QPushButton { color: %1; background-color: %2; border: 1px solid %3;"
                " padding: 0px; margin: 0px; }"
                "QPushButton:pressed { color: %2; background-color: %1; }")
-        .arg(CssColour(b.text), CssColour(b.background), CssColour(Palette::black));
+               .arg(CssColour(b.text), CssColour(b.background), CssColour(Palette::black)) +
+           FocusFrameRule(QStringLiteral("QPushButton"));
 }
 
 // Sizes in device pixels shown as logical pixels of this ratio; whole at ratio 1 and 2.

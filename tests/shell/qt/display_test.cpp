@@ -160,19 +160,19 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
         }
     };
     const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | key); };
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案"));
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案(&F)"));
     expectItems(menus[0]->menu(), {{QStringLiteral("另存圖片…"), {ctrl(Qt::Key_S)}},
                                    {QStringLiteral("複製圖片"), {ctrl(Qt::Key_C)}},
                                    {QString(), {}},
                                    {QStringLiteral("結束"), {ctrl(Qt::Key_Q)}}});
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示(&V)"));
     expectItems(menus[1]->menu(), {{QStringLiteral("放大"), {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)}},
                                    {QStringLiteral("縮小"), {ctrl(Qt::Key_Minus)}},
                                    {QString(), {}},
-                                   {QStringLiteral("1×"), {}},
-                                   {QStringLiteral("2×"), {}},
-                                   {QStringLiteral("3×"), {}},
-                                   {QStringLiteral("4×"), {}}});
+                                   {QStringLiteral("1×"), {ctrl(Qt::Key_1)}},
+                                   {QStringLiteral("2×"), {ctrl(Qt::Key_2)}},
+                                   {QStringLiteral("3×"), {ctrl(Qt::Key_3)}},
+                                   {QStringLiteral("4×"), {ctrl(Qt::Key_4)}}});
     EXPECT_EQ(menus[0]->menu()->actions()[0], frame->SavePictureAction());
     EXPECT_EQ(menus[1]->menu()->actions()[3], frame->ScaleAction(1));
     frame->close();

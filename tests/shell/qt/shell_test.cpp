@@ -15,11 +15,13 @@
 #include <sstream>
 
 #include "shell/about_dialog.h"
+#include "shell/command_keys.h"
 #include "shell/help_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
 #include "support/temp_home.h"
+#include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
 
 namespace twf {
@@ -111,9 +113,10 @@ TEST_F(ShellTest, TheFrameCarriesTheTitleMenuAndHourStepTools)
 
     const QList<QAction*> menus = frame->menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案"));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示"));
-    EXPECT_EQ(menus[2]->text(), QStringLiteral("關於"));
+    // The titles carry their keys: Alt+F, Alt+V and Alt+H open them.
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案(&F)"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示(&V)"));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("關於(&H)"));
     ASSERT_NE(menus[2]->menu(), nullptr);
     const QList<QAction*> items = menus[2]->menu()->actions();
     ASSERT_EQ(items.size(), 1);
@@ -148,11 +151,16 @@ TEST_F(ShellTest, TheFrameCarriesTheTitleMenuAndHourStepTools)
 
 QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-TEST(AboutDialog, ShowsOnlyTheIconTheNameAndTheEdition)
+TEST(AboutDialog, ShowsTheIconTheNameTheEditionAndACloseButton)
 {
     CAboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("關於 Quorvalenti 紫微斗數"));
-    EXPECT_TRUE(about.findChildren<QPushButton*>().isEmpty());
+    const QList<QPushButton*> buttons = about.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("關閉"));
+    EXPECT_TRUE(buttons[0]->isDefault());
+    // Inside the box, below the edition.
+    EXPECT_TRUE(about.rect().contains(buttons[0]->geometry()));
     const QList<QLabel*> labels = about.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 3);
     auto* icon = about.findChild<QLabel*>(QStringLiteral("icon128"));
@@ -166,8 +174,16 @@ TEST(AboutDialog, ShowsOnlyTheIconTheNameAndTheEdition)
     EXPECT_EQ(TextColour(edition), QColor(255, 0, 255));
     EXPECT_TRUE(edition->alignment() & Qt::AlignHCenter);
 
+    EXPECT_GT(buttons[0]->geometry().top(), edition->geometry().bottom());
+
     about.show();
     QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+
+    about.setResult(QDialog::Rejected);
+    about.show();
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
 }
@@ -191,6 +207,18 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
     EXPECT_EQ(shown.pixelColor(2, shown.height() - 2), QColor(244, 244, 239));  // the dialog's ground
     const QImage button = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(button.pixelColor(3, 3), QColor(230, 255, 231));
+
+    // Below the picture: the window's own commands and their keys, as the frame binds them.
+    auto* keys = help.findChild<QLabel*>(QStringLiteral("windowCommands"));
+    ASSERT_NE(keys, nullptr);
+    for (const char* named : {"放大：Ctrl++", "縮小：Ctrl+−", "Ctrl+1～Ctrl+4", "另存圖片：Ctrl+S", "複製圖片：Ctrl+C",
+                              "前一時辰：Alt+←", "後一時辰：Alt+→"})
+        EXPECT_TRUE(keys->text().contains(QString::fromUtf8(named))) << named;
+    EXPECT_GT(keys->geometry().top(), picture->geometry().bottom() - 1);
+    EXPECT_GT(close->geometry().top(), keys->geometry().bottom());
+    EXPECT_TRUE(help.rect().contains(close->geometry()));
+    EXPECT_EQ(CommandKeys(kCommandHourStepBack), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Left)});
+    EXPECT_EQ(CommandKeys(kCommandHourStepForward), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Right)});
 
     help.show();
     QTest::mouseClick(close, Qt::LeftButton);
