@@ -22,10 +22,10 @@ constexpr int kWindowTextTop = 124;
 constexpr int kWindowTextHeight = 30;
 
 const QString kWindowText = QStringLiteral(
-    "放大：Ctrl++　縮小：Ctrl+−\n"
-    "顯示 1×～4×：Ctrl+1～Ctrl+4\n"
-    "另存圖片：Ctrl+S　複製圖片：Ctrl+C\n"
-    "前一時辰：Alt+←　後一時辰：Alt+→");
+    "放大 Ctrl++　縮小 Ctrl+−\n"
+    "1×～4× Ctrl+1～Ctrl+4\n"
+    "另存圖片 Ctrl+S　複製圖片 Ctrl+C\n"
+    "前一時辰 Alt+←　後一時辰 Alt+→");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -211,12 +212,15 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
     // Below the picture: the window's own commands and their keys, as the frame binds them.
     auto* keys = help.findChild<QLabel*>(QStringLiteral("windowCommands"));
     ASSERT_NE(keys, nullptr);
-    for (const char* named : {"放大：Ctrl++", "縮小：Ctrl+−", "Ctrl+1～Ctrl+4", "另存圖片：Ctrl+S", "複製圖片：Ctrl+C",
-                              "前一時辰：Alt+←", "後一時辰：Alt+→"})
+    for (const char* named : {"放大 Ctrl++", "縮小 Ctrl+−", "Ctrl+1～Ctrl+4", "另存圖片 Ctrl+S", "複製圖片 Ctrl+C",
+                              "前一時辰 Alt+←", "後一時辰 Alt+→"})
         EXPECT_TRUE(keys->text().contains(QString::fromUtf8(named))) << named;
     EXPECT_GT(keys->geometry().top(), picture->geometry().bottom() - 1);
     EXPECT_GT(close->geometry().top(), keys->geometry().bottom());
     EXPECT_TRUE(help.rect().contains(close->geometry()));
+    // Every line fits the label's width, at the chart font's size.
+    for (const QString& line : keys->text().split(QLatin1Char('\n')))
+        EXPECT_LE(QFontMetrics(keys->font()).horizontalAdvance(line), keys->width()) << line.toStdString();
     EXPECT_EQ(CommandKeys(kCommandHourStepBack), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Left)});
     EXPECT_EQ(CommandKeys(kCommandHourStepForward), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Right)});
 
