@@ -122,11 +122,16 @@ void PlaceDialog::ShowState()
 {
     {
         const QSignalBlocker block(matches_);
-        matches_->clear();
-        for (int i = 0; i < state_.matchCount; ++i) {
-            const Place& place = *state_.matches[static_cast<std::size_t>(i)];
-            matches_->addItem(ToQString(place.name) + QStringLiteral("（") + ToQString(place.region) +
-                              QStringLiteral("）"));
+        // Refilled only when the matches changed, so that choosing one keeps the list where it is.
+        if (shownCount_ != state_.matchCount || shownMatches_ != state_.matches) {
+            matches_->clear();
+            for (int i = 0; i < state_.matchCount; ++i) {
+                const Place& place = *state_.matches[static_cast<std::size_t>(i)];
+                matches_->addItem(ToQString(place.name) + QStringLiteral("（") + ToQString(place.region) +
+                                  QStringLiteral("）"));
+            }
+            shownMatches_ = state_.matches;
+            shownCount_ = state_.matchCount;
         }
         matches_->setCurrentRow(state_.selected);
     }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <optional>
 
 #include "dateentry/place_dialog_rules.h"
@@ -42,6 +43,8 @@ private:
 
     PlaceDialogState state_;
     std::optional<BirthPlace> result_;
+    std::array<const Place*, kPlaceMatchRoom> shownMatches_{};  // what the list holds now
+    int shownCount_ = -1;
     QLineEdit* search_ = nullptr;
     QListWidget* matches_ = nullptr;
     QLineEdit* longitude_ = nullptr;
