@@ -18,13 +18,14 @@ namespace twf {
 
 namespace {
 
-// The strip's rows, in dialog units below the template's 136.
+// The strip's rows, in dialog units from the strip's top, which is the foot of whatever the
+// dialog held before it.
 constexpr int16_t kStripHeightDlu = 38;
-constexpr DialogRect kStripGround{0, kDialogHeightDlu, kDialogWidthDlu, kStripHeightDlu};
-constexpr DialogRect kPlaceButton{2, 138, 34, 12};
-constexpr DialogRect kPlaceLabel{38, 138, 88, 12};
-constexpr DialogRect kCorrectionPicker{2, 151, 50, 11};
-constexpr DialogRect kCastPreview{2, 163, 124, 10};
+constexpr DialogRect kStripGround{0, 0, kDialogWidthDlu, kStripHeightDlu};
+constexpr DialogRect kPlaceButton{2, 2, 34, 12};
+constexpr DialogRect kPlaceLabel{38, 2, 88, 12};
+constexpr DialogRect kCorrectionPicker{2, 15, 50, 11};
+constexpr DialogRect kCastPreview{2, 27, 124, 10};
 
 QString ToQString(std::u16string_view text)
 {
@@ -44,10 +45,12 @@ DateEntryDialog::DateEntryDialog(const SystemTime& birthTime, int16_t gender, co
 
 void DateEntryDialog::AddBirthStrip()
 {
-    setFixedSize(DluToPixelsX(kDialogWidthDlu) * scale_, DluToPixelsY(kDialogHeightDlu + kStripHeightDlu) * scale_);
+    const int top = height();
+    setFixedSize(width(), top + DluToPixelsY(kStripHeightDlu) * scale_);
+    const auto below = [this, top](const DialogRect& rect) { return Pixels(rect).translated(0, top); };
 
     auto* ground = new QWidget(this);
-    ground->setGeometry(Pixels(kStripGround));
+    ground->setGeometry(below(kStripGround));
     ground->setAutoFillBackground(true);
     QPalette palette = ground->palette();
     const Rgb colour = DateEntryColours.ground;
@@ -56,18 +59,18 @@ void DateEntryDialog::AddBirthStrip()
     ground->lower();
 
     placeButton_ = new QPushButton(ToQString(BirthPreviewCaptions.place), this);
-    placeButton_->setGeometry(Pixels(kPlaceButton));
+    placeButton_->setGeometry(below(kPlaceButton));
     placeLabel_ = new QLabel(this);
-    placeLabel_->setGeometry(Pixels(kPlaceLabel));
+    placeLabel_->setGeometry(below(kPlaceLabel));
     placeLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     correctionPicker_ = new QComboBox(this);
-    correctionPicker_->setGeometry(Pixels(kCorrectionPicker));
+    correctionPicker_->setGeometry(below(kCorrectionPicker));
     for (std::u16string_view name : BirthCorrectionNames) correctionPicker_->addItem(ToQString(name));
     correctionPicker_->setToolTip(ToQString(BirthPreviewCaptions.correction));
 
     castPreview_ = new QLabel(this);
-    castPreview_->setGeometry(Pixels(kCastPreview));
+    castPreview_->setGeometry(below(kCastPreview));
     castPreview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(placeButton_, &QPushButton::clicked, this, &DateEntryDialog::ChooseBirthPlace);

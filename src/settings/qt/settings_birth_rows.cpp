@@ -15,15 +15,14 @@ namespace twf {
 
 namespace {
 
-namespace sd = settings_dialog;
-
+// The rows, in dialog units from their top, which is the foot of whatever the dialog held before.
 constexpr int kRowsHeightDlu = 28;
 struct RowRect {
     int x, y, width, height;  // dialog units
 };
-constexpr RowRect kZiHourRule{2, 138, 62, 11};
-constexpr RowRect kPlaceButton{2, 151, 48, 12};
-constexpr RowRect kPlaceLabel{52, 151, 81, 12};
+constexpr RowRect kZiHourRule{2, 2, 62, 11};
+constexpr RowRect kPlaceButton{2, 15, 48, 12};
+constexpr RowRect kPlaceLabel{52, 15, 81, 12};
 constexpr std::u16string_view kPlaceButtonText = u"預設出生地…";
 
 QString ToQString(std::u16string_view text)
@@ -44,8 +43,11 @@ CSettingsDialog::CSettingsDialog(const SettingsWorkingCopies& active, BirthPlace
 
 void CSettingsDialog::AddBirthRows()
 {
-    setFixedSize(DluToPixelsX(sd::kWidthDlu) * scale_, DluToPixelsY(sd::kHeightDlu + kRowsHeightDlu) * scale_);
-    const auto rect = [this](const RowRect& r) { return DluRect(r.x, r.y, r.width, r.height, scale_); };
+    const int top = height();
+    setFixedSize(width(), top + DluToPixelsY(kRowsHeightDlu) * scale_);
+    const auto rect = [this, top](const RowRect& r) {
+        return DluRect(r.x, r.y, r.width, r.height, scale_).translated(0, top);
+    };
 
     ziHourRule_ = new QComboBox(this);
     for (std::u16string_view name : ZiHourRuleNames) ziHourRule_->addItem(ToQString(name));
