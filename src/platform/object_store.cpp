@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -223,8 +224,34 @@ ObjectId IdAt(sqlite3* db, ObjectId database, int position)
     return ToId(s.Int(0)).value_or(0);
 }
 
-// Reads the properties of a record. A stored property whose type or value is out of range is
-// left out rather than passed on.
+// Decodes the property in columns first (number), first + 1 (type) and first + 2 (value). A
+// stored property whose number, type or value is out of range is left out rather than passed on.
+bool DecodeProperty(const Statement& s, int first, PropertyValue& p)
+{
+    const int64_t id = s.Int(first);
+    if (id < 0 || id > 0xFFFF) return false;
+    p.id = static_cast<uint16_t>(id);
+    const int64_t type = s.Int(first + 1);
+    const int value = first + 2;
+    if (type == static_cast<int64_t>(PropertyType::Text)) {
+        if (s.Type(value) != SQLITE_BLOB && s.Type(value) != SQLITE_TEXT) return false;
+        p.type = PropertyType::Text;
+        p.text = s.Blob(value);
+        return true;
+    }
+    if (type == static_cast<int64_t>(PropertyType::Int16) || type == static_cast<int64_t>(PropertyType::UInt16)) {
+        if (s.Type(value) != SQLITE_INTEGER) return false;
+        const int64_t v = s.Int(value);
+        p.type = static_cast<PropertyType>(type);
+        const bool fits = p.type == PropertyType::Int16 ? (v >= -32768 && v <= 32767) : (v >= 0 && v <= 65535);
+        if (!fits) return false;
+        p.number = static_cast<int32_t>(v);
+        return true;
+    }
+    return false;
+}
+
+// Reads the properties of a record.
 std::optional<StoredRecord> Read(sqlite3* db, ObjectId database, ObjectId record)
 {
     if (record == 0 || !RecordExists(db, database, record)) return std::nullopt;
@@ -236,27 +263,8 @@ std::optional<StoredRecord> Read(sqlite3* db, ObjectId database, ObjectId record
         const int rc = s.Step();
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return std::nullopt;
-        const int64_t id = s.Int(0);
-        if (id < 0 || id > 0xFFFF) continue;
         PropertyValue p;
-        p.id = static_cast<uint16_t>(id);
-        const int64_t type = s.Int(1);
-        if (type == static_cast<int64_t>(PropertyType::Text)) {
-            if (s.Type(2) != SQLITE_BLOB && s.Type(2) != SQLITE_TEXT) continue;
-            p.type = PropertyType::Text;
-            p.text = s.Blob(2);
-        } else if (type == static_cast<int64_t>(PropertyType::Int16) ||
-                   type == static_cast<int64_t>(PropertyType::UInt16)) {
-            if (s.Type(2) != SQLITE_INTEGER) continue;
-            const int64_t v = s.Int(2);
-            p.type = static_cast<PropertyType>(type);
-            const bool fits = p.type == PropertyType::Int16 ? (v >= -32768 && v <= 32767) : (v >= 0 && v <= 65535);
-            if (!fits) continue;
-            p.number = static_cast<int32_t>(v);
-        } else {
-            continue;
-        }
-        out.properties.push_back(std::move(p));
+        if (DecodeProperty(s, 0, p)) out.properties.push_back(std::move(p));
     }
     return out;
 }
@@ -404,7 +412,7 @@ ObjectId ObjectStore::CreateDatabase(std::u16string_view name, uint32_t type, st
         const auto record = ToId(sqlite3_last_insert_rowid(db_));
         if (!record || !WriteProperties(db_, *record, firstRecord)) return 0;
     }
-    return t.Commit() ? *database : 0;
+    return Committed(t.Commit()) ? *database : 0;
 }
 
 std::optional<int> ObjectStore::RecordCount(ObjectId database)
@@ -440,29 +448,74 @@ std::optional<StoredRecord> ObjectStore::ReadRecordAt(ObjectId database, int pos
     return Read(db_, database, IdAt(db_, database, position));
 }
 
-std::optional<std::vector<StoredRecord>> ObjectStore::ReadAllRecords(ObjectId database)
+std::optional<std::vector<StoredRecord>> ObjectStore::ReadAllRecords(ObjectId database,
+                                                                     std::span<const uint16_t> onlyProperties)
+{
+    return ReadRecords(database, 0, std::numeric_limits<int>::max(), onlyProperties);
+}
+
+std::optional<std::vector<StoredRecord>> ObjectStore::ReadRecords(ObjectId database, int first, int count,
+                                                                  std::span<const uint16_t> onlyProperties)
 {
     Transaction t(db_, false);
-    if (!t.ok() || !DatabaseExists(db_, database)) return std::nullopt;
-    std::vector<ObjectId> ids;
+    if (!t.ok() || !DatabaseExists(db_, database) || first < 0 || count < 0) return std::nullopt;
+    // The records' identifiers, then one pass over their properties in the table's own order
+    // (record, ordinal) from the first identifier to the last, merged in: no lookup per record.
+    std::vector<StoredRecord> records;
     {
-        Statement s(db_, "SELECT id FROM records WHERE database_id=?1 ORDER BY id");
-        s.Bind(1, database);
-        for (int rc; (rc = s.Step()) != SQLITE_DONE;) {
+        Statement ids(db_, "SELECT id FROM records WHERE database_id=?1 ORDER BY id LIMIT ?2 OFFSET ?3");
+        ids.Bind(1, database).Bind(2, count).Bind(3, first);
+        for (int rc; (rc = ids.Step()) != SQLITE_DONE;) {
             if (rc != SQLITE_ROW) return std::nullopt;
-            const auto id = ToId(s.Int(0));
+            const auto id = ToId(ids.Int(0));
             if (!id) return std::nullopt;
-            ids.push_back(*id);
+            records.push_back({*id, {}});
         }
     }
-    std::vector<StoredRecord> records;
-    records.reserve(ids.size());
-    for (const ObjectId id : ids) {
-        auto record = Read(db_, database, id);
-        if (!record) return std::nullopt;
-        records.push_back(std::move(*record));
+    if (records.empty()) return records;
+    // The wanted numbers go into the query itself (they are numbers, never texts), so unwanted
+    // properties never leave SQLite.
+    std::string sql = "SELECT record_id, property_id, type, value FROM properties WHERE record_id BETWEEN ?1 AND ?2";
+    if (!onlyProperties.empty()) {
+        sql += " AND property_id IN (";
+        for (std::size_t i = 0; i < onlyProperties.size(); ++i)
+            sql += (i ? "," : "") + std::to_string(onlyProperties[i]);
+        sql += ")";
+    }
+    sql += " ORDER BY record_id, ordinal";
+    Statement s(db_, sql.c_str());
+    s.Bind(1, records.front().id).Bind(2, records.back().id);
+    std::size_t next = 0;  // the record the rows belong to, found by walking forward
+    for (int rc; (rc = s.Step()) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) return std::nullopt;
+        const int64_t id = s.Int(0);
+        while (next < records.size() && records[next].id < id) ++next;
+        if (next == records.size()) break;
+        if (records[next].id != id) continue;  // a record of another database
+        PropertyValue p;
+        if (DecodeProperty(s, 1, p)) records[next].properties.push_back(std::move(p));
     }
     return records;
+}
+
+std::optional<std::vector<std::u16string>> ObjectStore::ReadTextOfAll(ObjectId database, uint16_t property)
+{
+    const uint16_t only[] = {property};
+    auto records = ReadAllRecords(database, only);
+    if (!records) return std::nullopt;
+    std::vector<std::u16string> texts(records->size());
+    for (std::size_t i = 0; i < records->size(); ++i)
+        for (PropertyValue& p : (*records)[i].properties)
+            if (p.type == PropertyType::Text) texts[i] = std::move(p.text);
+    return texts;
+}
+
+uint64_t ObjectStore::ChangeStamp()
+{
+    // data_version moves when another connection commits; this handle counts its own commits.
+    Statement s(db_, "PRAGMA data_version");
+    const uint64_t others = s.Step() == SQLITE_ROW ? static_cast<uint64_t>(s.Int(0)) : 0;
+    return (others << 32) ^ ownCommits_;
 }
 
 ObjectId ObjectStore::WriteRecord(ObjectId database, ObjectId record, std::span<const PropertyValue> properties)
@@ -483,7 +536,7 @@ ObjectId ObjectStore::WriteRecord(ObjectId database, ObjectId record, std::span<
         if (!s.Run()) return 0;
     }
     if (!WriteProperties(db_, record, properties)) return 0;
-    return t.Commit() ? record : 0;
+    return Committed(t.Commit()) ? record : 0;
 }
 
 std::optional<std::vector<ObjectId>> ObjectStore::AddRecords(ObjectId database,
@@ -502,7 +555,7 @@ std::optional<std::vector<ObjectId>> ObjectStore::AddRecords(ObjectId database,
         if (!id || !WriteProperties(db_, *id, properties)) return std::nullopt;
         ids.push_back(*id);
     }
-    if (!t.Commit()) return std::nullopt;
+    if (!Committed(t.Commit())) return std::nullopt;
     return ids;
 }
 
@@ -520,7 +573,7 @@ bool ObjectStore::DeleteRecord(ObjectId database, ObjectId record, bool refuseLa
     Statement r(db_, "DELETE FROM records WHERE id=?1");
     r.Bind(1, record);
     if (!r.Run()) return false;
-    return t.Commit();
+    return Committed(t.Commit());
 }
 
 bool ObjectStore::CheckIntegrity()

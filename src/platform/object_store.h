@@ -94,9 +94,22 @@ public:
     std::optional<int> PositionOf(ObjectId database, ObjectId record);
     std::optional<StoredRecord> ReadRecord(ObjectId database, ObjectId record);
     std::optional<StoredRecord> ReadRecordAt(ObjectId database, int position);
-    // Every record of the database in enumeration order, read in one transaction (so no other
-    // handle's write is seen halfway); nothing when one cannot be read.
-    std::optional<std::vector<StoredRecord>> ReadAllRecords(ObjectId database);
+    // Every record of the database in enumeration order, read in one pass (so no other handle's
+    // write is seen halfway); nothing when they cannot be read. With `onlyProperties`, each record
+    // carries just the properties of those numbers.
+    std::optional<std::vector<StoredRecord>> ReadAllRecords(ObjectId database,
+                                                            std::span<const uint16_t> onlyProperties = {});
+    // The same for the `count` records from position `first` on (fewer at the end).
+    std::optional<std::vector<StoredRecord>> ReadRecords(ObjectId database, int first, int count,
+                                                         std::span<const uint16_t> onlyProperties = {});
+    // The text property `property` of every record in enumeration order, read in one query; a
+    // record without it (or with it of another type) gives an empty text. Where a record holds the
+    // property more than once, the last one counts, as when the record is read whole.
+    std::optional<std::vector<std::u16string>> ReadTextOfAll(ObjectId database, uint16_t property);
+
+    // A number that changes whenever this handle or another one commits a change to the file, so
+    // that what was read before can be kept until it does.
+    uint64_t ChangeStamp();
     // Adds a record (record == 0) or replaces every property of an existing one; gives the
     // record's identifier, or 0 when nothing was written (also when `record` no longer exists).
     ObjectId WriteRecord(ObjectId database, ObjectId record, std::span<const PropertyValue> properties);
@@ -112,7 +125,13 @@ public:
 
 private:
     explicit ObjectStore(sqlite3* db) : db_(db) {}
+    bool Committed(bool ok)
+    {
+        if (ok) ++ownCommits_;
+        return ok;
+    }
     sqlite3* db_ = nullptr;
+    uint64_t ownCommits_ = 0;
 };
 
 }  // namespace twf

@@ -1,5 +1,6 @@
 #include "records/record_store.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "model/messages.h"
@@ -73,6 +74,20 @@ std::optional<std::vector<PersonRecord>> RecordStore::ReadAllRecords()
     return records;
 }
 
+std::optional<std::vector<PersonRecord>> RecordStore::ReadListedRecords(int first, int count)
+{
+    if (!store_) return std::nullopt;
+    // The name and what tells whether the record can be charted.
+    static constexpr uint16_t kListed[] = {kPropBoardMode, kPropBirthYear,   kPropBirthMonth, kPropBirthDay,
+                                           kPropBirthHour, kPropBirthMinute, kPropGender,     kPropName};
+    const auto stored = store_->ReadRecords(database_, first, count, kListed);
+    if (!stored) return std::nullopt;
+    std::vector<PersonRecord> records;
+    records.reserve(stored->size());
+    for (const StoredRecord& r : *stored) records.push_back(FromProperties(r.properties));
+    return records;
+}
+
 ObjectId RecordStore::AddRecord(const PersonRecord& record)
 {
     const ObjectId id = store_ ? store_->WriteRecord(database_, 0, ToProperties(record)) : 0;
@@ -125,20 +140,39 @@ std::optional<int> RecordStore::CurrentPosition()
     return store_->PositionOf(database_, currentId_);
 }
 
+namespace {
+
+uint16_t PropertyOf(RecordField field)
+{
+    return field == RecordField::Name ? kPropName : field == RecordField::Contact ? kPropContact : kPropMemo;
+}
+
+// The first position in [from, to) whose text contains `text`.
+std::optional<int> FindIn(const std::vector<std::u16string>& texts, std::u16string_view text, int from, int to)
+{
+    for (int p = std::max(from, 0); p < to; ++p)
+        if (texts[static_cast<std::size_t>(p)].find(text) != std::u16string::npos) return p;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int> RecordStore::FindRecord(std::u16string_view text, RecordField field, int start)
 {
     if (text.empty() || !store_) return std::nullopt;
-    const int count = Count();
-    for (int p = start < 0 ? 0 : start; p < count; ++p) {
-        const auto stored = store_->ReadRecordAt(database_, p);
-        if (!stored) continue;
-        const PersonRecord r = FromProperties(stored->properties);
-        const std::u16string& haystack = field == RecordField::Name      ? r.name
-                                         : field == RecordField::Contact ? r.contact
-                                                                         : r.memo;
-        if (haystack.find(text) != std::u16string::npos) return p;
-    }
-    return std::nullopt;
+    const auto texts = store_->ReadTextOfAll(database_, PropertyOf(field));
+    if (!texts) return std::nullopt;
+    return FindIn(*texts, text, start, static_cast<int>(texts->size()));
+}
+
+std::optional<int> RecordStore::FindRecordRound(std::u16string_view text, RecordField field, int start)
+{
+    if (text.empty() || !store_) return std::nullopt;
+    const auto texts = store_->ReadTextOfAll(database_, PropertyOf(field));
+    if (!texts) return std::nullopt;
+    const int count = static_cast<int>(texts->size());
+    if (const auto found = FindIn(*texts, text, start, count)) return found;
+    return FindIn(*texts, text, 0, std::min(std::max(start, 0), count));
 }
 
 }  // namespace twf

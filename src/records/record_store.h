@@ -52,6 +52,12 @@ public:
     // Every record in store order, read at once, without moving the current record; nothing
     // when the store is closed or a record cannot be read.
     std::optional<std::vector<PersonRecord>> ReadAllRecords();
+    // The `count` records from position `first` on (fewer at the end) in one pass, with only the
+    // name, the birth moment, the gender and the board mode (the other fields keep the values of
+    // a new record): what a list of the people shows.
+    std::optional<std::vector<PersonRecord>> ReadListedRecords(int first, int count);
+    // Changes whenever this or another handle changes the store's file; 0 when it is closed.
+    uint64_t ChangeStamp() { return store_ ? store_->ChangeStamp() : 0; }
 
     // Adds the record, which becomes the current one; gives its identifier or 0 on failure.
     ObjectId AddRecord(const PersonRecord& record);
@@ -64,8 +70,12 @@ public:
     bool DeleteRecordAt(int position);
 
     // The first position from `start` on whose `field` contains `text` (exact, case-sensitive
-    // comparison of UTF-16 code units); none for an empty text.
+    // comparison of UTF-16 code units); none for an empty text. One query reads the field of
+    // every record.
     std::optional<int> FindRecord(std::u16string_view text, RecordField field, int start);
+    // The same search round the store in one query: from `start` to the last record, then from
+    // the first; what FindRecord from `start` and then from 0 gives.
+    std::optional<int> FindRecordRound(std::u16string_view text, RecordField field, int start);
 
     // The current record's identifier (0 = none) and position, as read back from the store.
     ObjectId CurrentId() const { return currentId_; }

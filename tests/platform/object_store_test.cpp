@@ -308,6 +308,102 @@ TEST_F(ObjectStoreTest, DamagedPropertyRowsAreLeftOutWhenRead)
     EXPECT_EQ(back->properties[0], PropertyValue::Text(3, u"\u4241"));
 }
 
+// The reads of many records at once give what reading each record alone gives: damaged rows
+// left out, a record without properties kept, the records of another database not mixed in, a
+// repeated text property read as its last copy.
+TEST_F(ObjectStoreTest, ReadingManyRecordsAtOnceGivesWhatReadingEachGives)
+{
+    ObjectId database = 0;
+    std::vector<ObjectId> ids;
+    {
+        auto store = OpenWithDatabase(database);
+        ASSERT_TRUE(store);
+        const ObjectId other = store->CreateDatabase(u"Other", 1, {}, {});
+        ASSERT_NE(other, 0u);
+        ids.push_back(store->RecordAt(database, 0));
+        for (int i = 0; i < 5; ++i) {
+            // Records of the other database between ours, with the same property numbers.
+            ASSERT_NE(store->WriteRecord(other, 0, Props(static_cast<int16_t>(100 + i), u"other")), 0u);
+            ids.push_back(store->WriteRecord(
+                database, 0,
+                Props(static_cast<int16_t>(i), u"name" + std::u16string(1, static_cast<char16_t>(u'0' + i)))));
+        }
+        ids.push_back(store->WriteRecord(database, 0, std::vector<PropertyValue>{}));  // no properties at all
+        ids.push_back(
+            store->WriteRecord(database, 0,
+                               std::vector<PropertyValue>{PropertyValue::Text(2, u"first"), PropertyValue::Int16(1, 7),
+                                                          PropertyValue::Text(2, u"last")}));
+    }
+    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=100000 WHERE record_id=" + std::to_string(ids[2]) +
+                                  " AND property_id=1;"
+                                  "UPDATE properties SET type=1 WHERE record_id=" +
+                                  std::to_string(ids[3]) + " AND property_id=2;"));
+    auto store = ObjectStore::Open(file);
+    ASSERT_TRUE(store);
+
+    const auto all = store->ReadAllRecords(database);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto alone = store->ReadRecord(database, ids[i]);
+        ASSERT_TRUE(alone) << i;
+        EXPECT_EQ((*all)[i].id, ids[i]) << i;
+        EXPECT_EQ((*all)[i].properties, alone->properties) << i;
+    }
+    EXPECT_TRUE((*all)[6].properties.empty());
+
+    // A window of positions, and only some properties.
+    const uint16_t onlyNumbers[] = {1};
+    const auto window = store->ReadRecords(database, 2, 3, onlyNumbers);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((*window)[i].id, ids[2 + i]);
+        for (const PropertyValue& p : (*window)[i].properties) EXPECT_EQ(p.id, 1) << i;
+    }
+    EXPECT_TRUE((*window)[0].properties.empty());  // its number was out of range
+    EXPECT_EQ((*window)[1].properties, (std::vector<PropertyValue>{PropertyValue::Int16(1, 2)}));
+    EXPECT_EQ(store->ReadRecords(database, 6, 10)->size(), 2u);
+    EXPECT_TRUE(store->ReadRecords(database, 99, 10)->empty());
+
+    const auto texts = store->ReadTextOfAll(database, 2);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(*texts,
+              (std::vector<std::u16string>{u"first", u"name0", u"name1", u"", u"name3", u"name4", u"", u"last"}));
+}
+
+// The change stamp moves with every commit of this handle or another, and only then.
+TEST_F(ObjectStoreTest, TheChangeStampMovesWithEveryCommitOfAnyHandle)
+{
+    ObjectId database = 0;
+    auto a = OpenWithDatabase(database);
+    auto b = ObjectStore::Open(file);
+    ASSERT_TRUE(a && b);
+    uint64_t stamp = a->ChangeStamp();
+    EXPECT_EQ(a->ChangeStamp(), stamp);
+    (void)a->ReadAllRecords(database);
+    (void)b->ReadAllRecords(database);
+    EXPECT_EQ(a->ChangeStamp(), stamp);  // reading changes nothing
+
+    const auto moved = [&a, &stamp] {
+        const uint64_t now = a->ChangeStamp();
+        const bool changed = now != stamp;
+        stamp = now;
+        return changed;
+    };
+    const ObjectId id = a->WriteRecord(database, 0, Props(1, u"a"));
+    EXPECT_TRUE(moved());
+    EXPECT_NE(b->WriteRecord(database, id, Props(2, u"by b")), 0u);
+    EXPECT_TRUE(moved());
+    EXPECT_TRUE(b->DeleteRecord(database, id));
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(a->WriteRecord(database, id, Props(3, u"gone")), 0u);  // nothing written
+    EXPECT_FALSE(moved());
+    ASSERT_TRUE(a->AddRecords(database, std::vector<std::vector<PropertyValue>>{Props(4, u"x")}));
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(moved());
+}
+
 TEST_F(ObjectStoreTest, TwoHandlesOnOneFileSeeEachOthersWrites)
 {
     ObjectId database = 0;

@@ -251,6 +251,18 @@ TEST_F(RecordStoreTest, FindRecordMatchesExactSubstringsFromTheStart)
         EXPECT_EQ(store.FindRecord(c.text, c.field, c.start), c.want)
             << "field " << static_cast<int>(c.field) << " start " << c.start << " size " << c.text.size();
     }
+
+    // Round the store: on from the start, then from the first record up to it.
+    const Case round[] = {
+        {u"王", RecordField::Name, 4, 6},          {u"王", RecordField::Name, 7, 1},
+        {u"李", RecordField::Name, 3, 2},          {u"香港", RecordField::Contact, 1, 0},
+        {u"香港", RecordField::Contact, 0, 0},     {u"無人", RecordField::Name, 3, std::nullopt},
+        {u"", RecordField::Name, 3, std::nullopt}, {u"Abc", RecordField::Memo, 5, 4},
+        {u"王", RecordField::Name, -2, 1},
+    };
+    for (const Case& c : round)
+        EXPECT_EQ(store.FindRecordRound(c.text, c.field, c.start), c.want)
+            << "field " << static_cast<int>(c.field) << " start " << c.start;
 }
 
 TEST_F(RecordStoreTest, TextsOfAnyLengthAndAnyUnicodeComeBackUnchanged)
