@@ -112,6 +112,20 @@ RecordLabels UndatedLabels(int gender)
     return l;
 }
 
+RecordFault FindHandoverFault(const RecordHandover& h) noexcept
+{
+    if (h.fault != RecordFault::None) return h.fault;
+    PersonRecord r;
+    r.birthYear = static_cast<int16_t>(h.moment.year > 0x7FFF ? 0x7FFF : h.moment.year);
+    r.birthMonth = static_cast<int16_t>(h.moment.month > 0x7FFF ? 0x7FFF : h.moment.month);
+    r.birthDay = static_cast<int16_t>(h.moment.day > 0x7FFF ? 0x7FFF : h.moment.day);
+    r.birthHour = static_cast<int16_t>(h.moment.hour > 0x7FFF ? 0x7FFF : h.moment.hour);
+    r.birthMinute = static_cast<int16_t>(h.moment.minute > 0x7FFF ? 0x7FFF : h.moment.minute);
+    r.gender = h.gender;
+    r.boardMode = h.boardMode;
+    return FindRecordFault(r);
+}
+
 RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages, ChartInput chart, int32_t& recordIndex,
                                        RecordHandover& handover)
     : store_(store), messages_(messages), chart_(chart), recordIndex_(recordIndex), handover_(handover)
@@ -120,8 +134,9 @@ RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages,
 
 void RecordBrowserRules::Start()
 {
-    store_.OpenOrCreateStore();
+    if (!store_.OpenOrCreateStore()) messages_.Show(kStoreNotOpenedMessage);
     RefreshCount();
+    if (count_ == 0) counter_ = u"0/0";
     // With no record to show (the store could not be opened) the kept position stays as it is,
     // so the next run that opens the store starts on the same record.
     if (count_ > 0) {
@@ -168,10 +183,25 @@ bool RecordBrowserRules::IsVisible(int id) const
     }
 }
 
+bool RecordBrowserRules::IsEnabled(int id) const
+{
+    switch (id) {
+        case kIdAdd:
+        case kIdChange:
+        case kIdDelete:
+        case kIdSearch:
+            return store_.IsOpen();
+        default:
+            return true;
+    }
+}
+
 std::u16string RecordBrowserRules::RowText(int row)
 {
     if (row < 0 || row >= count_) return {};
-    return store_.NameAt(row).value_or(std::u16string());
+    const ListedRow* r = Row(row);
+    if (!r) return {};
+    return r->damaged ? std::u16string(kRecordFaultSign) + r->name : r->name;
 }
 
 int RecordBrowserRules::SelectedRow() const
@@ -186,7 +216,33 @@ FocusTarget RecordBrowserRules::TakeFocusRequest()
     return f;
 }
 
-void RecordBrowserRules::RefreshCount() { count_ = store_.Count(); }
+void RecordBrowserRules::RefreshCount()
+{
+    const uint64_t stamp = store_.ChangeStamp();
+    if (rowsKnown_ && stamp == rowsStamp_) return;
+    count_ = store_.Count();
+    rows_.assign(static_cast<std::size_t>(count_), ListedRow{});
+    pageRead_.assign(static_cast<std::size_t>((count_ + kRowsPerPage - 1) / kRowsPerPage), false);
+    rowsStamp_ = stamp;
+    rowsKnown_ = store_.IsOpen();
+}
+
+const RecordBrowserRules::ListedRow* RecordBrowserRules::Row(int row)
+{
+    if (row < 0 || row >= count_ || static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
+    const std::size_t page = static_cast<std::size_t>(row / kRowsPerPage);
+    if (!pageRead_[page]) {
+        const int first = static_cast<int>(page) * kRowsPerPage;
+        auto listed = store_.ReadListedRecords(first, kRowsPerPage);
+        if (!listed) return nullptr;
+        for (std::size_t i = 0; i < listed->size() && first + i < rows_.size(); ++i) {
+            PersonRecord& r = (*listed)[i];
+            rows_[first + i] = {std::move(r.name), FindRecordFault(r) != RecordFault::None};
+        }
+        pageRead_[page] = true;
+    }
+    return &rows_[static_cast<std::size_t>(row)];
+}
 
 void RecordBrowserRules::ShowRecord(int position)
 {
@@ -196,11 +252,25 @@ void RecordBrowserRules::ShowRecord(int position)
     if (!r) return;
     counter_ = Number(position + 1) + u"/" + Number(count_);
     const BirthMoment m = MomentOf(*r);
-    if (r->birthYear > 0) {
+    shownFault_ = FindRecordFault(*r);
+    handover_.fault = shownFault_;
+    if (shownFault_ != RecordFault::None) {
+        // What is stored is shown as it is, without a lunar date or an animal worked out from it.
+        labels_ = r->birthYear > 0 ? MomentLabels(m, r->gender, r->boardMode) : UndatedLabels(r->gender);
+        labels_.lunarYear.clear();
+        labels_.lunarMonth.clear();
+        labels_.lunarDay.clear();
+        labels_.hourBranch.clear();
+        if (shownFault_ == RecordFault::Gender)
+            labels_.genderZodiac.clear();
+        else
+            labels_.genderZodiac = std::u16string(GenderText(r->gender));
+        // A moment whose fields lie outside their ranges is never passed on, not even refused.
+        handover_.moment = r->birthYear > 0 && IsPlausibleMoment(m) ? ToSystemTime(m) : SystemTime{};
+    } else if (r->birthYear > 0) {
         labels_ = MomentLabels(m, r->gender, r->boardMode);
-        // A moment whose fields lie outside their ranges is not handed to the chart.
-        handover_.moment = IsPlausibleMoment(m) ? ToSystemTime(m) : SystemTime{};
-        if (IsPlausibleMoment(m)) handover_.boardMode = r->boardMode;
+        handover_.moment = ToSystemTime(m);
+        handover_.boardMode = r->boardMode;
     } else {
         labels_ = UndatedLabels(r->gender);
         handover_.moment.year = 0;
@@ -363,13 +433,31 @@ bool RecordBrowserRules::SearchOn()
 {
     if (mode_ != BrowserMode::Searching) return false;
     const int next = recordIndex_ == std::numeric_limits<int32_t>::max() ? recordIndex_ : recordIndex_ + 1;
-    std::optional<int> found = store_.FindRecord(searchText_, searchField_, next);
-    if (!found && recordIndex_ >= 0) found = store_.FindRecord(searchText_, searchField_, 0);
-    if (!found) return false;
+    // From the record after the one shown to the end, then from the first (one read of the field).
+    const std::optional<int> found = recordIndex_ >= 0 ? store_.FindRecordRound(searchText_, searchField_, next)
+                                                       : store_.FindRecord(searchText_, searchField_, next);
+    if (!found) {
+        // An empty text is no search; a text that finds nothing says so and stays selected.
+        if (!searchText_.empty()) {
+            messages_.Show(kNothingFoundMessage);
+            focus_ = FocusTarget::SearchEdit;
+        }
+        return false;
+    }
     recordIndex_ = *found;
     ShowRecord(recordIndex_);
     ReturnToBrowsing();
     return true;
+}
+
+bool RecordBrowserRules::ConfirmShowChart()
+{
+    if (mode_ != BrowserMode::Browsing) return false;
+    const RecordFault fault = FindHandoverFault(handover_);
+    if (fault == RecordFault::None) return true;
+    messages_.Show(RecordFaultMessage(fault));
+    focus_ = FocusTarget::List;
+    return false;
 }
 
 void RecordBrowserRules::AbandonSearch()

@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/chart_state.h"
 #include "model/fixed_text.h"
 #include "platform/message_box.h"
 #include "platform/system_time.h"
+#include "records/record_fault.h"
 #include "records/record_store.h"
 
 namespace twf {
@@ -58,6 +60,12 @@ enum RecordBrowserControl : int {
     kIdSearchMemo = 1174,
     kIdBoardMode = 1175,
 };
+
+// Said at once when the store's file cannot be opened: the browser then shows no records.
+inline constexpr std::u16string_view kStoreNotOpenedMessage =
+    u"紀錄檔無法開啟：它不是本程式的紀錄檔，或無法讀取。檔案保持原狀，沒有任何改動。";
+// Said when a search finds no record.
+inline constexpr std::u16string_view kNothingFoundMessage = u"找不到";
 
 enum class BrowserMode { Browsing, Adding, Changing, Deleting, Searching };
 enum class FocusTarget { None, List, SearchEdit };
@@ -124,6 +132,8 @@ struct RecordHandover {
     // machine's time-zone database cannot read.
     BirthPlace birthPlace{};
     int16_t birthCorrection = 0;
+    // Set when the record cannot be charted (30 February, gender 5): the hand-over is refused.
+    RecordFault fault = RecordFault::None;
 
     bool HasMoment() const { return moment.year > 0; }
     // The name as the chart keeps it: its first 20 characters, never half a surrogate pair.
@@ -139,6 +149,10 @@ struct BrowserEdits {
     friend bool operator==(const BrowserEdits&, const BrowserEdits&) = default;
 };
 
+// Why the chart cannot take a hand-over: the fault found when the record was shown, or one its
+// values show (a hand-over filled by other means).
+RecordFault FindHandoverFault(const RecordHandover& handover) noexcept;
+
 class RecordBrowserRules {
 public:
     // `recordIndex` is the position kept in the settings; `handover` outlives the dialog.
@@ -151,8 +165,12 @@ public:
     // What the dialog shows.
     BrowserMode Mode() const { return mode_; }
     bool IsVisible(int controlId) const;
+    // Adding, changing, deleting and searching need an open store; everything else is enabled.
+    bool IsEnabled(int controlId) const;
     bool ListEnabled() const { return mode_ == BrowserMode::Browsing; }
     const RecordLabels& Labels() const { return labels_; }
+    // The mark of a record that cannot be charted, shown over its lunar labels; empty otherwise.
+    std::u16string_view FaultMark() const { return RecordFaultMark(shownFault_); }
     const std::u16string& Counter() const { return counter_; }
     const BrowserEdits& Edits() const { return edits_; }
     bool ImportChart() const { return importChart_; }
@@ -164,6 +182,7 @@ public:
     int SelectedRow() const;
     int32_t RecordIndex() const { return recordIndex_; }
     // The control that should take the focus after the last action, once.
+    // The search edit takes it with its text selected, so that typing replaces it.
     FocusTarget TakeFocusRequest();
 
     // The user's input, handed in before an action.
@@ -189,8 +208,11 @@ public:
     void ConfirmDelete();
     void AbandonDelete();
     void BeginSearch();
-    bool SearchOn();  // whether a record was found
+    bool SearchOn();  // whether a record was found; "找不到" when a text finds none
     void AbandonSearch();
+    // "命盤": whether the dialog may end and hand the record over. A record that cannot be
+    // charted is refused with a message that says why, and the dialog stays open.
+    bool ConfirmShowChart();
 
 private:
     void ShowRecord(int position);
@@ -207,6 +229,7 @@ private:
 
     BrowserMode mode_ = BrowserMode::Browsing;
     RecordLabels labels_{};
+    RecordFault shownFault_ = RecordFault::None;
     std::u16string counter_ = u"1/1";
     BrowserEdits edits_{};
     bool importChart_ = false;
@@ -215,6 +238,19 @@ private:
     RecordField searchField_ = RecordField::Name;
     int count_ = 0;
     FocusTarget focus_ = FocusTarget::None;
+
+    // The list's rows, read a page at a time (one query for each) as the list asks for them, and
+    // kept until the store's file changes.
+    struct ListedRow {
+        std::u16string name;
+        bool damaged = false;
+    };
+    static constexpr int kRowsPerPage = 256;
+    const ListedRow* Row(int row);
+    std::vector<ListedRow> rows_;
+    std::vector<bool> pageRead_;
+    uint64_t rowsStamp_ = 0;
+    bool rowsKnown_ = false;
 };
 
 }  // namespace twf

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/utf8.h"
+#include "records/record_fault.h"
 
 namespace twf {
 namespace {
@@ -291,6 +292,21 @@ bool ReadRow(const Row& row, const std::vector<const Column*>& byField, PersonRe
     return true;
 }
 
+// A row that reads but could not be charted (30 February, hour 25, gender 5) is refused with the
+// field at fault and the line that field is on.
+bool RefuseDamaged(const Row& row, const std::vector<const Column*>& byField, const PersonRecord& record,
+                   RecordCsvError& error)
+{
+    const RecordFault fault = FindRecordFault(record);
+    if (fault == RecordFault::None) return true;
+    const std::string_view column = RecordFaultColumn(fault);
+    int line = row.line;
+    for (std::size_t i = 0; i < byField.size() && i < row.fields.size(); ++i)
+        if (byField[i]->name == column) line = row.fields[i].line;
+    error = {line, std::string(column) + ": " + RecordFaultReason(record, fault)};
+    return false;
+}
+
 }  // namespace
 
 std::string WriteRecordCsv(std::span<const PersonRecord> records)
@@ -339,6 +355,7 @@ std::optional<std::vector<PersonRecord>> ReadRecordCsv(std::string_view file, Re
     for (std::size_t i = 1; i < rows->size(); ++i) {
         PersonRecord record;
         if (!ReadRow((*rows)[i], byField, record, error)) return std::nullopt;
+        if (!RefuseDamaged((*rows)[i], byField, record, error)) return std::nullopt;
         records.push_back(std::move(record));
     }
     return records;

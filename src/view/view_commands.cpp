@@ -117,6 +117,12 @@ void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed)
 
 bool CommandRecords(CommandContext& c, const RecordHandover& handover)
 {
+    // A person the chart cannot take (30 February, gender 5) leaves the chart and the registry
+    // as they are, and the user is told why.
+    if (const RecordFault fault = FindHandoverFault(handover); fault != RecordFault::None) {
+        c.messages.Show(RecordFaultMessage(fault));
+        return false;
+    }
     if (!handover.HasMoment()) return false;
     ChartState& s = c.state;
     const SystemTime& m = handover.moment;

@@ -36,7 +36,9 @@ void CommandInput(CommandContext& c, const DateEntryResult& confirmed);
 void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed);
 
 // "紀錄" confirmed: the person handed over becomes the chart and the registry is saved. A
-// handover without a birth date changes nothing. Returns whether the chart was taken over.
+// handover without a birth date changes nothing; one that cannot be charted (a day its month
+// does not have, hour 25, gender or board mode out of range) changes nothing either and shows
+// why. Returns whether the chart was taken over.
 bool CommandRecords(CommandContext& c, const RecordHandover& handover);
 
 // "五行": stars show their five element instead of brightness and transformation. No recompute.

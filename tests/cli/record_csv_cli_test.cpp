@@ -182,6 +182,12 @@ TEST_F(RecordCsvCli, ABrokenFileIsRefusedByLineAndNothingOfItIsImported)
         {header + "\xC3\x28,c,m,1,1,1,0,0,0,0,0,0,0,0,0,0\r\n" + good.substr(header.size()), "line 2: not valid UTF-8"},
         {"name,contact\r\n", "line 1: column \"memo\" is missing"},
         {"", "line 1: the file is empty"},
+        // Rows that read but could not be charted.
+        {good + "x,y,z,2003,2,30,10,0,0,0,0,-1,0,0,800,0\r\n", "line 9: birthDay: 30 is not a day of 2003-02"},
+        {good + "x,y,z,1990,5,17,25,0,0,0,0,-1,0,0,800,0\r\n", "line 9: birthHour: 25 is not an hour"},
+        {good + "x,y,z,1990,5,17,8,0,5,0,0,-1,0,0,800,0\r\n", "line 9: gender: 5 is not a gender"},
+        {good + "x,y,z,1990,5,17,8,0,1,7,0,-1,0,0,800,0\r\n", "line 9: boardMode: 7 is not a board mode"},
+        {header + "x,y,z,2003,2,30,25,0,5,7,0,-1,0,0,800,0\r\n", "line 2: birthDay: 30 is not a day"},
     };
     for (const auto& c : cases) {
         WriteBytes(csv, c.file);

@@ -585,7 +585,9 @@ TEST_F(RecordBrowserRulesTest, SearchingGoesForwardAndRoundTheStore)
     }
 }
 
-TEST_F(RecordBrowserRulesTest, StoreThatCannotBeOpenedGivesAnEmptyListAndLeavesTheFile)
+// A file that is not a store: the user is told at once, the counter says there is nothing, the
+// buttons that need the store are off, and the file is left byte for byte.
+TEST_F(RecordBrowserRulesTest, StoreThatCannotBeOpenedIsSaidAtOnceAndCountsNothing)
 {
     const fs::path file = home.DataDir() / "tarnwickfold" / "objectstore.sqlite3";
     fs::create_directories(file.parent_path());
@@ -600,12 +602,15 @@ TEST_F(RecordBrowserRulesTest, StoreThatCannotBeOpenedGivesAnEmptyListAndLeavesT
     handover.gender = 1;
     RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
     rules.Start();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.At(0), kStoreNotOpenedMessage);
     EXPECT_EQ(rules.RowCount(), 0);
     EXPECT_EQ(rules.SelectedRow(), -1);
     EXPECT_EQ(rules.Labels(), RecordLabels{});
-    EXPECT_EQ(rules.Counter(), u"1/1");
+    EXPECT_EQ(rules.Counter(), u"0/0");
     EXPECT_EQ(recordIndex, 3);
-    EXPECT_EQ(messages.Count(), 0u);
+    for (const int id : {kIdAdd, kIdChange, kIdDelete, kIdSearch}) EXPECT_FALSE(rules.IsEnabled(id)) << id;
+    for (const int id : {kIdShowChart, kIdClose}) EXPECT_TRUE(rules.IsEnabled(id)) << id;
 
     rules.BeginDelete();
     EXPECT_FALSE(rules.IsVisible(kIdConfirmDelete));
@@ -617,14 +622,154 @@ TEST_F(RecordBrowserRulesTest, StoreThatCannotBeOpenedGivesAnEmptyListAndLeavesT
     rules.BeginAdd();
     rules.SetEdits({u"新人", u"", u"", false});
     rules.ConfirmAdd();
-    EXPECT_EQ(messages.Count(), 1u);  // 數據庫錯誤, and nothing else happens
+    EXPECT_EQ(messages.At(messages.Count() - 1), kDatabaseErrorMessage);  // and nothing else happens
     EXPECT_EQ(rules.Mode(), BrowserMode::Browsing);
+    EXPECT_EQ(rules.Counter(), u"0/0");
 
     // "命盤" hands over what the last run left.
+    EXPECT_TRUE(rules.ConfirmShowChart());
     EXPECT_EQ(handover.moment, Moment(1999, 9, 9, 9, 9));
     EXPECT_EQ(handover.name, u"上次");
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+TEST_F(RecordBrowserRulesTest, AStoreThatOpensSaysNothingAndEnablesEveryButton)
+{
+    Seed({Person(u"甲")});
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(rules.Counter(), u"1/2");
+    for (const int id : {kIdAdd, kIdChange, kIdDelete, kIdSearch, kIdShowChart}) EXPECT_TRUE(rules.IsEnabled(id));
+}
+
+// A search that finds nothing says "找不到" and offers its text again; an empty text is no search.
+TEST_F(RecordBrowserRulesTest, ASearchThatFindsNothingSaysSo)
+{
+    Seed({Person(u"王小明"), Person(u"李四")});
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    (void)rules.TakeFocusRequest();
+    const struct {
+        std::u16string text;
+        RecordField field;
+        bool found;
+        bool saysNothingFound;
+    } cases[] = {
+        {u"張", RecordField::Name, false, true},      {u"王", RecordField::Contact, false, true},
+        {u"", RecordField::Name, false, false},       {u"李", RecordField::Name, true, false},
+        {u"王小明 ", RecordField::Name, false, true},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        rules.BeginSearch();
+        EXPECT_EQ(rules.TakeFocusRequest(), FocusTarget::SearchEdit);
+        rules.SetSearch(c.text, c.field);
+        EXPECT_EQ(rules.SearchOn(), c.found);
+        ASSERT_EQ(messages.Count(), c.saysNothingFound ? 1u : 0u);
+        if (c.saysNothingFound) {
+            EXPECT_EQ(messages.At(0), kNothingFoundMessage);
+            EXPECT_EQ(rules.TakeFocusRequest(), FocusTarget::SearchEdit);  // the text offered again
+        }
+        EXPECT_EQ(rules.Mode(), c.found ? BrowserMode::Browsing : BrowserMode::Searching);
+        // The text stays for the next search.
+        EXPECT_EQ(rules.SearchText(), c.text);
+        if (!c.found) rules.AbandonSearch();
+        (void)rules.TakeFocusRequest();
+    }
+    EXPECT_EQ(recordIndex, 2);
+}
+
+// Records that cannot be charted: marked in the list and over the labels, and "命盤" on them is
+// refused with a message that says why; the records beside them are not affected.
+TEST_F(RecordBrowserRulesTest, ADamagedRecordIsMarkedAndItsHandOverRefused)
+{
+    const auto damaged = [](int year, int month, int day, int hour, int minute, int16_t gender, int16_t board) {
+        PersonRecord r = Person(u"壞", year, month, day, hour, minute);
+        r.gender = gender;
+        r.boardMode = board;
+        return r;
+    };
+    const struct {
+        PersonRecord record;
+        RecordFault fault;
+    } cases[] = {
+        {damaged(2003, 2, 30, 10, 0, 0, 0), RecordFault::Day},
+        {damaged(1990, 5, 17, 25, 0, 0, 0), RecordFault::Hour},
+        {damaged(1990, 5, 17, 8, 0, 5, 0), RecordFault::Gender},
+        {damaged(1990, 5, 17, 8, 0, 1, 7), RecordFault::BoardMode},
+        {damaged(1990, 14, 3, 8, 0, 0, 0), RecordFault::Month},
+        {damaged(0, 0, 0, 0, 0, 2, 0), RecordFault::Gender},
+        {Person(u"好", 1984, 2, 4, 23, 30), RecordFault::None},
+    };
+    std::vector<PersonRecord> people;
+    for (const auto& c : cases) people.push_back(c.record);
+    Seed(people);
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    EXPECT_EQ(rules.RowText(0), u"預設");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const int row = static_cast<int>(i) + 1;
+        messages.Clear();
+        rules.SelectRow(row);
+        EXPECT_EQ(handover.fault, c.fault) << row;
+        if (c.fault == RecordFault::None) {
+            EXPECT_EQ(rules.RowText(row), u"好");
+            EXPECT_EQ(rules.FaultMark(), u"");
+            EXPECT_EQ(rules.Labels().lunarYear, u"農曆1984年");
+            EXPECT_TRUE(rules.ConfirmShowChart());
+            EXPECT_EQ(messages.Count(), 0u);
+            continue;
+        }
+        EXPECT_EQ(rules.RowText(row), u"※壞") << row;
+        EXPECT_EQ(rules.FaultMark(), RecordFaultMark(c.fault)) << row;
+        EXPECT_FALSE(rules.FaultMark().empty());
+        EXPECT_EQ(rules.Labels().lunarYear, u"") << row;
+        EXPECT_EQ(rules.Labels().lunarDay, u"") << row;
+        EXPECT_EQ(rules.Labels().hourBranch, u"") << row;
+        EXPECT_FALSE(rules.ConfirmShowChart()) << row;
+        ASSERT_EQ(messages.Count(), 1u) << row;
+        EXPECT_EQ(messages.At(0), RecordFaultMessage(c.fault)) << row;
+        EXPECT_EQ(rules.Mode(), BrowserMode::Browsing);
+    }
+    // What is stored stays stored as it was.
+    EXPECT_EQ(Stored(1).birthDay, 30);
+    EXPECT_EQ(Stored(3).gender, 5);
+}
+
+// The list keeps the rows it read until the store's file changes, by this dialog or by another
+// copy of the program.
+TEST_F(RecordBrowserRulesTest, TheListFollowsChangesMadeByAnotherCopy)
+{
+    Seed({Person(u"甲"), Person(u"乙")});
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    EXPECT_EQ(rules.RowCount(), 3);
+    EXPECT_EQ(rules.RowText(2), u"乙");
+
+    // Another copy renames 乙 and adds 丙.
+    {
+        RecordingMessageBox otherMessages;
+        RecordStore other(otherMessages);
+        ASSERT_TRUE(other.OpenOrCreateStore());
+        PersonRecord renamed = *other.ReadRecordAt(2);
+        renamed.name = u"乙二";
+        ASSERT_TRUE(other.ReplaceRecord(renamed));
+        ASSERT_NE(other.AddRecord(Person(u"丙")), 0u);
+    }
+    rules.SelectRow(1);
+    EXPECT_EQ(rules.RowCount(), 4);
+    EXPECT_EQ(rules.RowText(2), u"乙二");
+    EXPECT_EQ(rules.RowText(3), u"丙");
+    EXPECT_EQ(rules.Counter(), u"2/4");
+
+    // And this dialog's own change.
+    rules.BeginChange();
+    rules.SetEdits({u"甲二", u"", u"", false});
+    rules.ConfirmChange();
+    EXPECT_EQ(rules.RowText(1), u"甲二");
 }
 
 TEST(RecordHandover, PersonNameKeepsTheFirstTwentyCharactersWithoutSplittingAPair)

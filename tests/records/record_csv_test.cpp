@@ -180,7 +180,8 @@ TEST(RecordCsv, AHeaderWithoutRowsHoldsNoRecords)
 }
 
 // A data row in header order with the field `column` set to `value`.
-std::string RowWith(const std::string& column, const std::string& value)
+// A row of plain values, with the named fields changed.
+std::string RowWithFields(const std::vector<std::pair<std::string, std::string>>& changed)
 {
     const std::vector<std::pair<std::string, std::string>> fields{
         {"name", "n"},        {"contact", "c"},     {"memo", "m"},          {"birthYear", "2000"},
@@ -191,10 +192,15 @@ std::string RowWith(const std::string& column, const std::string& value)
     std::string row;
     for (const auto& [name, v] : fields) {
         if (!row.empty()) row += ',';
-        row += name == column ? value : v;
+        std::string value = v;
+        for (const auto& [column, changedValue] : changed)
+            if (column == name) value = changedValue;
+        row += value;
     }
     return row;
 }
+
+std::string RowWith(const std::string& column, const std::string& value) { return RowWithFields({{column, value}}); }
 
 TEST(RecordCsv, ABrokenFileIsRefusedWithTheLineOfItsFirstProblem)
 {
@@ -258,6 +264,73 @@ TEST(RecordCsv, ABrokenFileIsRefusedWithTheLineOfItsFirstProblem)
         EXPECT_EQ(error.line, c.line) << c.file << "\n" << error.Text();
         EXPECT_THAT(error.what, HasSubstr(c.says)) << c.file;
         EXPECT_EQ(error.Text(), "line " + std::to_string(c.line) + ": " + error.what);
+    }
+}
+
+// A record the chart could not take (a day its month does not have, hour 25, a gender or board
+// mode out of range) is refused by the line and the column of the field at fault, whatever the
+// other rows hold; the moments around the edges are taken.
+TEST(RecordCsv, ARecordThatCannotBeChartedIsRefusedByLineAndColumn)
+{
+    const std::string h = kHeader + "\n";
+    const std::string good = RowWith("", "");
+    const struct {
+        std::vector<std::pair<std::string, std::string>> fields;
+        const char* says;
+    } refused[] = {
+        {{{"birthYear", "2003"}, {"birthMonth", "2"}, {"birthDay", "30"}},
+         "birthDay: 30 is not a day of 2003-02 (it has 28 days)"},
+        {{{"birthYear", "2001"}, {"birthMonth", "2"}, {"birthDay", "29"}}, "birthDay: 29 is not a day of 2001-02"},
+        {{{"birthYear", "1900"}, {"birthMonth", "2"}, {"birthDay", "29"}}, "birthDay: 29 is not a day of 1900-02"},
+        {{{"birthMonth", "4"}, {"birthDay", "31"}}, "birthDay: 31 is not a day of 2000-04"},
+        {{{"birthDay", "0"}}, "birthDay: 0 is not a day"},
+        {{{"birthMonth", "13"}}, "birthMonth: 13 is not a month"},
+        {{{"birthMonth", "0"}}, "birthMonth: 0 is not a month"},
+        {{{"birthHour", "25"}}, "birthHour: 25 is not an hour"},
+        {{{"birthHour", "24"}}, "birthHour: 24 is not an hour"},
+        {{{"birthHour", "-1"}}, "birthHour: -1 is not an hour"},
+        {{{"birthMinute", "60"}}, "birthMinute: 60 is not a minute"},
+        {{{"gender", "5"}}, "gender: 5 is not a gender"},
+        {{{"gender", "-1"}}, "gender: -1 is not a gender"},
+        {{{"boardMode", "7"}}, "boardMode: 7 is not a board mode"},
+        {{{"boardMode", "3"}}, "boardMode: 3 is not a board mode"},
+        {{{"birthYear", "0"}, {"gender", "2"}}, "gender: 2 is not a gender"},
+    };
+    for (const auto& c : refused) {
+        for (const int before : {0, 2}) {
+            std::string file = h;
+            for (int i = 0; i < before; ++i) file += good + "\n";
+            file += RowWithFields(c.fields) + "\n" + good + "\n";
+            RecordCsvError error;
+            EXPECT_FALSE(ReadRecordCsv(file, error)) << file;
+            EXPECT_EQ(error.line, 2 + before) << file;
+            EXPECT_THAT(error.what, HasSubstr(c.says)) << file << "\n" << error.Text();
+        }
+    }
+
+    // The line is the one the field is on, past the line breaks of a quoted memo before it.
+    RecordCsvError error;
+    EXPECT_FALSE(ReadRecordCsv(h + RowWithFields({{"memo", "\"a\nb\nc\""}, {"birthHour", "25"}}) + "\n", error));
+    EXPECT_EQ(error.line, 4);
+    EXPECT_THAT(error.what, HasSubstr("birthHour"));
+
+    const std::vector<std::pair<std::string, std::string>> taken[] = {
+        {{"birthYear", "2004"}, {"birthMonth", "2"}, {"birthDay", "29"}},
+        {{"birthYear", "2000"}, {"birthMonth", "2"}, {"birthDay", "29"}},
+        {{"birthMonth", "12"}, {"birthDay", "31"}, {"birthHour", "23"}, {"birthMinute", "59"}},
+        {{"birthHour", "0"}, {"birthMinute", "0"}, {"gender", "1"}, {"boardMode", "2"}},
+        // Without a birth date the moment is not read: only gender and board mode count.
+        {{"birthYear", "0"}, {"birthMonth", "14"}, {"birthDay", "40"}, {"birthHour", "30"}},
+        {{"birthYear", "-3"}, {"birthMonth", "0"}, {"birthDay", "0"}},
+        // A year the calendar does not serve is brought into range when charted, not refused.
+        {{"birthYear", "1850"}, {"birthMonth", "3"}, {"birthDay", "1"}},
+    };
+    for (const auto& fields : taken) {
+        const std::string file = h + RowWithFields(fields) + "\n";
+        RecordCsvError e;
+        const auto records = ReadRecordCsv(file, e);
+        ASSERT_TRUE(records) << file << "\n" << e.Text();
+        EXPECT_EQ(records->size(), 1u);
     }
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "calendar/lunar_calendar.h"
+#include "engine/recompute.h"
 #include "settings/settings_model.h"
 #include "settings/settings_store.h"
 #include "support/moments.h"
@@ -305,6 +310,68 @@ TEST_F(ViewCommands, RecordsHandoverWithoutADateChangesNothing)
     EXPECT_FALSE(CommandRecords(context, handover));
     EXPECT_EQ(state.personName.view(), before.personName.view());
     EXPECT_FALSE(std::filesystem::exists(home.ConfigDir() / "tarnwickfold" / "registry.reg"));
+}
+
+// A person the chart cannot take is refused with a message that names the fault; the chart on
+// screen and the registry stay exactly as they were.
+TEST_F(ViewCommands, RecordsHandoverOfADamagedRecordIsRefusedAndChangesNothing)
+{
+    Birth(1984, 2, 4, 23, 30);
+    ASSERT_TRUE(Recompute(state, settings, clock, messages, state.birthTime));
+    SaveSettings(settings, state);
+    const auto registry = home.ConfigDir() / "tarnwickfold" / "registry.reg";
+    const auto registryBytes = [&registry] {
+        std::ifstream in(registry, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string savedRegistry = registryBytes();
+    ASSERT_FALSE(savedRegistry.empty());
+    const ChartState before = state;
+    messages.Clear();
+
+    struct Case {
+        SystemTime moment;
+        int16_t gender, boardMode;
+        RecordFault fault;
+    };
+    const Case cases[] = {
+        {Moment(2003, 2, 30, 10, 0), 0, 0, RecordFault::Day},
+        {Moment(2001, 2, 29, 10, 0), 0, 0, RecordFault::Day},
+        {Moment(1990, 4, 31, 10, 0), 0, 0, RecordFault::Day},
+        {Moment(1990, 5, 17, 25, 0), 0, 0, RecordFault::Hour},
+        {Moment(1990, 5, 17, 8, 60), 0, 0, RecordFault::Minute},
+        {Moment(1990, 13, 17, 8, 0), 0, 0, RecordFault::Month},
+        {Moment(1990, 5, 17, 8, 0), 5, 0, RecordFault::Gender},
+        {Moment(1990, 5, 17, 8, 0), 0, 7, RecordFault::BoardMode},
+    };
+    for (const Case& c : cases) {
+        RecordHandover handover;
+        handover.moment = c.moment;
+        handover.gender = c.gender;
+        handover.boardMode = c.boardMode;
+        handover.name = u"壞紀錄";
+        EXPECT_FALSE(CommandRecords(context, handover)) << static_cast<int>(c.fault);
+        ASSERT_EQ(messages.Count(), 1u) << static_cast<int>(c.fault);
+        EXPECT_EQ(messages.At(0), RecordFaultMessage(c.fault));
+        messages.Clear();
+        EXPECT_EQ(state.birthTime, before.birthTime);
+        EXPECT_EQ(state.gender, before.gender);
+        EXPECT_EQ(state.boardMode, before.boardMode);
+        EXPECT_EQ(state.personName.view(), before.personName.view());
+        EXPECT_EQ(state.lunarDay, before.lunarDay);
+        EXPECT_EQ(state.lifePalace, before.lifePalace);
+        EXPECT_EQ(state.palaceStars, before.palaceStars);
+        EXPECT_EQ(registryBytes(), savedRegistry);
+    }
+
+    // The browser's finding counts even where the values handed over look whole (its moment
+    // was not passed on).
+    RecordHandover marked;
+    marked.fault = RecordFault::Month;
+    EXPECT_FALSE(CommandRecords(context, marked));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.At(0), RecordFaultMessage(RecordFault::Month));
+    EXPECT_EQ(registryBytes(), savedRegistry);
 }
 
 }  // namespace

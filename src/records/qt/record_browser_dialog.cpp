@@ -295,6 +295,20 @@ void RecordBrowserDialog::Build()
         if (style_ && (c.kind == Kind::Button || c.kind == Kind::Check || c.kind == Kind::Radio)) w->setStyle(style_);
         controls_[c.id] = w;
     }
+    // The mark of a damaged record covers the lunar labels, which it leaves empty; red on the
+    // dialog's ground.
+    faultMark_ = new QLabel(this);
+    faultMark_->setObjectName(QStringLiteral("fault_mark"));
+    faultMark_->setTextFormat(Qt::PlainText);
+    faultMark_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    faultMark_->setGeometry(DluRect(1, 10, 104, 9, scale_));
+    {
+        QPalette p = faultMark_->palette();
+        p.setColor(QPalette::WindowText, kRed);
+        faultMark_->setPalette(p);
+    }
+    faultMark_->hide();
+
     // The two edits are moved and widened once the dialog is up.
     nameEdit_->setGeometry(30 * scale_, 33 * scale_, 155 * scale_, 21 * scale_);
     contactEdit_->setGeometry(30 * scale_, 55 * scale_, 210 * scale_, 21 * scale_);
@@ -334,7 +348,12 @@ void RecordBrowserDialog::Build()
         rules_.SearchOn();
         Sync();
     });
-    connect(static_cast<QPushButton*>(controls_.at(kIdShowChart)), &QPushButton::clicked, this, &QDialog::accept);
+    connect(static_cast<QPushButton*>(controls_.at(kIdShowChart)), &QPushButton::clicked, this, [this] {
+        PushInput();
+        const bool take = rules_.ConfirmShowChart();
+        Sync();
+        if (take) accept();
+    });
     connect(static_cast<QPushButton*>(controls_.at(kIdClose)), &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -371,7 +390,10 @@ void RecordBrowserDialog::PushInput()
 void RecordBrowserDialog::Sync()
 {
     syncing_ = true;
-    for (int id : kModeControls) controls_.at(id)->setVisible(rules_.IsVisible(id));
+    for (int id : kModeControls) {
+        controls_.at(id)->setVisible(rules_.IsVisible(id));
+        controls_.at(id)->setEnabled(rules_.IsEnabled(id));
+    }
     list_->setEnabled(rules_.ListEnabled());
     for (int id : kLabels) {
         auto* label = static_cast<QLabel*>(controls_.at(id));
@@ -379,6 +401,9 @@ void RecordBrowserDialog::Sync()
         if (label->text() != text) label->setText(text);
     }
     counter_->setText(QString::fromStdU16String(rules_.Counter()));
+    const QString mark = QString::fromStdU16String(std::u16string(rules_.FaultMark()));
+    faultMark_->setText(mark);
+    faultMark_->setVisible(!mark.isEmpty());
 
     const BrowserEdits& edits = rules_.Edits();
     if (edits.name != shownEdits_.name) {
@@ -418,7 +443,9 @@ void RecordBrowserDialog::Sync()
             list_->setFocus();
             break;
         case FocusTarget::SearchEdit:
+            // The last text offered selected, so that typing replaces it.
             searchEdit_->setFocus();
+            searchEdit_->selectAll();
             break;
         case FocusTarget::None:
             break;

@@ -37,6 +37,8 @@ public:
 
     // The control with a template id (a label, edit, button, box or the list), or null.
     QWidget* Control(int id) const;
+    // The mark shown over the lunar labels while the record cannot be charted.
+    QLabel* FaultMark() const { return faultMark_; }
     const RecordBrowserRules& Rules() const { return rules_; }
     int Scale() const { return scale_; }
 
@@ -65,6 +67,7 @@ private:
     QRadioButton* searchContact_ = nullptr;
     QRadioButton* searchMemo_ = nullptr;
     QLabel* counter_ = nullptr;
+    QLabel* faultMark_ = nullptr;  // over the lunar labels of a record that cannot be charted
     QTableView* list_ = nullptr;
     RecordListModel* model_ = nullptr;
     BrowserEdits shownEdits_;  // what the edits were last given or last handed in

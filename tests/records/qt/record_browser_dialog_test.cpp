@@ -71,6 +71,13 @@ protected:
         QApplication::sendEvent(edit, &press);
     }
 
+    // Keys typed into the focused edit as they are, without selecting anything first.
+    static void TypeOn(QWidget* edit, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+    }
+
     static QString Text(RecordBrowserDialog& d, int id)
     {
         QWidget* w = d.Control(id);
@@ -264,7 +271,7 @@ TEST_F(RecordBrowserDialogTest, UntouchedTextsAreWrittenBackExactly)
     EXPECT_EQ(back.contact, u"新");
 }
 
-TEST_F(RecordBrowserDialogTest, StoreFileThatIsNotAStoreGivesAnEmptyList)
+TEST_F(RecordBrowserDialogTest, StoreFileThatIsNotAStoreIsSaidAtOnceAndLeftAlone)
 {
     const fs::path file = home.DataDir() / "tarnwickfold" / "objectstore.sqlite3";
     fs::create_directories(file.parent_path());
@@ -275,14 +282,98 @@ TEST_F(RecordBrowserDialogTest, StoreFileThatIsNotAStoreGivesAnEmptyList)
     }
     {
         RecordBrowserDialog d(chart, recordIndex, handover, messages);
+        // Said before the dialog is even shown.
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.At(0), kStoreNotOpenedMessage);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         EXPECT_EQ(List(d)->model()->rowCount(), 0);
         EXPECT_EQ(Text(d, kIdGregorianYear), QString());
-        EXPECT_EQ(messages.Count(), 0u);
+        EXPECT_EQ(Text(d, kIdCounter), QStringLiteral("0/0"));
+        for (const int id : {kIdAdd, kIdChange, kIdDelete, kIdSearch}) {
+            EXPECT_TRUE(d.Control(id)->isVisible()) << id;
+            EXPECT_FALSE(d.Control(id)->isEnabled()) << id;
+        }
+        EXPECT_TRUE(d.Control(kIdClose)->isEnabled());
+        EXPECT_EQ(messages.Count(), 1u);
     }
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+TEST_F(RecordBrowserDialogTest, ASearchThatFindsNothingSaysSoAndOffersItsTextSelected)
+{
+    Seed({Person(u"王小明", 1984), Person(u"李四", 1990)});
+    RecordBrowserDialog d(chart, recordIndex, handover, messages);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* search = qobject_cast<QLineEdit*>(d.Control(kIdSearchEdit));
+    ASSERT_TRUE(search);
+
+    Click(d, kIdSearch);
+    Type(search, QStringLiteral("張"));
+    Click(d, kIdSearchOn);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.At(0), kNothingFoundMessage);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_EQ(search->selectedText(), QStringLiteral("張"));
+
+    // Typing replaces the text offered.
+    TypeOn(search, QStringLiteral("李"));
+    EXPECT_EQ(search->text(), QStringLiteral("李"));
+    Click(d, kIdSearchOn);
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(Text(d, kIdNameEdit), QStringLiteral("李四"));
+
+    // The next search offers the last text, selected.
+    Click(d, kIdSearch);
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_EQ(search->text(), QStringLiteral("李"));
+    EXPECT_EQ(search->selectedText(), QStringLiteral("李"));
+    TypeOn(search, QStringLiteral("王"));
+    EXPECT_EQ(search->text(), QStringLiteral("王"));
+    Click(d, kIdSearchOn);
+    EXPECT_EQ(Text(d, kIdNameEdit), QStringLiteral("王小明"));
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+TEST_F(RecordBrowserDialogTest, ADamagedRecordIsMarkedAndShowChartOnItStaysInTheDialog)
+{
+    PersonRecord broken = Person(u"壞", 2003);
+    broken.birthMonth = 2;
+    broken.birthDay = 30;
+    Seed({broken, Person(u"好", 1984)});
+    recordIndex = 1;
+    RecordBrowserDialog d(chart, recordIndex, handover, messages);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(List(d)->model()->index(1, 0).data().toString(), QStringLiteral("※壞"));
+    EXPECT_EQ(List(d)->model()->index(2, 0).data().toString(), QStringLiteral("好"));
+    ASSERT_TRUE(d.FaultMark());
+    EXPECT_TRUE(d.FaultMark()->isVisible());
+    EXPECT_EQ(d.FaultMark()->text().toStdU16String(), RecordFaultMark(RecordFault::Day));
+    EXPECT_EQ(Text(d, kIdGregorianDay), QStringLiteral("30日"));
+    EXPECT_EQ(Text(d, kIdLunarYear), QString());
+    // The mark lies over the lunar labels only, inside the dialog, clear of the name row.
+    EXPECT_TRUE(d.FaultMark()->geometry().intersects(d.Control(kIdLunarYear)->geometry()));
+    EXPECT_FALSE(d.FaultMark()->geometry().intersects(d.Control(kIdGenderZodiac)->geometry()));
+    EXPECT_FALSE(d.FaultMark()->geometry().intersects(d.Control(kIdNameEdit)->geometry()));
+    EXPECT_FALSE(d.FaultMark()->geometry().intersects(d.Control(kIdGregorianDay)->geometry()));
+
+    Click(d, kIdShowChart);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.At(0), RecordFaultMessage(RecordFault::Day));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+
+    ClickRow(d, 2);
+    EXPECT_FALSE(d.FaultMark()->isVisible());
+    EXPECT_EQ(Text(d, kIdLunarYear), QStringLiteral("農曆1984年"));
+    Click(d, kIdShowChart);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 TEST_F(RecordBrowserDialogTest, RunningModallyHandsOverOnShowChartOnly)
