@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTableView>
 
 #include <limits>
 
 #include "model/palette.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/focus_style.h"
 #include "platform/qt/qt_colour.h"
 
 namespace twf {
@@ -208,7 +208,7 @@ void RecordBrowserDialog::Build()
     setFont(DialogFont(scale_));
     // The handheld shows the dialog over the whole 240-pixel width of its screen.
     setFixedSize(240 * scale_, 300 * scale_);
-    style_ = QStyleFactory::create(QStringLiteral("Fusion"));
+    style_ = new FocusFrameStyle(QStringLiteral("Fusion"));  // the focused button plainly framed
     if (style_) style_->setParent(this);
 
     auto* searchGroup = new QButtonGroup(this);

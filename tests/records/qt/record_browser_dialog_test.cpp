@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/focus_style.h"
 #include "records/qt/record_browser_dialog.h"
 #include "support/moments.h"
 #include "support/record_store_helpers.h"
@@ -401,6 +402,31 @@ TEST_F(RecordBrowserDialogTest, RunningModallyHandsOverOnShowChartOnly)
     press(kIdClose);
     EXPECT_FALSE(RunRecordBrowserDialog(state, handover, messages));
     EXPECT_EQ(state.recordIndex, 1);  // brought into the store and kept
+}
+
+TEST_F(RecordBrowserDialogTest, TheFocusedButtonIsFramedInTheFocusColour)
+{
+    RecordBrowserDialog d(chart, recordIndex, handover, messages);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* close = qobject_cast<QAbstractButton*>(d.Control(kIdClose));
+    ASSERT_TRUE(close);
+    const auto framed = [close] {
+        const QImage shown = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) count += shown.pixelColor(x, y) == FocusColour();
+        return count;
+    };
+    close->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(close->hasFocus());
+    EXPECT_GE(framed(), 4 * (close->width() + close->height()) - 16);
+    List(d)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(close->hasFocus());
+    EXPECT_EQ(framed(), 0);
 }
 
 }  // namespace

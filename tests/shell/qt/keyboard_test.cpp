@@ -197,7 +197,10 @@ TEST_F(KeyboardTest, TabFramesTheFocusedFormButtonPlainly)
     CTarnwickfoldApp app(Today(), 2);
     ASSERT_TRUE(app.InitInstance());
     Activate(app.MainFrame());
+    // The dialogs' buttons and lists draw their focus through the application's style.
+    EXPECT_NE(qobject_cast<FocusFrameStyle*>(QApplication::style()), nullptr);
     CTarnwickfoldView* view = app.View();
+    // At the start the chart holds the focus: no button shows a frame.
     for (const FormButton& b : kFormButtons) EXPECT_EQ(FocusPixels(view->Button(b.id)), 0) << b.id;
     QPushButton* settings = view->Button(kCommandSettings);
     settings->setFocus(Qt::TabFocusReason);
