@@ -84,6 +84,16 @@ std::optional<BirthPlace> ParseBirthPlace(std::u16string_view text)
     return place;
 }
 
+std::optional<BirthPlace> BirthPlaceOf(const Place& listed)
+{
+    BirthPlace place;
+    if (!place.timeZone.assign(listed.timeZone) || !IsKnownTimeZone(listed.timeZone)) return std::nullopt;
+    place.name.assign(listed.name);
+    place.longitude = listed.longitude;
+    place.latitude = listed.latitude;
+    return place;
+}
+
 std::optional<BirthPlace> PlaceByHand(double longitude, std::string_view zone)
 {
     if (!(std::fabs(longitude) <= 180.0)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/places.h"
 #include "model/birth_place.h"
 
 namespace twf {
@@ -16,6 +17,9 @@ std::u16string FormatBirthPlace(const BirthPlace& place);
 // Nothing for a text that is not four fields, a coordinate out of range, a name too long for a
 // place or a zone the time-zone database does not know.
 std::optional<BirthPlace> ParseBirthPlace(std::u16string_view text);
+
+// The birthplace of a place of the list; nothing when this machine's database lacks its zone.
+std::optional<BirthPlace> BirthPlaceOf(const Place& place);
 
 // The birthplace of a longitude and a zone given by hand, named after the longitude
 // ("東經121.56°", "西經74.01°"). Nothing when the zone is unknown or the longitude out of range.

@@ -9,7 +9,7 @@ namespace twf {
 
 bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
                     RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json,
-                    const SystemTime* flowMoment)
+                    const SystemTime* flowMoment, bool birthMomentKeys)
 {
     std::string_view error;
     const std::optional<BirthRequest> request = ParseBatchLine(line, error);
@@ -37,7 +37,7 @@ bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSetting
     }
     ChartFlights flights;
     ComputeFlights(state, settings, flights);
-    json.Chart(state, ok, messages, filter, {&flights, flowMoment != nullptr ? &flow : nullptr});
+    json.Chart(state, ok, messages, filter, {&flights, flowMoment != nullptr ? &flow : nullptr, birthMomentKeys});
     return true;
 }
 

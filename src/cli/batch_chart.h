@@ -17,9 +17,10 @@ namespace twf {
 // Returns whether the line held a birth that could be charted (its conversion may still fail).
 // The object carries the chart's flights and, for a line with a flow= word or else for a given
 // `flowMoment`, the flow of that moment; a flow moment the calendar cannot convert makes the line
-// an error.
+// an error. The birthplace and correction of `state` apply to every line; `birthMomentKeys` adds
+// their keys to the object.
 bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
                     RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json,
-                    const SystemTime* flowMoment = nullptr);
+                    const SystemTime* flowMoment = nullptr, bool birthMomentKeys = false);
 
 }  // namespace twf

@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "calendar/birth_moment.h"
+#include "calendar/birth_place_text.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
 #include "cli/batch_chart.h"
@@ -34,6 +36,8 @@ struct Options {
     bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false;
     std::vector<std::string> taps;
     std::string exportRecords, importRecords;
+    std::string place, timeZone, correction, ziRule;
+    double longitude = 0;
 };
 
 // A usage error: one line naming the option, exit status 2.
@@ -59,6 +63,46 @@ void CopyLastInput(const ChartState& from, ChartState& to)
     to.personName = from.personName;
     to.compoundSurname = from.compoundSurname;
     to.recordIndex = from.recordIndex;
+    to.birthPlace = from.birthPlace;
+    to.birthCorrection = from.birthCorrection;
+}
+
+// The index of `word` in `words`, if it is one of them.
+template <std::size_t N>
+std::optional<int16_t> Keyword(const std::array<std::string_view, N>& words, std::string_view word)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (words[i] == word) return static_cast<int16_t>(i);
+    return std::nullopt;
+}
+
+// The birthplace that --place or --longitude with --tz name; nothing and a usage message when
+// they name none. No option: a place that is not set.
+std::optional<BirthPlace> PlaceOfOptions(const CLI::App& app, const Options& o, std::string& problem)
+{
+    if (app.count("--place")) {
+        const std::optional<std::u16string> name = FromUtf8(o.place);
+        const Place* listed = name ? FindPlace(*name) : nullptr;
+        if (listed == nullptr) {
+            problem = "--place: unknown place \"" + o.place + "\"";
+            return std::nullopt;
+        }
+        const std::optional<BirthPlace> place = BirthPlaceOf(*listed);
+        if (!place) problem = "--place: the time-zone database has no zone " + std::string(listed->timeZone);
+        return place;
+    }
+    if (!app.count("--longitude") && !app.count("--tz")) return BirthPlace{};
+    if (!app.count("--longitude") || !app.count("--tz")) {
+        problem = "--longitude and --tz: each needs the other";
+        return std::nullopt;
+    }
+    if (!(o.longitude >= -180.0 && o.longitude <= 180.0)) {
+        problem = "--longitude: expected degrees from -180 to 180 (east positive)";
+        return std::nullopt;
+    }
+    const std::optional<BirthPlace> place = PlaceByHand(o.longitude, o.timeZone);
+    if (!place) problem = "--tz: unknown time zone \"" + o.timeZone + "\"";
+    return place;
 }
 
 void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
@@ -68,14 +112,15 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
 }
 
 int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings, const Clock& clock,
-             const ChartFieldFilter& filter, const std::optional<SystemTime>& flowMoment)
+             const ChartFieldFilter& filter, const std::optional<SystemTime>& flowMoment, bool birthMomentKeys)
 {
     std::string line;
     ChartJsonWriter json;
     RecordingMessageBox messages;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        ChartBatchLine(line, state, settings, clock, messages, filter, json, flowMoment ? &*flowMoment : nullptr);
+        ChartBatchLine(line, state, settings, clock, messages, filter, json, flowMoment ? &*flowMoment : nullptr,
+                       birthMomentKeys);
         const std::string_view text = json.Text();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.put('\n');
@@ -110,6 +155,16 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.add_flag("--crop", o.crop,
                  "with --png: the chart alone, as the program saves it, without the button strip and the blank foot");
     app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
+    auto* place = app.add_option(
+        "--place", o.place, "the birthplace, by its name in the program's list (\"臺北\", \"廣東汕頭\", \"Taipei\")");
+    auto* longitude =
+        app.add_option("--longitude", o.longitude, "with --tz: a birthplace by hand, degrees east (west negative)");
+    auto* timeZone =
+        app.add_option("--tz", o.timeZone, "with --longitude: the IANA time zone of the birthplace's clock");
+    place->excludes(longitude)->excludes(timeZone);
+    app.add_option("--correction", o.correction,
+                   "none (default), dst (daylight saving taken off) or solar (true solar time at the birthplace)");
+    app.add_option("--zi-rule", o.ziRule, "same-day (default: 23:00-23:59 is 子 of the entered day) or next-day");
     auto* exportRecords =
         app.add_option("--export-records", o.exportRecords, "write every person of the record store to this CSV file")
             ->type_name("FILE");
@@ -120,7 +175,9 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.footer(
         "Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
         "cannot be converted; 4 --export-records or --import-records refused the file or the record "
-        "store (the message names the line; nothing is imported).");
+        "store (the message names the line; nothing is imported). With --place, --longitude/--tz, "
+        "--correction or --zi-rule, the JSON also has enteredTime, place, correction, correctionMinutes and "
+        "daylightSaving after birthTime, which is then the moment the chart is cast for.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -172,6 +229,22 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
         flowMoment = o.flow == "now" ? std::optional<SystemTime>(clock.Now()) : ParseMoment(o.flow, ' ');
         if (!flowMoment) return Usage(err, "--flow: expected \"YYYY-MM-DD HH:MM\" or now");
     }
+    std::string placeProblem;
+    const std::optional<BirthPlace> birthPlace = PlaceOfOptions(app, o, placeProblem);
+    if (!birthPlace) return Usage(err, placeProblem);
+    std::optional<int16_t> correction;
+    if (app.count("--correction")) {
+        correction = Keyword(BirthCorrectionKeywords, o.correction);
+        if (!correction) return Usage(err, "--correction: expected none, dst or solar");
+        if (*correction != 0 && !birthPlace->IsSet())
+            return Usage(err, "--correction: needs --place or --longitude and --tz");
+    }
+    std::optional<int16_t> ziRule;
+    if (app.count("--zi-rule")) {
+        ziRule = Keyword(ZiHourRuleKeywords, o.ziRule);
+        if (!ziRule) return Usage(err, "--zi-rule: expected same-day or next-day");
+    }
+    const bool birthMomentOptions = birthPlace->IsSet() || correction || ziRule;
     ChartFieldFilter filter;
     if (std::string unknown; !o.fields.empty() && !filter.Parse(o.fields, unknown))
         return Usage(err, "--fields: unknown key \"" + unknown + "\"");
@@ -187,8 +260,15 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     }
     if (o.settings == "zhongzhou") UseDefaultSet(settings, ZhongzhouDefaults);
     if (o.settings == "general") UseDefaultSet(settings, GeneralDefaults);
+    if (ziRule) settings.ziHourRule = *ziRule;
+    // A place or correction given on the command line replaces the saved one of --last.
+    if (birthPlace->IsSet() || correction) {
+        state.birthPlace = *birthPlace;
+        state.birthCorrection = correction.value_or(0);
+    }
+    const bool birthMomentKeys = birthMomentOptions || state.birthPlace.IsSet() || state.birthCorrection != 0;
 
-    if (o.batch) return RunBatch(in, out, state, settings, clock, filter, flowMoment);
+    if (o.batch) return RunBatch(in, out, state, settings, clock, filter, flowMoment, birthMomentKeys);
 
     if (!o.last) {
         if (o.date.empty()) {
@@ -233,7 +313,8 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
 
     if (o.json) {
         ChartJsonWriter json;
-        out << json.Chart(state, ok, messages, filter, {&flights, flowMoment ? &flow : nullptr}) << "\n";
+        out << json.Chart(state, ok, messages, filter, {&flights, flowMoment ? &flow : nullptr, birthMomentKeys})
+            << "\n";
     } else {
         out << FormatChartText(state, settings, ok, flowMoment ? &flow : nullptr);
         PrintMessages(err, messages);

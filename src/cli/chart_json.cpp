@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "calendar/birth_moment.h"
 #include "cli/json_values.h"
 #include "model/vocabulary.h"
 
@@ -112,12 +113,61 @@ struct PalaceStarLists {
     }
 };
 
+// "birthTime": the moment the chart is cast for (the entered moment while no correction is chosen).
+struct CastTime {
+    static constexpr std::size_t kMaxSize = Json<SystemTime>::kMaxSize;
+    static char* Put(char* at, const ChartState& s) { return Json<SystemTime>::Put(at, ChartMoment(s)); }
+};
+
+// "place": {"name","longitude","latitude","timeZone"}, or null without a birthplace.
+struct PlaceValue {
+    static constexpr std::size_t kMaxSize = sizeof("{\"name\":,\"longitude\":,\"latitude\":,\"timeZone\":}") +
+                                            Json<PlaceName>::kMaxSize + 2 * Json<double>::kMaxSize +
+                                            Json<TimeZoneName>::kMaxSize;
+    static char* Put(char* at, const ChartState& s)
+    {
+        const BirthPlace& p = s.birthPlace;
+        if (!p.IsSet()) return PutLiteral(at, "null");
+        at = PutLiteral(at, "{\"name\":");
+        at = Json<PlaceName>::Put(at, p.name);
+        at = PutLiteral(at, ",\"longitude\":");
+        at = Json<double>::Put(at, p.longitude);
+        at = PutLiteral(at, ",\"latitude\":");
+        at = Json<double>::Put(at, p.latitude);
+        at = PutLiteral(at, ",\"timeZone\":");
+        at = Json<TimeZoneName>::Put(at, p.timeZone);
+        *at++ = '}';
+        return at;
+    }
+};
+
+// "correction": "none", "dst" or "solar"; null for a value no input makes.
+struct CorrectionKeyword {
+    static constexpr std::size_t kMaxSize = 7;
+    static char* Put(char* at, const ChartState& s)
+    {
+        if (s.birthCorrection < 0 || s.birthCorrection >= kBirthCorrectionCount) return PutLiteral(at, "null");
+        const std::string_view word = BirthCorrectionKeywords[static_cast<std::size_t>(s.birthCorrection)];
+        *at++ = '"';
+        at = std::copy(word.begin(), word.end(), at);
+        *at++ = '"';
+        return at;
+    }
+};
+
+// "daylightSaving": true or false.
+struct DaylightSavingFlag {
+    static constexpr std::size_t kMaxSize = Json<bool>::kMaxSize;
+    static char* Put(char* at, const ChartState& s) { return Json<bool>::Put(at, s.daylightSaving != 0); }
+};
+
 struct Key {
     std::string_view name;
     std::size_t offset;   // of the member in ChartState
     std::size_t size;     // of the member
     std::size_t maxSize;  // the most characters the value can take
     char* (*put)(char*, const ChartState&);
+    bool birthMomentOnly = false;  // written only with ChartJsonExtras::birthMoment
 };
 
 template <auto Member>
@@ -139,6 +189,16 @@ char* PutMember(char* at, const ChartState& s)
 #define TWF_KEY(m) TWF_KEY_NAMED(#m, m)
 #define TWF_KEY_WITH(name, m, W) \
     Key { name, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put }
+// TWF_BIRTH_KEY(…): a key of the birth moment's correction, as TWF_KEY_WITH, written only when the
+// command line asked for a birthplace or a correction.
+#define TWF_BIRTH_KEY(name, m, W) \
+    Key { name, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put, true }
+#define TWF_BIRTH_KEY_NAMED(name, m)                                                                   \
+    Key                                                                                                \
+    {                                                                                                  \
+        name, offsetof(ChartState, m), sizeof(ChartState::m), Json<decltype(ChartState::m)>::kMaxSize, \
+            &PutMember<&ChartState::m>, true                                                           \
+    }
 
 // The keys after "ok" and "messages", in output order. To add one, put a line here, where it
 // belongs in the output: TWF_KEY(member) for a new ChartState member under its own name, or one of
@@ -148,7 +208,13 @@ char* PutMember(char* at, const ChartState& s)
 // without a key); they fail while a ChartState member has no key. Values that are not part of the
 // chart state (the flights, a flow) come in ChartJsonExtras and are written after these.
 constexpr std::array kKeys{
-    TWF_KEY(birthTime),
+    // "birthTime" is the moment the chart is cast for, "enteredTime" the clock time entered.
+    TWF_KEY_WITH("birthTime", castTime, CastTime),
+    TWF_BIRTH_KEY_NAMED("enteredTime", birthTime),
+    TWF_BIRTH_KEY("place", birthPlace, PlaceValue),
+    TWF_BIRTH_KEY("correction", birthCorrection, CorrectionKeyword),
+    TWF_BIRTH_KEY_NAMED("correctionMinutes", correctionMinutes),
+    TWF_BIRTH_KEY("daylightSaving", daylightSaving, DaylightSavingFlag),
     TWF_KEY(gender),
     TWF_KEY(boardMode),
     TWF_KEY(personName),
@@ -217,6 +283,8 @@ constexpr std::array kKeys{
 #undef TWF_KEY
 #undef TWF_KEY_NAMED
 #undef TWF_KEY_WITH
+#undef TWF_BIRTH_KEY
+#undef TWF_BIRTH_KEY_NAMED
 
 // Key names go out as they are, so they must need no escaping; and they must differ.
 constexpr bool KeyNamesArePlainAndDistinct()
@@ -441,7 +509,7 @@ std::string_view ChartJsonWriter::Chart(const ChartState& state, bool ok, const 
     }
     at = Room(buffer_, at, kKeysMaxSize);
     for (std::size_t f = 0; f < kKeys.size(); ++f) {
-        if (!filter.Keeps(f)) continue;
+        if (!filter.Keeps(f) || (kKeys[f].birthMomentOnly && !extras.birthMoment)) continue;
         if (!first) *at++ = ',';
         first = false;
         at = PutPadded(at, kKeyTexts[f].text, kKeyTexts[f].size);

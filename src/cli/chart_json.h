@@ -35,6 +35,9 @@ private:
 struct ChartJsonExtras {
     const ChartFlights* flights = nullptr;
     const Flow* flow = nullptr;
+    // Also "enteredTime", "place", "correction", "correctionMinutes" and "daylightSaving" (after
+    // "birthTime"), for a chart whose command line chose a birthplace or a correction.
+    bool birthMoment = false;
 };
 
 // Composes JSON texts in a buffer of its own, reused from one text to the next. The buffer starts

@@ -52,7 +52,9 @@ constexpr std::size_t MemberCount()
 // drops is left out. Written from what each key means, not from the writer's table.
 class Reference {
 public:
-    Reference(const ChartState& s, bool ok, const RecordingMessageBox& messages, const ChartFieldFilter& filter)
+    // `birthMoment`: the command line chose a birthplace or a correction.
+    Reference(const ChartState& s, bool ok, const RecordingMessageBox& messages, const ChartFieldFilter& filter,
+              bool birthMoment = false)
         : filter_(filter)
     {
         doc_.SetObject();
@@ -63,7 +65,19 @@ public:
                 list.PushBack(Text(ToUtf8(messages.At(i))), a());
             Add("messages", std::move(list));
         }
-        Time("birthTime", s.birthTime);
+        Time("birthTime", s.birthCorrection == 0 ? s.birthTime : s.castTime);  // the moment cast for
+        if (birthMoment) {
+            Time("enteredTime", s.birthTime);
+            if (Keeps("place")) Add("place", Place(s.birthPlace));
+            if (Keeps("correction")) {
+                const char* const words[] = {"none", "dst", "solar"};
+                Add("correction", s.birthCorrection >= 0 && s.birthCorrection < 3
+                                      ? Value(rapidjson::StringRef(words[s.birthCorrection]))
+                                      : Value());
+            }
+            Int("correctionMinutes", s.correctionMinutes);
+            if (Keeps("daylightSaving")) Add("daylightSaving", Value(s.daylightSaving != 0));
+        }
         Int("gender", s.gender);
         Int("boardMode", s.boardMode);
         if (Keeps("personName")) Add("personName", Text(ToUtf8(s.personName.view())));
@@ -183,6 +197,17 @@ private:
         Add(key, std::move(time));
     }
 
+    Value Place(const BirthPlace& p)
+    {
+        if (p.timeZone.empty()) return Value();
+        Value place(rapidjson::kObjectType);
+        place.AddMember("name", Text(ToUtf8(p.name.view())), a());
+        place.AddMember("longitude", p.longitude, a());
+        place.AddMember("latitude", p.latitude, a());
+        place.AddMember("timeZone", Text(std::string(p.timeZone.view())), a());
+        return place;
+    }
+
     // A star's entry where it stands in some palace's list (as far as that list's count and the
     // slots go), null elsewhere.
     Value Stars(const ChartState& s)
@@ -296,10 +321,12 @@ ChartFieldFilter Filter(std::string_view list)
 }
 
 void ExpectMatchesReference(ChartJsonWriter& writer, const Charted& c, const ChartFieldFilter& filter,
-                            const std::string& what)
+                            const std::string& what, bool birthMoment = false)
 {
-    const Reference reference(c.state, c.ok, c.messages, filter);
-    const std::string text(writer.Chart(c.state, c.ok, c.messages, filter));
+    const Reference reference(c.state, c.ok, c.messages, filter, birthMoment);
+    ChartJsonExtras extras;
+    extras.birthMoment = birthMoment;
+    const std::string text(writer.Chart(c.state, c.ok, c.messages, filter, extras));
     EXPECT_TRUE(Parsed(text) == reference.Doc()) << what << "\n" << text;
     // Same members in the same order, same number and string forms.
     EXPECT_EQ(text, reference.Serialized()) << what;
@@ -353,20 +380,6 @@ TEST(ChartJson, FieldListsKeepTheirKeysInOutputOrder)
     }
 }
 
-// Members of the chart that the JSON does not carry yet. Each needs its key; once it has one, it
-// leaves this list (the test below fails until it does).
-struct Pending {
-    const char* name;
-    std::size_t offset, size;
-};
-#define TWF_PENDING(m) \
-    Pending { #m, offsetof(ChartState, m), sizeof(ChartState::m) }
-const Pending kPendingMembers[] = {
-    TWF_PENDING(birthPlace),        TWF_PENDING(birthCorrection), TWF_PENDING(castTime),
-    TWF_PENDING(correctionMinutes), TWF_PENDING(daylightSaving),
-};
-#undef TWF_PENDING
-
 TEST(ChartJson, EveryMemberOfTheChartHasExactlyOneKey)
 {
     // A member added to ChartState without a key fails here; so does a key dropped from the
@@ -377,11 +390,6 @@ TEST(ChartJson, EveryMemberOfTheChartHasExactlyOneKey)
     for (const ChartJsonMember& m : ChartJsonMembers()) {
         EXPECT_LE(m.offset + m.size, sizeof(ChartState)) << m.name;
         spans.emplace_back(m.offset, m.size);
-    }
-    for (const Pending& p : kPendingMembers) {
-        for (const auto& [offset, size] : spans)
-            EXPECT_FALSE(offset == p.offset && size == p.size) << p.name << " has its key now: drop it from the list";
-        spans.emplace_back(p.offset, p.size);
     }
     EXPECT_EQ(spans.size(), MemberCount<ChartState>()) << "every ChartState member needs its key in the JSON writer";
     std::sort(spans.begin(), spans.end());
@@ -394,6 +402,51 @@ TEST(ChartJson, EveryMemberOfTheChartHasExactlyOneKey)
     const std::vector<std::string_view> rest{"ok", "messages", "flyingTransformations", "flow"};
     ASSERT_EQ(ChartJsonFieldCount(), members.size() + rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(ChartJsonFieldName(members.size() + i), rest[i]);
+}
+
+// The keys of the birth moment's correction come after "birthTime" only when asked for; a
+// corrected chart's "birthTime" is the moment it is cast for either way.
+TEST(ChartJson, BirthMomentKeysOnlyWhenTheCommandLineAsksForThem)
+{
+    BirthPlace beijing;
+    beijing.name.assign(u"北京");
+    beijing.longitude = 116.41;
+    beijing.latitude = 39.9;
+    beijing.timeZone.assign("Asia/Shanghai");
+    ChartJsonWriter writer;
+    for (int16_t correction = 0; correction < 3; ++correction) {
+        Charted c;
+        c.settings = BuiltIn(ZhongzhouDefaults);
+        c.state.birthTime = test::Moment(1988, 6, 1, 10, 0);
+        c.state.birthPlace = beijing;
+        c.state.birthCorrection = correction;
+        c.ok =
+            Recompute(c.state, c.settings, FixedClock(test::Moment(2026, 12, 18, 9, 0)), c.messages, c.state.birthTime);
+        ASSERT_TRUE(c.ok);
+        const std::string what = "correction " + std::to_string(correction);
+        ExpectMatchesReference(writer, c, ChartFieldFilter{}, what, true);
+        ExpectMatchesReference(writer, c, ChartFieldFilter{}, what + " without the keys", false);
+        ExpectMatchesReference(writer, c, Filter("daylightSaving,birthTime,place"), what + " filtered", true);
+        const Document d =
+            Parsed(writer.Chart(c.state, c.ok, c.messages, ChartFieldFilter{}, {nullptr, nullptr, true}));
+        const int castHour[] = {10, 9, 8};
+        EXPECT_EQ(d["birthTime"]["hour"].GetInt(), castHour[correction]);
+        EXPECT_EQ(d["enteredTime"]["hour"].GetInt(), 10);
+        EXPECT_EQ(d["correctionMinutes"].GetInt(), (std::array{0, -60, -72})[static_cast<std::size_t>(correction)]);
+        EXPECT_TRUE(d["daylightSaving"].GetBool());
+        EXPECT_STREQ(d["place"]["timeZone"].GetString(), "Asia/Shanghai");
+        const Document plain = Parsed(writer.Chart(c.state, c.ok, c.messages, ChartFieldFilter{}));
+        EXPECT_FALSE(plain.HasMember("enteredTime"));
+        EXPECT_FALSE(plain.HasMember("place"));
+        EXPECT_FALSE(plain.HasMember("correctionMinutes"));
+    }
+    // No place: null.
+    Charted none;
+    none.state.birthTime = test::Moment(1990, 1, 1, 0, 0);
+    ExpectMatchesReference(writer, none, ChartFieldFilter{}, "no place", true);
+    EXPECT_TRUE(
+        Parsed(writer.Chart(none.state, false, none.messages, ChartFieldFilter{}, {nullptr, nullptr, true}))["place"]
+            .IsNull());
 }
 
 TEST(ChartJson, NestedRecordsAreWrittenWhole)
@@ -548,6 +601,14 @@ ChartState Extreme(int16_t value)
         for (int16_t& slot : list) slot = static_cast<int16_t>(id++ % kStarCount);
     s.palaceStarCount.fill(SHRT_MAX);
     s.personName.assign(std::u16string(PersonName::capacity, u'\x1F'));
+    s.castTime = s.birthTime;
+    s.birthCorrection = value;
+    s.correctionMinutes = value;
+    s.daylightSaving = 255;
+    s.birthPlace.name.assign(std::u16string(PlaceName::capacity, u'\x1F'));
+    s.birthPlace.longitude = -179.99;
+    s.birthPlace.latitude = value / 1000.0;
+    s.birthPlace.timeZone.assign(std::string(TimeZoneName::capacity, '"'));
     return s;
 }
 
@@ -558,6 +619,7 @@ TEST(ChartJson, ValuesAtTheEndsOfTheirRangesAreWrittenWhole)
         Charted c;
         c.state = Extreme(value);
         ExpectMatchesReference(writer, c, ChartFieldFilter{}, "every number " + std::to_string(value));
+        ExpectMatchesReference(writer, c, ChartFieldFilter{}, "with the birth keys " + std::to_string(value), true);
     }
 }
 
