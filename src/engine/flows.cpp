@@ -228,4 +228,37 @@ bool SelectFlowPeriods(ChartState& state, const Flow& flow) noexcept
     return true;
 }
 
+bool FollowPeriodSelection(const ChartState& state, const ChartSettings& settings, Flow& flow) noexcept
+{
+    if (!flow.valid || state.periodLevel < 1 || !IsPosition(state.selectedDecade)) return false;
+    LunarDate date = flow.lunar;
+    // The decade: keep the year's place in the decade when the flow has one.
+    const int firstAge = state.decadeStart[static_cast<std::size_t>(state.selectedDecade)];
+    if (flow.Level(FlowLevel::Decade).palace != state.selectedDecade) {
+        const int offset = flow.decadeFirstAge >= 0 ? flow.age - flow.decadeFirstAge : 0;  // [0, 9]
+        date.year = ToInt16(state.lunarYear + firstAge - 1 + offset);
+    }
+    // The flowing year, as the decade lays its years out.
+    if (state.periodLevel >= 2 && IsPosition(state.selectedYear)) {
+        const int year = state.decadeYear[static_cast<std::size_t>(state.selectedYear)];
+        if (year >= 0) date.year = ToInt16(year);
+    }
+    // The month: month 1 lies at firstMonthPalace; a leap month that counts as it stays.
+    if (state.periodLevel >= 3 && IsPosition(state.selectedMonth)) {
+        const int month = state.monthOfPalace[static_cast<std::size_t>(state.selectedMonth)] + 1;
+        if (date.year != flow.lunar.year || flow.month != month) {
+            date.month = ToInt16(month);
+            date.leap = 0;
+        }
+    }
+    if (date.year == flow.lunar.year && date.month == flow.lunar.month && date.leap == flow.lunar.leap) return false;
+    if (date.leap != 0 && !HasLeapMonth(date.year, date.month)) date.leap = 0;
+    const std::optional<SystemTime> moment = MomentOfLunar(date, flow.moment);
+    if (!moment) return false;
+    Flow next = flow;
+    if (!ComputeFlow(state, settings, *moment, next)) return false;
+    flow = next;
+    return true;
+}
+
 }  // namespace twf

@@ -72,4 +72,13 @@ bool StepFlow(const ChartState& state, const ChartSettings& settings, Flow& flow
 // changes nothing.
 bool SelectFlowPeriods(ChartState& state, const Flow& flow) noexcept;
 
+// Moves the flow into the chart's own period selection, the other way round: at periodLevel 1
+// into the selected decade (the same year of it as before, or its first year), at level 2 into
+// the selected flowing year, at level 3 also into the selected month; the lunar day and the time
+// of day stay (the day cut to the month's length), and a leap month stays while it counts as the
+// selected month. At the natal level, or when the flow already lies in the selection, nothing
+// moves. Returns whether the flow moved; false also for a flow that is not valid or a selection
+// whose moment lies outside the served years, which leave the flow as it was.
+bool FollowPeriodSelection(const ChartState& state, const ChartSettings& settings, Flow& flow) noexcept;
+
 }  // namespace twf

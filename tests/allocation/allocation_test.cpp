@@ -220,6 +220,8 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
                 for (FlowLevel level : levels) {
                     for (int k = 0; k < 14; ++k) steps += StepFlow(chart, s, flow, level, k % 4 != 3) ? 1 : 0;
                     selected += SelectFlowPeriods(chart, flow) ? 1 : 0;
+                    chart.selectedMonth = static_cast<int16_t>(Wrap12(chart.selectedMonth + 1));
+                    FollowPeriodSelection(chart, s, flow);
                 }
             }
             EXPECT_EQ(counter.Count(), 0) << b.year << "-" << b.month << "-" << b.day;

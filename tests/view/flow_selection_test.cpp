@@ -111,6 +111,62 @@ TEST(FlowSelection, MatchesTheTapsOnTheFlowsPalaces)
     }
 }
 
+// The other way: a selection made by taps moves the flow into it, and putting the selection back
+// on the moved flow gives the tapped selection again; a flow already in the selection stays.
+TEST(FlowSelection, TheFlowFollowsTheTappedSelectionAndBack)
+{
+    const ChartSettings settings = Defaults();
+    for (const int gender : {0, 1}) {
+        ChartState chart;
+        chart.gender = static_cast<int16_t>(gender);
+        RecordingMessageBox messages;
+        ASSERT_TRUE(
+            Recompute(chart, settings, FixedClock(Moment(2024, 6, 1, 12, 0)), messages, Moment(1975, 6, 15, 7, 30)));
+        Flow start;
+        ASSERT_TRUE(ComputeFlow(chart, settings, Moment(2024, 2, 10, 21, 40), start));
+        int followed = 0;
+        for (int decade = 0; decade < kPalaceCount; ++decade) {
+            ChartState atDecade = chart;
+            TapColumn(atDecade, decade);
+            for (int year = 0; year < kPalaceCount; ++year) {
+                if (atDecade.decadeYear[year] < 1901 || atDecade.decadeYear[year] > 2033) continue;
+                for (const int month : {0, 5, 11}) {
+                    ChartState tapped = atDecade;
+                    TapColumn(tapped, year);
+                    TapColumn(tapped, Wrap12(tapped.firstMonthPalace + month));
+                    ASSERT_EQ(tapped.periodLevel, 3);
+                    Flow flow = start;
+                    FollowPeriodSelection(tapped, settings, flow);
+                    ++followed;
+                    EXPECT_EQ(flow.lunar.year, tapped.decadeYear[year]);
+                    EXPECT_EQ(flow.month, month + 1);
+                    EXPECT_EQ(flow.moment.hour, 21);
+                    EXPECT_EQ(flow.moment.minute, 40);
+                    ChartState back = chart;
+                    ASSERT_TRUE(SelectFlowPeriods(back, flow));
+                    ExpectSameSelection(back, tapped, "round trip");
+                    // Already in the selection: nothing moves.
+                    const SystemTime moment = flow.moment;
+                    EXPECT_FALSE(FollowPeriodSelection(back, settings, flow));
+                    EXPECT_EQ(flow.moment, moment);
+                }
+            }
+        }
+        EXPECT_GT(followed, 100);
+
+        // At the decade level the year keeps its place in the decade: the next decade is ten years on.
+        ChartState atDecade = chart;
+        const int next = Wrap12(start.Level(FlowLevel::Decade).palace + (chart.forward == 1 ? 1 : -1));
+        TapColumn(atDecade, next);
+        Flow flow = start;
+        ASSERT_TRUE(FollowPeriodSelection(atDecade, settings, flow));
+        EXPECT_EQ(flow.age, start.age + 10);
+        EXPECT_EQ(flow.lunar.month, start.lunar.month);
+        EXPECT_EQ(flow.lunar.day, start.lunar.day);
+        EXPECT_FALSE(FollowPeriodSelection(chart, settings, flow));  // the natal level moves nothing
+    }
+}
+
 TEST(FlowSelection, AFlowThatIsNotValidChangesNothing)
 {
     ChartState chart;
