@@ -6,6 +6,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
+#include "dateentry/entry_problem.h"
 
 namespace twf {
 
@@ -199,6 +200,7 @@ void Refresh(DateEntryState& state)
     const bool lunar = fields.lunar != 0;
     const bool leap = fields.leap != 0;
     state.confirmVisible = moment && IsValidEntry(*moment, lunar, leap);
+    state.confirmHiddenReason = state.confirmVisible ? std::u16string() : ConfirmHiddenReason(fields);
 
     // The notice keeps its last text while hidden.
     state.noticeVisible = false;

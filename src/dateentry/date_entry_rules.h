@@ -80,6 +80,8 @@ struct DateEntryState {
     int16_t hourPicker = kNoSelection;  // [-1, 12]
     std::array<std::u16string, kHeadingCount> headings{};
     bool confirmVisible = false;
+    // While "確定" is hidden, why (for example "2001年2月只有28日"); empty while it is shown.
+    std::u16string confirmHiddenReason;
     bool noticeVisible = false;
     std::u16string notice;  // "夏令" until a notice is shown
 };

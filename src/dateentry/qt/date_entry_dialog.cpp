@@ -159,6 +159,20 @@ void DateEntryDialog::BuildControls()
     // For reference only: nothing reads its selection.
     timeReference_->setCurrentIndex(0);
 
+    // The reason "確定" is hidden takes the notice's rectangle, which only a valid date shows:
+    // dark red on the dialog's ground, so it is not taken for the notice.
+    reason_ = new QLabel(this);
+    reason_->setObjectName(QStringLiteral("confirm_hidden_reason"));
+    reason_->setTextFormat(Qt::PlainText);
+    reason_->setGeometry(Pixels(layout.notice));
+    reason_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    {
+        QPalette palette = reason_->palette();
+        palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
+        reason_->setPalette(palette);
+    }
+    reason_->hide();
+
     notice_ = new QLabel(ToQString(DateEntryCaptions.notice), this);
     notice_->setGeometry(Pixels(layout.notice));
     notice_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -236,6 +250,8 @@ void DateEntryDialog::ShowState()
 
     notice_->setText(ToQString(state_.notice));
     notice_->setVisible(state_.noticeVisible);
+    reason_->setText(ToQString(state_.confirmHiddenReason));
+    reason_->setVisible(!state_.confirmVisible && !state_.confirmHiddenReason.empty());
     if (placeButton_ != nullptr) ShowBirthStrip();
 }
 

@@ -45,6 +45,8 @@ public:
     QComboBox* HourPicker() const { return hourPicker_; }
     QComboBox* TimeReference() const { return timeReference_; }
     QLabel* Notice() const { return notice_; }
+    // Why "確定" is hidden, in the notice's place (the two are never shown together).
+    QLabel* ConfirmHiddenReason() const { return reason_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     QPushButton* ConfirmButton() const { return confirmButton_; }
     // The birthplace strip; null without it.
@@ -82,6 +84,7 @@ private:
     QComboBox* hourPicker_ = nullptr;
     QComboBox* timeReference_ = nullptr;
     QLabel* notice_ = nullptr;
+    QLabel* reason_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* confirmButton_ = nullptr;
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "dateentry/entry_problem.h"
 #include "support/moments.h"
 
 namespace twf {
@@ -105,6 +106,60 @@ TEST_F(DateEntryDialogTest, PickingDigitsHidesAndShowsConfirm)
     Pick(DigitList::HourUnits, "4");
     EXPECT_EQ(Shown(DigitList::HourUnits), QStringLiteral("4"));
 }
+
+class DateEntryReason : public DateEntryDialogTest, public testing::WithParamInterface<int> {};
+
+// While "確定" is hidden a short line says why, in the notice's rectangle (the notice shows only
+// for a valid date), clear of every other control and wholly inside its box at every factor.
+TEST_P(DateEntryReason, SaysWhyConfirmIsHiddenInTheNoticesPlace)
+{
+    const int scale = GetParam();
+    Open(Moment(2003, 12, 24, 10, 5), 0, scale);
+    QLabel* reason = dialog->ConfirmHiddenReason();
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->isVisible());
+
+    Pick(DigitList::YearUnits, "1");
+    Pick(DigitList::Month, "2");
+    Pick(DigitList::DayTens, "2");
+    Pick(DigitList::DayUnits, "9");
+    EXPECT_FALSE(dialog->ConfirmButton()->isVisible());
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_FALSE(dialog->Notice()->isVisible());
+    EXPECT_EQ(reason->text(), QStringLiteral("2001年2月只有28日"));
+    EXPECT_EQ(reason->geometry(), dialog->Notice()->geometry());
+    for (QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == reason || !other->isVisible()) continue;
+        EXPECT_FALSE(reason->geometry().intersects(other->geometry()))
+            << other->metaObject()->className() << " " << other->objectName().toStdString();
+    }
+
+    // Every kind of reason fits its box.
+    const QFontMetrics metrics(reason->font());
+    const std::u16string texts[] = {
+        EntryProblemText({}, false, EntryProblem::Incomplete),
+        EntryProblemText({1800, 1, 1, 0, 0}, false, EntryProblem::YearOutsideRange),
+        EntryProblemText({2001, 12, 32, 0, 0}, false, EntryProblem::NoSuchDay),
+        EntryProblemText({2004, 12, 31, 0, 0}, true, EntryProblem::NoSuchLunarDay),
+        EntryProblemText({2004, 12, 1, 0, 0}, true, EntryProblem::NoSuchLeapMonth),
+        EntryProblemText({2005, 12, 1, 0, 0}, true, EntryProblem::NoSuchLeapMonth),
+        EntryProblemText({2004, 12, 1, 29, 0}, false, EntryProblem::NoSuchHour),
+        EntryProblemText({2034, 12, 1, 0, 0}, false, EntryProblem::OutsideLunarTables),
+    };
+    for (const std::u16string& text : texts) {
+        ASSERT_FALSE(text.empty());
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdU16String(text)), reason->width())
+            << "factor " << scale << ": " << QString::fromStdU16String(text).toStdString();
+        EXPECT_LE(metrics.height(), reason->height());
+    }
+
+    // A valid date again: the reason goes, "確定" comes back.
+    Pick(DigitList::YearUnits, "4");
+    EXPECT_TRUE(dialog->ConfirmButton()->isVisible());
+    EXPECT_FALSE(reason->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, DateEntryReason, testing::Values(1, 2, 3, 4));
 
 TEST_F(DateEntryDialogTest, PickerSetsTheHourDigitsAndKeepsTheMinutes)
 {
