@@ -16,7 +16,7 @@
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
 #include "cli/chart_output.h"
-#include "cli/chart_text.h"
+#include "view/chart_text.h"
 #include "cli/record_csv_cli.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"

@@ -1,4 +1,4 @@
-#include "cli/chart_text.h"
+#include "view/chart_text.h"
 
 #include <array>
 #include <string>
@@ -143,6 +143,11 @@ void FlowLines(TextOut& t, const ChartState& s, const Flow& flow)
 }
 
 }  // namespace
+
+std::u16string_view LunarMonthName(int month) noexcept
+{
+    return kMonthNames[static_cast<std::size_t>(((month + 11) % 12 + 12) % 12)];
+}
 
 std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok, const Flow* flow)
 {

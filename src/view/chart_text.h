@@ -1,13 +1,17 @@
 #pragma once
-// The chart as readable Traditional Chinese text for a terminal.
+// The chart as readable Traditional Chinese text: the command line prints it, the window copies it.
 
 #include <string>
+#include <string_view>
 
 #include "engine/flows.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 
 namespace twf {
+
+// "正月" … "十二月" for month 1..12 (a leap month's name is "閏" and this).
+std::u16string_view LunarMonthName(int month) noexcept;
 
 // `ok` says whether the birth moment converted; without it only the input is shown. The palaces
 // are followed by their flights (宮干四化) and, for a valid `flow`, one line per level of it.

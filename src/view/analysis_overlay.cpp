@@ -1,0 +1,60 @@
+#include "view/analysis_overlay.h"
+
+
+namespace twf {
+namespace {
+
+// From the cell's origin: the middle of the cell and the two free corners the marks use.
+constexpr Point kCentreOffset{28, 30};
+constexpr Point kDayMarkOffset{0, 1};
+constexpr Point kHourMarkOffset{0, 6};
+constexpr int kMarkSide = 3;
+
+// Each transformation's shift from the middle, so that its arrows and loops stay apart.
+constexpr std::array<Point, kTransformationCount> kShift{{{-4, -4}, {4, -4}, {-4, 4}, {4, 4}}};
+
+Point Shifted(Point p, Point by) noexcept
+{
+    return {static_cast<int16_t>(p.x + by.x), static_cast<int16_t>(p.y + by.y)};
+}
+
+Rect MarkAt(int palace, Point offset) noexcept
+{
+    if (palace < 0 || palace >= kPalaceCount) return {};
+    const Point o = cellOrigin[static_cast<std::size_t>(palace)];
+    const auto left = static_cast<int16_t>(o.x + offset.x);
+    const auto top = static_cast<int16_t>(o.y + offset.y);
+    return {left, top, static_cast<int16_t>(left + kMarkSide), static_cast<int16_t>(top + kMarkSide)};
+}
+
+}  // namespace
+
+const std::array<Rgb, kTransformationCount> FlightColours{Palette::green, Palette::magenta, Palette::blue,
+                                                          Palette::red};
+
+Point PalaceCentre(int palace) noexcept
+{
+    if (palace < 0 || palace >= kPalaceCount) return {};
+    return Shifted(cellOrigin[static_cast<std::size_t>(palace)], kCentreOffset);
+}
+
+FlightArrows ArrowsOfFlights(const PalaceFlights& flights) noexcept
+{
+    FlightArrows arrows{};
+    if (flights.palace < 0 || flights.palace >= kPalaceCount) return arrows;
+    for (std::size_t k = 0; k < arrows.size(); ++k) {
+        const int target = flights.targets[k];
+        if (target < 0 || target >= kPalaceCount) continue;
+        FlightArrow& a = arrows[k];
+        a.transformation = static_cast<int16_t>(k);
+        a.self = flights.self[k];
+        a.from = Shifted(PalaceCentre(flights.palace), kShift[k]);
+        a.to = Shifted(PalaceCentre(target), kShift[k]);
+    }
+    return arrows;
+}
+
+Rect DayMarkRect(int palace) noexcept { return MarkAt(palace, kDayMarkOffset); }
+Rect HourMarkRect(int palace) noexcept { return MarkAt(palace, kHourMarkOffset); }
+
+}  // namespace twf
