@@ -16,7 +16,6 @@
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
 #include "cli/chart_output.h"
-#include "view/chart_text.h"
 #include "cli/record_csv_cli.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
@@ -25,6 +24,7 @@
 #include "platform/utf8.h"
 #include "settings/settings_model.h"
 #include "settings/settings_store.h"
+#include "view/chart_text.h"
 
 namespace twf {
 namespace {

@@ -1,6 +1,5 @@
 #include "view/analysis_overlay.h"
 
-
 namespace twf {
 namespace {
 
