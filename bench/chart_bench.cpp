@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "calendar/birth_moment.h"
 #include "cli/batch_chart.h"
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
@@ -40,6 +41,39 @@ void BM_Recompute(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Recompute);
+
+// The same with a birthplace and true solar time: the zone lookup and the equation of time on top.
+void BM_RecomputeTrueSolarTime(benchmark::State& state)
+{
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    const ChartSettings settings = BuiltInSettings();
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    ChartState chart;
+    chart.birthPlace.name.assign(u"臺北");
+    chart.birthPlace.longitude = 121.56;
+    chart.birthPlace.latitude = 25.04;
+    chart.birthPlace.timeZone.assign("Asia/Taipei");
+    chart.birthCorrection = static_cast<int16_t>(BirthCorrection::TrueSolarTime);
+    if (!IsKnownTimeZone(chart.birthPlace.timeZone.view())) {
+        state.SkipWithError("the time-zone database has no Asia/Taipei");
+        return;
+    }
+    std::size_t next = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        const ResolvedBirth& b = births[next];
+        next = next + 1 == births.size() ? 0 : next + 1;
+        chart.gender = b.gender;
+        messages.Clear();
+        failures += Recompute(chart, settings, clock, messages, b.moment) ? 0 : 1;
+        benchmark::DoNotOptimize(chart);
+    }
+    if (failures != 0) state.SkipWithError("a birth of the set did not convert");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecomputeTrueSolarTime);
 
 // One walk: natal → decade → a year in it → a month of that year, then back to natal through the
 // centre; six taps, each running its period operations and the year series.
