@@ -236,7 +236,7 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     if (app.count("--correction")) {
         correction = Keyword(BirthCorrectionKeywords, o.correction);
         if (!correction) return Usage(err, "--correction: expected none, dst or solar");
-        if (*correction != 0 && !birthPlace->IsSet())
+        if (*correction != 0 && !birthPlace->IsSet() && !o.last)
             return Usage(err, "--correction: needs --place or --longitude and --tz");
     }
     std::optional<int16_t> ziRule;
@@ -262,10 +262,10 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     if (o.settings == "general") UseDefaultSet(settings, GeneralDefaults);
     if (ziRule) settings.ziHourRule = *ziRule;
     // A place or correction given on the command line replaces the saved one of --last.
-    if (birthPlace->IsSet() || correction) {
-        state.birthPlace = *birthPlace;
-        state.birthCorrection = correction.value_or(0);
-    }
+    if (birthPlace->IsSet()) state.birthPlace = *birthPlace;
+    if (correction) state.birthCorrection = *correction;
+    if (state.birthCorrection != 0 && !state.birthPlace.IsSet())
+        return Usage(err, "--correction: needs --place or --longitude and --tz");
     const bool birthMomentKeys = birthMomentOptions || state.birthPlace.IsSet() || state.birthCorrection != 0;
 
     if (o.batch) return RunBatch(in, out, state, settings, clock, filter, flowMoment, birthMomentKeys);

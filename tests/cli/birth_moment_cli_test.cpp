@@ -231,6 +231,18 @@ TEST_F(BirthMomentCli, BatchLinesShareThePlaceAndLastTakesTheSavedOne)
     const auto solar = Json(RunCli({"--last", "--json", "--place", "臺北", "--correction", "solar"}).out);
     EXPECT_STREQ(solar["correction"].GetString(), "solar");
     EXPECT_EQ(solar["correctionMinutes"].GetInt(), -51);
+    // A correction alone keeps the saved place; a place alone keeps the saved correction.
+    const auto none = Json(RunCli({"--last", "--json", "--correction", "none"}).out);
+    EXPECT_STREQ(none["place"]["timeZone"].GetString(), "Asia/Taipei");
+    EXPECT_EQ(none["correctionMinutes"].GetInt(), 0);
+    const auto hongKong = Json(RunCli({"--last", "--json", "--place", "香港"}).out);
+    EXPECT_STREQ(hongKong["correction"].GetString(), "dst");
+    EXPECT_STREQ(hongKong["place"]["timeZone"].GetString(), "Asia/Hong_Kong");
+    // Without a saved place, --last still needs one for a correction.
+    state.birthPlace = {};
+    state.birthCorrection = 0;
+    ASSERT_TRUE(SaveSettings(settings, state));
+    EXPECT_EQ(RunCli({"--last", "--json", "--correction", "solar"}).status, kExitUsage);
 }
 
 }  // namespace
