@@ -44,6 +44,14 @@ void CheckInRange(const twf::ChartSettings& settings, const twf::ChartState& sta
     for (int i = 0; i < twf::kPackedStarFlagCount; ++i) FUZZ_CHECK(twf::IsValidStarFlag(i, flags[i]));
     for (const auto& row : settings.activeBrightness)
         for (int16_t level : row) FUZZ_CHECK(level >= -1 && level < twf::kBrightnessLevels);
+    // A correction only with a birthplace; every place within the globe.
+    FUZZ_CHECK(state.birthCorrection >= 0 && state.birthCorrection < twf::kBirthCorrectionCount);
+    FUZZ_CHECK(state.birthCorrection == 0 || state.birthPlace.IsSet());
+    FUZZ_CHECK(settings.ziHourRule == 0 || settings.ziHourRule == 1);
+    for (const twf::BirthPlace* place : {&state.birthPlace, &settings.defaultBirthPlace}) {
+        FUZZ_CHECK(place->longitude >= -180.0 && place->longitude <= 180.0);
+        FUZZ_CHECK(place->latitude >= -90.0 && place->latitude <= 90.0);
+    }
 }
 
 bool SameMoment(const twf::SystemTime& a, const twf::SystemTime& b)
@@ -104,5 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     FUZZ_CHECK(againState.compoundSurname == state.compoundSurname);
     FUZZ_CHECK(againState.recordIndex == state.recordIndex);
     FUZZ_CHECK(againState.personName == state.personName);
+    FUZZ_CHECK(againState.birthPlace == state.birthPlace);
+    FUZZ_CHECK(againState.birthCorrection == state.birthCorrection);
+    FUZZ_CHECK(again.ziHourRule == settings.ziHourRule);
+    FUZZ_CHECK(again.defaultBirthPlace == settings.defaultBirthPlace);
     return 0;
 }
