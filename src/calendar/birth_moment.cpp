@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 
 #include "calendar/day_numbers.h"
+#include "calendar/zone_rule.h"
 
 namespace twf {
 namespace {
@@ -14,36 +18,62 @@ namespace {
 using std::chrono::minutes;
 using std::chrono::seconds;
 
+// The rule a zone's compiled file gives, as a POSIX TZ string after its last line break, for the
+// moments after its last listed change (the library does not read it, so without it every year
+// after about 2037 would keep the clock of that last change). Nothing when the file has no such
+// rule.
+std::optional<ZoneRule> ReadRuleAfterLastChange(std::string_view name)
+{
+    if (name.find("..") != std::string_view::npos) return std::nullopt;
+    std::ifstream file(std::string("/usr/share/zoneinfo/").append(name), std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (data.size() < 6 || data.compare(0, 4, "TZif") != 0 || data[4] < '2' || data.back() != '\n') return std::nullopt;
+    const std::size_t start = data.rfind('\n', data.size() - 2);
+    if (start == std::string::npos || start + 2 >= data.size()) return std::nullopt;
+    return ParseZoneRule(std::string_view(data).substr(start + 1, data.size() - start - 2));
+}
+
 // The zones looked up so far, so that a recompute finds its zone without searching the database
 // (and without the allocation of the library's not-found exception). Unknown names are kept too.
 struct CachedZone {
     TimeZoneName name{};
     const date::time_zone* zone = nullptr;  // nullptr: the database has no such zone
+    std::optional<ZoneRule> lastRule;
+};
+
+struct FoundZone {
+    const date::time_zone* zone = nullptr;  // the library's, valid while the program runs
+    std::optional<ZoneRule> lastRule;
 };
 constexpr int kZoneCacheSize = 16;
 
 class ZoneCache {
 public:
-    const date::time_zone* Find(std::string_view name) noexcept
+    // The rule comes back as a copy, since a later lookup may reuse its entry.
+    FoundZone Find(std::string_view name) noexcept
     {
-        if (name.empty() || name.size() > TimeZoneName::capacity) return nullptr;
+        if (name.empty() || name.size() > TimeZoneName::capacity) return {};
         const std::lock_guard<std::mutex> lock(mutex_);
         for (int i = 0; i < used_; ++i)
             if (entries_[static_cast<std::size_t>(i)].name.view() == name)
-                return entries_[static_cast<std::size_t>(i)].zone;
+                return {entries_[static_cast<std::size_t>(i)].zone, entries_[static_cast<std::size_t>(i)].lastRule};
         const date::time_zone* zone = nullptr;
+        std::optional<ZoneRule> lastRule;
         try {
             zone = date::locate_zone(name);
+            lastRule = ReadRuleAfterLastChange(zone->name());
         } catch (...) {
-            zone = nullptr;  // not in the database, or no database to read
+            // not in the database, or no database to read
         }
         // A full cache starts over from its oldest entry.
         CachedZone& slot = entries_[static_cast<std::size_t>(next_)];
         slot.name.assign(name);
         slot.zone = zone;
+        slot.lastRule = std::move(lastRule);
         next_ = (next_ + 1) % kZoneCacheSize;
         if (used_ < kZoneCacheSize) ++used_;
-        return zone;
+        return {slot.zone, slot.lastRule};
     }
 
 private:
@@ -99,12 +129,25 @@ ZoneClock ClockOf(const date::time_zone& zone, const date::sys_info& info)
     return clock;
 }
 
-std::optional<ZoneClock> ClockAtLocal(const date::time_zone& zone, const SystemTime& local)
+std::optional<ZoneClock> ClockAtLocal(const FoundZone& found, const SystemTime& local)
 {
-    const date::local_info info = zone.get_info(LocalSecondsOf(local));
+    const date::local_seconds at = LocalSecondsOf(local);
+    const date::local_info info = found.zone->get_info(at);
     // Unique: the one period; repeated: the first, still under daylight saving; skipped: the
-    // period before the change.
-    return ClockOf(zone, info.first);
+    // period before the change. The period that never ends began at the file's last listed
+    // change; the file's rule goes on from there.
+    constexpr date::sys_days kNeverEnds{date::year{3000} / 1 / 1};
+    if (found.lastRule && info.first.end >= kNeverEnds) {
+        const ZoneRuleClock ruled =
+            ZoneRuleClockAtLocal(*found.lastRule, local.year, local.month, local.day, local.hour, local.minute);
+        ZoneClock clock{ruled.offsetSeconds, ruled.offsetSeconds, false};
+        if (ruled.daylightSaving && found.lastRule->standardOffsetSeconds < ruled.offsetSeconds) {
+            clock.standardOffsetSeconds = found.lastRule->standardOffsetSeconds;
+            clock.daylightSaving = true;
+        }
+        return clock;
+    }
+    return ClockOf(*found.zone, info.first);
 }
 
 // Julian Date of a moment of Universal Time, from whole minutes.
@@ -126,15 +169,15 @@ double Reduce(double degrees) noexcept  // (-180, 180]
 
 }  // namespace
 
-bool IsKnownTimeZone(std::string_view zone) noexcept { return Zones().Find(zone) != nullptr; }
+bool IsKnownTimeZone(std::string_view zone) noexcept { return Zones().Find(zone).zone != nullptr; }
 
 std::optional<ZoneClock> ZoneClockAtLocal(std::string_view zoneName, const SystemTime& local) noexcept
 {
     if (!FieldsInRange(local)) return std::nullopt;
-    const date::time_zone* zone = Zones().Find(zoneName);
-    if (zone == nullptr) return std::nullopt;
+    const FoundZone zone = Zones().Find(zoneName);
+    if (zone.zone == nullptr) return std::nullopt;
     try {
-        return ClockAtLocal(*zone, local);
+        return ClockAtLocal(zone, local);
     } catch (...) {
         return std::nullopt;  // the zone's data file could not be read
     }

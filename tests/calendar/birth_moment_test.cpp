@@ -90,6 +90,46 @@ TEST(ZoneClock, ReadsDaylightSavingAndTheStandardOffsetFromTheDatabase)
     }
 }
 
+// After the last change a zone's file lists (about 2037, or years earlier in a slim file) the
+// file's own rule goes on; expected values from Python's zoneinfo.
+TEST(ZoneClock, FollowsTheZonesRuleAfterTheLastListedChange)
+{
+    struct Case {
+        std::string_view zone;
+        SystemTime local;
+        int offsetMinutes;
+        int standardMinutes;
+        bool daylightSaving;
+    };
+    const Case cases[] = {
+        {"America/New_York", Moment(2050, 7, 4, 9, 0), -240, -300, true},
+        {"America/New_York", Moment(2050, 1, 4, 9, 0), -300, -300, false},
+        {"America/New_York", Moment(2050, 3, 13, 2, 30), -300, -300, false},  // skipped
+        {"America/New_York", Moment(2050, 11, 6, 1, 30), -240, -300, true},   // repeated
+        {"Australia/Sydney", Moment(2050, 7, 1, 12, 0), 600, 600, false},
+        {"Australia/Sydney", Moment(2050, 1, 15, 12, 0), 660, 600, true},
+        {"Europe/London", Moment(2089, 8, 1, 12, 0), 60, 0, true},
+        {"America/Santiago", Moment(2060, 1, 15, 12, 0), -180, -240, true},  // changes at 24:00
+        {"America/Santiago", Moment(2060, 7, 1, 12, 0), -240, -240, false},
+        {"Australia/Lord_Howe", Moment(2070, 1, 10, 12, 0), 660, 630, true},  // half an hour
+        {"America/Nuuk", Moment(2050, 3, 26, 23, 30), -120, -120, false},     // skipped at −1:00
+        {"America/Nuuk", Moment(2050, 7, 1, 12, 0), -60, -120, true},
+        {"Asia/Shanghai", Moment(2088, 7, 1, 12, 0), 480, 480, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ZoneClock> clock = ZoneClockAtLocal(c.zone, c.local);
+        ASSERT_TRUE(clock) << c.zone;
+        EXPECT_EQ(clock->utcOffsetSeconds, c.offsetMinutes * 60) << c.zone << " " << c.local.month;
+        EXPECT_EQ(clock->standardOffsetSeconds, c.standardMinutes * 60) << c.zone << " " << c.local.month;
+        EXPECT_EQ(clock->daylightSaving, c.daylightSaving) << c.zone << " " << c.local.month;
+    }
+    const std::optional<CastMoment> summer =
+        CastBirthMoment(Moment(2074, 7, 21, 22, 6), kNewYork, BirthCorrection::DaylightSaving);
+    ASSERT_TRUE(summer);
+    EXPECT_EQ(summer->offsetMinutes, -60);
+    EXPECT_EQ(summer->moment.hour * 60 + summer->moment.minute, 21 * 60 + 6);
+}
+
 TEST(ZoneClock, KnowsNoInventedZoneAndNoImpossibleMoment)
 {
     EXPECT_TRUE(IsKnownTimeZone("Asia/Taipei"));
