@@ -19,6 +19,9 @@ QString ToQString(const std::u16string& text)
 BirthMomentLabel::BirthMomentLabel(CTarnwickfoldView& view, QWidget* parent) : QLabel(parent), view_(view)
 {
     setObjectName(QStringLiteral("birthMoment"));
+    // The status bar keeps the height its font gives it: the label's own height would otherwise
+    // grow the bar, and with it the fixed-size window, whenever a correction comes into force.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     view_.installEventFilter(this);
     Refresh();
 }

@@ -43,6 +43,7 @@ TEST(BirthMomentLabel, ShowsTheClockTimeThePlaceAndTheOffsetOnlyWhileACorrection
     EXPECT_EQ(label->text(), QStringLiteral("北京 12:00 −60分"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("鐘點 1988-06-01 12:00，北京，扣除夏令 −60分"));
     EXPECT_EQ(frame->size(), size);
+    EXPECT_GE(label->height(), label->fontMetrics().height());  // the text is not cut off either
 
     state.birthCorrection = 0;
     frame->HourStepForwardAction()->trigger();
