@@ -217,11 +217,12 @@ bool SelectFlowPeriods(ChartState& state, const Flow& flow) noexcept
     state.selectedDecade = ToInt16(decade);
     state.periodLevel = 1;
     ComputeDecadeYears(state);
-    if (IsPosition(year) && state.decadeYear[static_cast<std::size_t>(year)] == flow.lunar.year) {
+    const int month = flow.Level(FlowLevel::Month).palace;
+    if (IsPosition(year) && IsPosition(month) && state.decadeYear[static_cast<std::size_t>(year)] == flow.lunar.year) {
         state.selectedYear = ToInt16(year);
         state.periodLevel = 2;
         ComputeYearMonths(state);
-        state.selectedMonth = flow.Level(FlowLevel::Month).palace;
+        state.selectedMonth = ToInt16(month);
         state.periodLevel = 3;
     }
     PlaceYearSeries(state);

@@ -178,6 +178,20 @@ TEST(FlowSelection, AFlowThatIsNotValidChangesNothing)
     EXPECT_EQ(chart.periodLevel, 2);
     EXPECT_EQ(chart.selectedDecade, 3);
     EXPECT_EQ(chart.selectedYear, 5);
+
+    // A damaged flow never puts a position outside the chart into the selection.
+    const ChartSettings settings = Defaults();
+    RecordingMessageBox messages;
+    ChartState real;
+    ASSERT_TRUE(Recompute(real, settings, FixedClock(Moment(2024, 6, 1, 12, 0)), messages, Moment(1984, 2, 4, 23, 19)));
+    Flow damaged;
+    ASSERT_TRUE(ComputeFlow(real, settings, Moment(2024, 2, 10, 12, 0), damaged));
+    damaged.levels[static_cast<std::size_t>(FlowLevel::Month)].palace = 40;
+    real.selectedMonth = 7;
+    ASSERT_TRUE(SelectFlowPeriods(real, damaged));
+    EXPECT_EQ(real.periodLevel, 1);
+    EXPECT_EQ(real.selectedYear, -1);
+    EXPECT_EQ(real.selectedMonth, 7);
 }
 
 }  // namespace
