@@ -320,5 +320,35 @@ TEST_F(Flows, StepsStopAtTheEndsOfTheTables)
     EXPECT_TRUE(StepFlow(chart, settings, first, FlowLevel::Hour, true));
 }
 
+// A leap month that counts as the selected month keeps the flow where it is; another month of
+// the selection moves it there, the day and time kept.
+TEST_F(Flows, FollowingASelectedMonthKeepsALeapMonthThatCountsAsIt)
+{
+    const Flow leap = FlowAt(Moment(2023, 4, 10, 9, 0));  // 閏二月二十: under 16為下月 the third month
+    ASSERT_EQ(leap.month, 3);
+    ChartState s = chart;
+    ASSERT_TRUE(SelectFlowPeriods(s, leap));
+    ASSERT_EQ(s.periodLevel, 3);
+    Flow f = leap;
+    EXPECT_FALSE(FollowPeriodSelection(s, settings, f));
+    EXPECT_EQ(f.moment, leap.moment);
+
+    struct Case {
+        int month;  // of the selection
+        SystemTime to;
+        int lunarMonth;
+    };
+    const Case cases[] = {{2, Moment(2023, 3, 11, 9, 0), 2}, {4, Moment(2023, 6, 7, 9, 0), 4}};
+    for (const Case& c : cases) {
+        s.selectedMonth = Wrap12(s.firstMonthPalace + c.month - 1);
+        f = leap;
+        ASSERT_TRUE(FollowPeriodSelection(s, settings, f)) << c.month;
+        EXPECT_EQ(f.moment, FlowAt(c.to).moment) << c.month;
+        EXPECT_EQ(f.lunar.month, c.lunarMonth);
+        EXPECT_EQ(f.lunar.day, 20);
+        EXPECT_EQ(f.lunar.leap, 0);
+    }
+}
+
 }  // namespace
 }  // namespace twf
