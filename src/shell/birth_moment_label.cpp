@@ -2,8 +2,6 @@
 
 #include <QEvent>
 
-#include <algorithm>
-
 #include "view/birth_moment_caption.h"
 #include "view/qt/chart_view.h"
 
@@ -35,20 +33,6 @@ void BirthMomentLabel::Refresh()
     if (text() != caption) setText(caption);
     setToolTip(ToQString(texts.detail));
     setVisible(!caption.isEmpty());
-}
-
-QSize BirthMomentLabel::sizeHint() const
-{
-    QSize size = QLabel::sizeHint();
-    size.setHeight(std::min(size.height(), fontMetrics().height()));
-    return size;
-}
-
-QSize BirthMomentLabel::minimumSizeHint() const
-{
-    QSize size = QLabel::minimumSizeHint();
-    size.setHeight(std::min(size.height(), fontMetrics().height()));
-    return size;
 }
 
 // Every command ends by repainting the chart: that is when the state may have changed.

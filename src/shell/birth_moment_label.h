@@ -18,11 +18,6 @@ public:
     // Reads the chart state now.
     void Refresh();
 
-    // No taller than a line of the status area's font, so that showing the label never grows the
-    // window (the fallback font of the Chinese characters has a taller line).
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
