@@ -13,6 +13,7 @@
 #include "cli/chart_cli.h"
 #include "model/chart_settings.h"
 #include "settings/settings_store.h"
+#include "support/chart_cli_run.h"
 #include "support/moments.h"
 #include "support/temp_home.h"
 
@@ -21,27 +22,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
+using test::CliRun;
+using test::Json;
 
+// Every run here is at the same fixed now.
 CliRun RunCli(std::vector<std::string> args, const std::string& input = "")
 {
-    std::vector<const char*> argv{"tarnwickfold-chart", "--now", "2026-12-18 09:00"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunChartCli(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-rapidjson::Document Json(const std::string& text)
-{
-    rapidjson::Document d;
-    d.Parse(text.c_str());
-    EXPECT_FALSE(d.HasParseError()) << text;
-    return d;
+    args.insert(args.begin(), {"--now", "2026-12-18 09:00"});
+    return test::RunCli(args, input);
 }
 
 int MinuteOfDay(const rapidjson::Value& time) { return time["hour"].GetInt() * 60 + time["minute"].GetInt(); }

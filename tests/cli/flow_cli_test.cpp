@@ -13,6 +13,7 @@
 
 #include "cli/birth_request.h"
 #include "cli/chart_cli.h"
+#include "support/chart_cli_run.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -21,28 +22,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args, const std::string& input = "")
-{
-    std::vector<const char*> argv{"tarnwickfold-chart"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunChartCli(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-rapidjson::Document Json(const std::string& text)
-{
-    rapidjson::Document d;
-    d.Parse(text.c_str());
-    EXPECT_FALSE(d.HasParseError()) << text;
-    return d;
-}
+using test::CliRun;
+using test::Json;
+using test::RunCli;
 
 std::vector<int> Ints(const rapidjson::Value& array)
 {

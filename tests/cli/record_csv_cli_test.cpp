@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "records/record_csv.h"
 #include "records/record_store.h"
+#include "support/chart_cli_run.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -22,20 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args)
-{
-    std::vector<const char*> argv{"tarnwickfold-chart"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = RunChartCli(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::RunCli;
 
 std::string ReadBytes(const fs::path& p)
 {
