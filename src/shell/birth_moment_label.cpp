@@ -1,6 +1,8 @@
 #include "shell/birth_moment_label.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 
 #include "view/birth_moment_caption.h"
 #include "view/qt/chart_view.h"
@@ -33,6 +35,18 @@ void BirthMomentLabel::Refresh()
     if (text() != caption) setText(caption);
     setToolTip(ToQString(texts.detail));
     setVisible(!caption.isEmpty());
+}
+
+QString BirthMomentLabel::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+void BirthMomentLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
 }
 
 // Every command ends by repainting the chart: that is when the state may have changed.

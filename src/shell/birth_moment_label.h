@@ -18,7 +18,13 @@ public:
     // Reads the chart state now.
     void Refresh();
 
+    // The caption as painted: shortened in its middle (the place's name) when the status area is
+    // narrower than it, so that the clock time and the offset stay in view.
+    QString ShownText() const;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

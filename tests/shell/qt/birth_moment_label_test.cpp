@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -49,6 +50,44 @@ TEST(BirthMomentLabel, ShowsTheClockTimeThePlaceAndTheOffsetOnlyWhileACorrection
     frame->HourStepForwardAction()->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(label->isVisible());
+    frame->close();
+}
+
+// A long place name is shortened in its middle so that the clock time and the offset stay in the
+// narrow window, which keeps its width.
+TEST(BirthMomentLabel, ShortensALongPlaceNameToKeepTheOffsetInView)
+{
+    test::TempHome home;
+    CTarnwickfoldApp app(std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->SetScale(1);
+    auto* label = frame->findChild<BirthMomentLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QSize size = frame->size();
+
+    ChartState& state = app.State();
+    state.birthTime = test::Moment(1988, 6, 1, 10, 0);
+    state.birthPlace.name.assign(u"一二三四五六七八九十甲乙丙丁戊己");
+    state.birthPlace.longitude = 75.99;
+    state.birthPlace.timeZone.assign("Asia/Shanghai");
+    state.birthCorrection = 1;
+    frame->HourStepForwardAction()->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("一二三四五六七八九十甲乙丙丁戊己 12:00 −60分"));
+    const QString shown = label->ShownText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("12:00 −60分"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("一二"))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    EXPECT_LE(label->geometry().right(), frame->statusBar()->width());
+    // Nothing of the text runs into the label's last columns, as a caption cut off would.
+    const QImage picture = label->grab().toImage();
+    const QColor background = picture.pixelColor(picture.width() - 1, 0);
+    for (int x = picture.width() - 2; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) EXPECT_EQ(picture.pixelColor(x, y), background) << x << "," << y;
+    EXPECT_EQ(frame->size(), size);
     frame->close();
 }
 
