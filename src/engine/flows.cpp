@@ -169,10 +169,12 @@ bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const S
     LevelOf(f, FlowLevel::Year) = PeriodAt(state, settings, yearPalace, StemOf(n), BranchOf(n));
 
     // 流月: month 1 lies as far from the year's palace as 子斗 lies from 子, each month one palace
-    // on; a leap month counts as the chart's leap-month rule counts it. The month stems start at
-    // the year's 寅 stem, month 1 is 寅.
+    // on; the days of a leap month lie in the month it repeats, except that under 16為下月 its days
+    // 16 and later lie in the next month. The month stems start at the year's 寅 stem, month 1 is 寅.
+    constexpr int16_t kRepeatedMonth = 0, kSixteenthToNext = 1;
+    const int flowLeapRule = settings.leapMonthRule == kSixteenthToNext ? kSixteenthToNext : kRepeatedMonth;
     bool leapTwelfth = false;
-    f.month = EffectiveMonth(lunar.month, lunar.day, lunar.leap != 0, settings.leapMonthRule, leapTwelfth);
+    f.month = EffectiveMonth(lunar.month, lunar.day, lunar.leap != 0, flowLeapRule, leapTwelfth);
     const int monthPalace = Wrap12(yearPalace + state.ziDou + f.month - 1);
     const int tigerStem = kTigerMonthStem[static_cast<std::size_t>(StemOf(n))];
     LevelOf(f, FlowLevel::Month) = PeriodAt(state, settings, monthPalace, tigerStem + f.month - 1, f.month - 1 + 6);

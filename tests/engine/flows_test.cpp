@@ -118,10 +118,11 @@ TEST_F(Flows, EveryLevelAtTheTellingMoments)
          "巳 己巳 | 丑 丁丑 | 卯 癸卯 | 辰 乙卯 | 午 癸巳 | 子 戊午"},
         {"閏2/16 16為下月", Moment(2023, 4, 6, 12, 0), 1, 2023, 2, 16, 1, 40,
          "巳 己巳 | 丑 丁丑 | 卯 癸卯 | 巳 丙辰 | 申 甲午 | 寅 庚午"},
+        // 計下月 moves a leap-month birth on; a flowing leap month still lies in the month it repeats.
         {"閏2/1 計下月", Moment(2023, 3, 22, 12, 0), 2, 2023, 2, 1, 1, 40,
-         "巳 己巳 | 丑 丁丑 | 卯 癸卯 | 巳 丙辰 | 巳 己卯 | 亥 庚午"},
+         "巳 己巳 | 丑 丁丑 | 卯 癸卯 | 辰 乙卯 | 辰 己卯 | 戌 庚午"},
         {"閏2/16 計下月", Moment(2023, 4, 6, 12, 0), 2, 2023, 2, 16, 1, 40,
-         "巳 己巳 | 丑 丁丑 | 卯 癸卯 | 巳 丙辰 | 申 甲午 | 寅 庚午"},
+         "巳 己巳 | 丑 丁丑 | 卯 癸卯 | 辰 乙卯 | 未 甲午 | 丑 庚午"},
         // A child of three: no decade yet; the minor limit of age 3 lies at 子.
         {"child", Moment(1986, 6, 1, 12, 0), 1, 1986, 4, 24, 0, 3,
          "無 無無 | 子 丙子 | 寅 丙寅 | 巳 癸巳 | 辰 丙子 | 戌 甲午"},
