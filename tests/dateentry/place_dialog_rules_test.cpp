@@ -4,21 +4,12 @@
 
 #include <cmath>
 
+#include "support/listed_place.h"
+
 namespace twf {
 namespace {
 
-BirthPlace Listed(std::u16string_view name)
-{
-    const Place* place = FindPlace(name);
-    EXPECT_NE(place, nullptr);
-    BirthPlace birth;
-    if (place == nullptr) return birth;
-    birth.name.assign(place->name);
-    birth.longitude = place->longitude;
-    birth.latitude = place->latitude;
-    birth.timeZone.assign(place->timeZone);
-    return birth;
-}
+using test::Listed;
 
 TEST(ParseLongitude, TakesSignedDegreesOrASide)
 {

@@ -19,47 +19,20 @@
 #include "calendar/places.h"
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
+#include "support/listed_place.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 
 namespace twf {
 namespace {
 
 using test::Moment;
 
-BirthPlace Listed(std::u16string_view name)
-{
-    const Place* place = FindPlace(name);
-    BirthPlace birth;
-    if (place == nullptr) return birth;
-    birth.name.assign(place->name);
-    birth.longitude = place->longitude;
-    birth.latitude = place->latitude;
-    birth.timeZone.assign(place->timeZone);
-    return birth;
-}
+using test::Listed;
 
-// Once a modal dialog of type T is up, runs `act` on it; `act` must close it.
-template <typename T>
-void WhenModal(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
+using test::WhenModal;
 
-void Pick(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
-}
+void Pick(QListWidget* list, const QString& text) { test::ClickItem(list, text); }
 
 // Types text that the test keyboard has no keys for, as an input method hands it over.
 void TypeInto(QLineEdit* edit, const QString& text)

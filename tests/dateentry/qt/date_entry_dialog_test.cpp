@@ -16,6 +16,7 @@
 
 #include "dateentry/entry_problem.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 
 namespace twf {
 namespace {
@@ -42,12 +43,7 @@ protected:
     QString Heading(Heading column) const { return dialog->HeadingLabel(column)->text(); }
 
     // Clicks the item with this text, as the user taps it.
-    void Pick(QListWidget* list, const QString& text)
-    {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
-    }
+    void Pick(QListWidget* list, const QString& text) { test::ClickItem(list, text); }
     void Pick(DigitList list, const QString& text) { Pick(List(list), text); }
 
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2)); }

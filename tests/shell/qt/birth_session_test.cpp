@@ -22,6 +22,7 @@
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 #include "support/temp_home.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
@@ -31,21 +32,7 @@ namespace {
 
 std::unique_ptr<Clock> Today() { return std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)); }
 
-// Once the modal dialog of type T is up, runs `act` on it; `act` must close it.
-template <typename T>
-void WhenModal(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
+using test::WhenModal;
 
 TEST(BirthSession, APlaceChosenInTheDateEntryCastsTheChartAndIsKeptForTheNextStart)
 {

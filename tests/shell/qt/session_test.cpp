@@ -20,6 +20,7 @@
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 #include "support/temp_home.h"
 #include "view/chart_geometry.h"
 #include "view/qt/chart_form.h"
@@ -30,28 +31,8 @@ namespace {
 
 std::unique_ptr<Clock> Today() { return std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)); }
 
-// Once the modal dialog of type T is up, runs `act` on it; `act` must close it.
-template <typename T>
-void WhenModal(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
-
-void ClickItem(QListWidget* list, const QString& text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
-}
+using test::ClickItem;
+using test::WhenModal;
 
 void Click(QWidget* widget)
 {
