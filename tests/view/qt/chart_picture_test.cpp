@@ -8,8 +8,7 @@
 #include <string>
 
 #include "engine/recompute.h"
-#include "support/moments.h"
-#include "support/temp_home.h"
+#include "support/qt/started_chart.h"
 #include "view/chart_geometry.h"
 #include "view/qt/chart_image.h"
 #include "view/qt/chart_view.h"
@@ -22,19 +21,12 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kStripAqua = qRgb(173, 233, 226);
 const QRgb kGrid = qRgb(100, 100, 100);
 
-class ChartPictureTest : public ::testing::Test {
+class ChartPictureTest : public test::StartedChart {
 protected:
-    test::TempHome home;
-    FixedClock clock{test::Moment(2026, 12, 18, 9, 30)};
-    RecordingMessageBox messages;
-    ChartState state{};
-    ChartSettings settings{};
-
     void SetUp() override
     {
-        CTarnwickfoldView view(state, settings, clock, messages);
-        view.OnInitialUpdate();
-        ASSERT_TRUE(Recompute(state, settings, clock, messages, test::Moment(1984, 2, 4, 23, 30)));
+        StartedChart::SetUp();
+        CastSample();
     }
 };
 

@@ -13,8 +13,7 @@
 
 #include "engine/recompute.h"
 #include "platform/recording_surface.h"
-#include "support/moments.h"
-#include "support/temp_home.h"
+#include "support/qt/started_chart.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_form.h"
@@ -98,26 +97,12 @@ Comparison CompareBlocks(const QImage& one, const QImage& scaled, const std::vec
     return result;
 }
 
-class ChartScaleTest : public ::testing::Test {
+class ChartScaleTest : public test::StartedChart {
 protected:
-    test::TempHome home;
-    FixedClock clock{test::Moment(2026, 12, 18, 9, 30)};
-    RecordingMessageBox messages;
-    ChartState state{};
-    ChartSettings settings{};
-
     void SetUp() override
     {
-        // Loads the built-in settings and fills the calendar's day numbers, as the program does.
-        CTarnwickfoldView view(state, settings, clock, messages);
-        view.OnInitialUpdate();
-        ASSERT_TRUE(Recompute(state, settings, clock, messages, test::Moment(1984, 2, 4, 23, 30)));
-    }
-
-    static void Tap(ChartState& s, int palace, int dx, int dy)
-    {
-        const Point o = cellOrigin[static_cast<std::size_t>(palace)];
-        HandleTap(s, o.x + dx, o.y + dy);
+        StartedChart::SetUp();
+        CastSample();
     }
 };
 

@@ -12,7 +12,7 @@
 #include "platform/qt/qimage_surface.h"
 #include "platform/recording_surface.h"
 #include "support/moments.h"
-#include "support/temp_home.h"
+#include "support/qt/started_chart.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_form.h"
@@ -124,26 +124,7 @@ Damage CompareKept(const QImage& one, const QImage& bare, const QImage& scaled, 
     return d;
 }
 
-class ChartTextFitTest : public ::testing::Test {
-protected:
-    test::TempHome home;
-    FixedClock clock{test::Moment(2026, 12, 18, 9, 30)};
-    RecordingMessageBox messages;
-    ChartState state{};
-    ChartSettings settings{};
-
-    void SetUp() override
-    {
-        CTarnwickfoldView view(state, settings, clock, messages);
-        view.OnInitialUpdate();
-    }
-
-    static void Tap(ChartState& s, int palace, int dx, int dy)
-    {
-        const Point o = cellOrigin[static_cast<std::size_t>(palace)];
-        HandleTap(s, o.x + dx, o.y + dy);
-    }
-};
+using ChartTextFitTest = test::StartedChart;
 
 TEST_F(ChartTextFitTest, AtFactorsTwoToFourNoTextCoversALineAFrameOrADigit)
 {
