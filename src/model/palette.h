@@ -24,6 +24,10 @@ struct Palette {
     static constexpr Rgb paper{244, 244, 239};       // ground of the help and of the dialogs' plain buttons
     static constexpr Rgb sand{230, 230, 200};        // ground of the date entry
     static constexpr Rgb lavender{235, 225, 255};    // ground of the settings dialog
+    static constexpr Rgb flightLu{0, 170, 110};      // arrows of 化祿 over the chart
+    static constexpr Rgb flightQuan{140, 40, 210};   // 化權
+    static constexpr Rgb flightKe{0, 120, 230};      // 化科
+    static constexpr Rgb flightJi{220, 30, 90};      // 化忌
 };
 
 }  // namespace twf

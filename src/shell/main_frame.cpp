@@ -91,6 +91,9 @@ bool CMainFrame::Create()
                              QStringLiteral("將命盤另存為 PNG 圖片"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
     copyPicture_ = AddAction(fileMenu, QStringLiteral("複製圖片"), QStringLiteral("commandCopyPicture"),
                              QStringLiteral("將命盤圖片複製到剪貼簿"), {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    copyText_ = AddAction(fileMenu, QStringLiteral("複製文字"), QStringLiteral("commandCopyText"),
+                          QStringLiteral("將命盤、運限及四化以文字複製到剪貼簿"),
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
     fileMenu->addSeparator();
     quit_ = AddAction(fileMenu, QStringLiteral("結束"), QStringLiteral("commandQuit"), QStringLiteral("結束程式"),
                       {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -120,6 +123,11 @@ bool CMainFrame::Create()
         connect(zoomIn_, &QAction::triggered, this, [this] { Zoom(SteppedDisplayScale(view_->Scale(), +1)); });
         connect(zoomOut_, &QAction::triggered, this, [this] { Zoom(SteppedDisplayScale(view_->Scale(), -1)); });
     }
+    displayMenu->addSeparator();
+    analysisPanel_ =
+        AddAction(displayMenu, QStringLiteral("分析面板"), QStringLiteral("commandAnalysisPanel"),
+                  QStringLiteral("在命盤旁顯示運限、飛化、三方四正及命盤設定"), {QKeySequence(Qt::Key_F9)});
+    analysisPanel_->setCheckable(true);
     // The screen may have changed since the last change of factor.
     connect(displayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateScaleCommands);
 
@@ -148,7 +156,7 @@ bool CMainFrame::Create()
     }
 
     // The shortcuts work whether or not the menu bar is shown in the window.
-    addActions({savePicture_, copyPicture_, quit_, zoomIn_, zoomOut_});
+    addActions({savePicture_, copyPicture_, copyText_, analysisPanel_, quit_, zoomIn_, zoomOut_});
     addActions(scaleGroup_->actions());
     if (view_) {
         AddCommandKeys(*this, *view_, *hourStepBack_, *hourStepForward_);

@@ -46,6 +46,9 @@ public:
     // "另存圖片…" (Ctrl+S) and "複製圖片" (Ctrl+C); the application connects them.
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* CopyPictureAction() const { return copyPicture_; }
+    // "複製文字" (Ctrl+Shift+C) and the checkable "分析面板" (F9); the application connects them.
+    QAction* CopyTextAction() const { return copyText_; }
+    QAction* AnalysisPanelAction() const { return analysisPanel_; }
     // "放大" (Ctrl++, Ctrl+=), "縮小" (Ctrl+−) and the factors 1× to 4× (Ctrl+1 to Ctrl+4).
     QAction* ZoomInAction() const { return zoomIn_; }
     QAction* ZoomOutAction() const { return zoomOut_; }
@@ -86,6 +89,8 @@ private:
     QAction* quit_ = nullptr;
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;
+    QAction* copyText_ = nullptr;
+    QAction* analysisPanel_ = nullptr;
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;
     QActionGroup* scaleGroup_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include "platform/qt/focus_style.h"
 #include "settings/settings_store.h"
 #include "shell/about_dialog.h"
+#include "shell/analysis_dock.h"
 #include "shell/help_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_doc.h"
@@ -59,6 +61,7 @@ bool CTarnwickfoldApp::InitInstance()
         SavePictureFolder(folder);  // a profile that cannot be written keeps the folder for this run only
     });
     view_->OnInitialUpdate();
+    SetUpAnalysis();
 
     connect(frame_->AboutAction(), &QAction::triggered, this, &CTarnwickfoldApp::OnAppAbout);
     connect(frame_.get(), &CMainFrame::closed, this, [this] { ExitInstance(); });
@@ -71,6 +74,31 @@ bool CTarnwickfoldApp::InitInstance()
     frame_->show();
     view_->InvalidateChart();
     return true;
+}
+
+// The analysis panel beside the chart, its command, 複製文字 and Escape; shown as the profile says.
+void CTarnwickfoldApp::SetUpAnalysis()
+{
+    analysis_ = new AnalysisDock(*view_, frame_.get());
+    frame_->addDockWidget(Qt::RightDockWidgetArea, analysis_);
+    connect(commands_, &ChartViewCommands::chartChanged, analysis_, &AnalysisDock::FollowChart);
+    connect(view_, &CTarnwickfoldView::scaleChanged, analysis_, &AnalysisDock::FitToView);
+    connect(frame_->AnalysisPanelAction(), &QAction::toggled, analysis_, &AnalysisDock::SetShown);
+    connect(frame_->CopyTextAction(), &QAction::triggered, analysis_, [this] {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(analysis_->CopyText());
+    });
+    auto* clear = new QAction(frame_.get());
+    clear->setObjectName(QStringLiteral("commandClearFlights"));
+    clear->setShortcut(QKeySequence(Qt::Key_Escape));
+    clear->setShortcutContext(Qt::WindowShortcut);
+    connect(clear, &QAction::triggered, analysis_, &AnalysisDock::ClearFlights);
+    frame_->addAction(clear);
+    commands_->SetPictureExtras(
+        [this](const QImage& chart, int scale) { return analysis_->AddToPicture(chart, scale); });
+
+    const WindowProfile profile = LoadWindowProfile();
+    if (profile.panelWidth) analysis_->SetPanelWidth(*profile.panelWidth);
+    frame_->AnalysisPanelAction()->setChecked(profile.panelShown.value_or(false));
 }
 
 void CTarnwickfoldApp::PlaceFrame()
@@ -108,6 +136,7 @@ void CTarnwickfoldApp::SaveWindow() const
 {
     // A profile that cannot be written is left as it was.
     if (frame_ && view_) SaveWindowProfile(view_->Scale(), frame_->pos());
+    if (analysis_) SaveAnalysisPanel(analysis_->Shown(), analysis_->PanelWidth());
 }
 
 int CTarnwickfoldApp::ExitInstance()

@@ -18,6 +18,7 @@ class QSessionManager;
 
 namespace twf {
 
+class AnalysisDock;
 class CMainFrame;
 class CTarnwickfoldDoc;
 class CTarnwickfoldView;
@@ -46,6 +47,7 @@ public:
     CMainFrame* MainFrame() const { return frame_.get(); }
     CTarnwickfoldView* View() const { return view_; }
     ChartViewCommands* Commands() const { return commands_; }
+    AnalysisDock* Analysis() const { return analysis_; }
     ChartState& State() { return state_; }
     ChartSettings& Settings() { return settings_; }
     const Clock& ClockSource() const { return *clock_; }
@@ -56,6 +58,7 @@ public slots:
     void OnAppAbout();
 
 private:
+    void SetUpAnalysis();
     void OnCommitData(QSessionManager& manager);
     // The factor and the place the window opens at: from the window profile, checked against the
     // screens.
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     CTarnwickfoldView* view_ = nullptr;      // owned by the frame
     ChartViewCommands* commands_ = nullptr;  // owned by the view
+    AnalysisDock* analysis_ = nullptr;       // owned by the frame
     bool exited_ = false;
 };
 

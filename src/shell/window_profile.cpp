@@ -13,6 +13,8 @@ const QString kOrganization = QStringLiteral("Tarnwickfold");
 const QString kScaleKey = QStringLiteral("window/scale");
 const QString kPositionKey = QStringLiteral("window/position");
 const QString kPictureFolderKey = QStringLiteral("pictures/folder");
+const QString kPanelShownKey = QStringLiteral("panel/shown");
+const QString kPanelWidthKey = QStringLiteral("panel/width");
 
 }  // namespace
 
@@ -45,6 +47,10 @@ WindowProfile LoadWindowProfile()
         profile.position = position.toPoint();
     const QVariant folder = settings.value(kPictureFolderKey);
     if (folder.userType() == QMetaType::QString) profile.pictureFolder = folder.toString();
+    const QVariant shown = settings.value(kPanelShownKey);
+    if (shown.isValid()) profile.panelShown = shown.toBool();
+    const int width = settings.value(kPanelWidthKey).toInt(&ok);
+    if (ok && width > 0) profile.panelWidth = width;
     return profile;
 }
 
@@ -65,6 +71,17 @@ bool SavePictureFolder(const QString& folder)
     if (!path) return false;
     QSettings settings(*path, QSettings::IniFormat);
     settings.setValue(kPictureFolderKey, folder);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SaveAnalysisPanel(bool shown, int width)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kPanelShownKey, shown);
+    settings.setValue(kPanelWidthKey, width);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The window's own profile: the chosen display factor, where the window was and the folder of the
-// last saved picture, kept by Qt's
+// The window's own profile: the chosen display factor, where the window was, the folder of the
+// last saved picture and the analysis panel's state, kept by Qt's
 // settings in the program's profile storage ("Tarnwickfold"), apart from the chart settings in the
 // registry. On Linux the file is $XDG_CONFIG_HOME/Tarnwickfold/Tarnwickfold.conf (default
 // ~/.config); it is looked up on every load and save, so a changed XDG_CONFIG_HOME is followed.
@@ -16,6 +16,8 @@ struct WindowProfile {
     std::optional<int> scale;        // as saved: the caller checks it against the screen
     std::optional<QPoint> position;  // the frame's top left, window decorations included
     QString pictureFolder;           // where the last picture was saved; empty for none
+    std::optional<bool> panelShown;  // the analysis panel beside the chart
+    std::optional<int> panelWidth;   // its width in logical pixels at factor 1
 };
 
 // The profile file, or none when neither XDG_CONFIG_HOME nor HOME names a folder.
@@ -28,5 +30,8 @@ bool SaveWindowProfile(int scale, QPoint position);
 // Keeps the folder the save dialog opens in next; the rest of the profile stays. False when the
 // file cannot be written.
 bool SavePictureFolder(const QString& folder);
+// Keeps whether the analysis panel is shown and its width; the rest of the profile stays. False
+// when the file cannot be written.
+bool SaveAnalysisPanel(bool shown, int width);
 
 }  // namespace twf

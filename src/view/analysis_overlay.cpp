@@ -28,13 +28,23 @@ Rect MarkAt(int palace, Point offset) noexcept
 
 }  // namespace
 
-const std::array<Rgb, kTransformationCount> FlightColours{Palette::green, Palette::magenta, Palette::blue,
-                                                          Palette::red};
+const std::array<Rgb, kTransformationCount> FlightColours{Palette::flightLu, Palette::flightQuan, Palette::flightKe,
+                                                          Palette::flightJi};
 
 Point PalaceCentre(int palace) noexcept
 {
     if (palace < 0 || palace >= kPalaceCount) return {};
     return Shifted(cellOrigin[static_cast<std::size_t>(palace)], kCentreOffset);
+}
+
+// A cell spans from one pixel left of its origin to the next grid line: 58 × 60 pixels.
+int PalaceAt(int x, int y) noexcept
+{
+    for (int p = 0; p < kPalaceCount; ++p) {
+        const Point o = cellOrigin[static_cast<std::size_t>(p)];
+        if (x >= o.x - 1 && x < o.x + 57 && y >= o.y && y < o.y + 60) return p;
+    }
+    return -1;
 }
 
 FlightArrows ArrowsOfFlights(const PalaceFlights& flights) noexcept

@@ -25,11 +25,14 @@ using FlightArrows = std::array<FlightArrow, kTransformationCount>;
 
 // The middle of a palace cell.
 Point PalaceCentre(int palace) noexcept;
+// The palace whose cell holds the canvas point (between the grid lines), -1 for none.
+int PalaceAt(int x, int y) noexcept;
 // The four flights of `flights`; an arrow of a star not on the chart has transformation -1. Each
 // transformation's arrow is shifted a few pixels, so arrows between the same cells stay apart.
 FlightArrows ArrowsOfFlights(const PalaceFlights& flights) noexcept;
 
-// The colour of each transformation's arrow: 祿 green, 權 magenta, 科 blue, 忌 red.
+// The colour of each transformation's arrow (祿 green, 權 violet, 科 blue, 忌 crimson), none of
+// them a colour the chart paints with, so an arrow stands out wherever it runs.
 extern const std::array<Rgb, kTransformationCount> FlightColours;
 
 // The marks of the flowing day's and hour's palaces (right and bottom excluded), and their colour.

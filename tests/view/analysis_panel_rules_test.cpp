@@ -288,5 +288,17 @@ TEST(AnalysisOverlay, ArrowsRunBetweenTheMiddlesOfTheCellsAndLoopOnSelfTransform
     EXPECT_EQ(ArrowsOfFlights(PalaceFlights{})[0].transformation, -1);
 }
 
+TEST(AnalysisOverlay, PalaceAtFindsTheCellBetweenTheGridLines)
+{
+    for (int p = 0; p < kPalaceCount; ++p) {
+        const Point o = cellOrigin[static_cast<std::size_t>(p)];
+        EXPECT_EQ(PalaceAt(o.x - 1, o.y), p);
+        EXPECT_EQ(PalaceAt(o.x + 56, o.y + 59), p);
+        EXPECT_EQ(PalaceAt(PalaceCentre(p).x, PalaceCentre(p).y), p);
+    }
+    const int none[][2] = {{1, 100}, {60, 30}, {100, 120}, {30, 22}, {238, 30}, {30, 266}, {120, 300}};
+    for (const auto& at : none) EXPECT_EQ(PalaceAt(at[0], at[1]), -1) << at[0] << "," << at[1];
+}
+
 }  // namespace
 }  // namespace twf

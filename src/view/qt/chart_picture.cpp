@@ -1,16 +1,21 @@
 #include "view/qt/chart_picture.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include "view/chart_geometry.h"
 #include "view/display_scale.h"
@@ -45,16 +50,27 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, 
                        .arg(scale)
                        .arg((kChartPictureRect.right - kChartPictureRect.left) * scale)
                        .arg((kChartPictureRect.bottom - kChartPictureRect.top) * scale);
-    QInputDialog ask(parent);
+    QDialog ask(parent);
     ask.setWindowTitle(kSaveTitle);
-    ask.setLabelText(QStringLiteral("圖片倍數："));
-    ask.setComboBoxItems(factors);
-    ask.setComboBoxEditable(false);
-    ask.setTextValue(factors.at(ClampDisplayScale(currentScale) - kMinDisplayScale));
-    ask.setOkButtonText(QStringLiteral("下一步"));
-    ask.setCancelButtonText(QStringLiteral("取消"));
+    auto* layout = new QVBoxLayout(&ask);
+    layout->addWidget(new QLabel(QStringLiteral("圖片倍數："), &ask));
+    auto* factorList = new QComboBox(&ask);
+    factorList->setObjectName(QStringLiteral("pictureScale"));
+    factorList->addItems(factors);
+    factorList->setCurrentIndex(ClampDisplayScale(currentScale) - kMinDisplayScale);
+    layout->addWidget(factorList);
+    auto* withAnalysis = new QCheckBox(QStringLiteral("包含分析面板及四化箭頭"), &ask);
+    withAnalysis->setObjectName(QStringLiteral("pictureWithAnalysis"));
+    withAnalysis->setChecked(false);
+    layout->addWidget(withAnalysis);
+    auto* buttons = new QDialogButtonBox(&ask);
+    buttons->addButton(QStringLiteral("下一步"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    layout->addWidget(buttons);
     if (ask.exec() != QDialog::Accepted) return std::nullopt;
-    const int scale = ClampDisplayScale(static_cast<int>(factors.indexOf(ask.textValue())) + kMinDisplayScale);
+    const int scale = ClampDisplayScale(factorList->currentIndex() + kMinDisplayScale);
 
     QFileDialog files(parent, kSaveTitle);
     files.setAcceptMode(QFileDialog::AcceptSave);
@@ -67,7 +83,7 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, 
     files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     files.selectFile(ProposedPicturePath(folder));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
-    return PictureRequest{WithPngSuffix(files.selectedFiles().constFirst()), scale};
+    return PictureRequest{WithPngSuffix(files.selectedFiles().constFirst()), scale, withAnalysis->isChecked()};
 }
 
 void ReportFailure(QWidget* parent, const QString& text)

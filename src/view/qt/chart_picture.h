@@ -18,7 +18,8 @@ namespace twf {
 
 struct PictureRequest {
     QString path;
-    int scale = 1;  // [1, 4]
+    int scale = 1;              // [1, 4]
+    bool withAnalysis = false;  // the analysis panel's arrows and marks over the chart, the panel beside it
 };
 
 // Asks where to save and at which factor, starting from `currentScale` and in `folder` (the one
@@ -29,8 +30,9 @@ using PictureAsker =
 // Tells the user that something failed (the text is complete and in Chinese).
 using FailureReporter = std::function<void(QWidget* parent, const QString& text)>;
 
-// The factor list, then the file dialog (PNG files; ".png" is added to a name without a suffix),
-// opened in `folder` when it is one, else in the pictures folder.
+// The factor list (with the choice to include the analysis panel, off), then the file dialog (PNG
+// files; ".png" is added to a name without a suffix), opened in `folder` when it is one, else in
+// the pictures folder.
 std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, const QString& folder);
 
 // The file the save dialog proposes: the chart's default name in `folder` when that is an existing

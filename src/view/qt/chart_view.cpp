@@ -156,6 +156,11 @@ void CTarnwickfoldView::paintEvent(QPaintEvent* event)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setClipRegion(event->region());
     painter.drawImage(QPointF(0, 0), shown);
+    if (overlay_) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.scale(scale_ / devicePixelRatio_, scale_ / devicePixelRatio_);
+        overlay_(painter);
+    }
 }
 
 void CTarnwickfoldView::mouseReleaseEvent(QMouseEvent* event)
@@ -164,6 +169,10 @@ void CTarnwickfoldView::mouseReleaseEvent(QMouseEvent* event)
         const QPointF at = event->position();
         const PixelPoint canvas = CanvasPointAt(at.x(), at.y(), scale_, devicePixelRatio_);
         tapHook_(canvas.x, canvas.y);
+    } else if (event->button() == Qt::RightButton && contextHook_) {
+        const QPointF at = event->position();
+        const PixelPoint canvas = CanvasPointAt(at.x(), at.y(), scale_, devicePixelRatio_);
+        contextHook_(canvas.x, canvas.y);
     }
     QWidget::mouseReleaseEvent(event);
 }

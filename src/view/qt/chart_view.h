@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
+class QPainter;
 class QPushButton;
 
 namespace twf {
@@ -25,6 +26,9 @@ class CTarnwickfoldView : public QWidget {
 public:
     // Called with the canvas coordinates of a left-button release on the chart.
     using TapHook = std::function<void(int x, int y)>;
+    // Paints above the chart on the screen only, in canvas pixels; the frame the chart painter
+    // paints, and every picture made from it, stays as it is.
+    using OverlayPainter = std::function<void(QPainter& painter)>;
 
     CTarnwickfoldView(ChartState& state, ChartSettings& settings, const Clock& clock, MessageBox& messages,
                       int scale = 1, QWidget* parent = nullptr);
@@ -52,6 +56,10 @@ public:
     void RefreshDevicePixelRatio();
 
     void SetTapHook(TapHook hook) { tapHook_ = std::move(hook); }
+    // Called with the canvas coordinates of a right-button release on the chart.
+    void SetContextHook(TapHook hook) { contextHook_ = std::move(hook); }
+    // Drawn over the chart at every paint from now on; an empty one draws nothing.
+    void SetOverlay(OverlayPainter overlay) { overlay_ = std::move(overlay); }
     // The form button of that command (template 101), or null.
     QPushButton* Button(int commandId) const;
 
@@ -90,6 +98,8 @@ private:
     double devicePixelRatio_ = 1.0;
     QImage screen_;  // device pixels
     TapHook tapHook_;
+    TapHook contextHook_;
+    OverlayPainter overlay_;
     std::array<QPushButton*, 7> buttons_{};
 };
 

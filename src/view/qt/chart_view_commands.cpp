@@ -1,12 +1,15 @@
 #include "view/qt/chart_view_commands.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
 #include "records/qt/record_browser_dialog.h"
 #include "settings/qt/settings_dialog.h"
 #include "view/qt/chart_form.h"
+#include "view/qt/chart_image.h"
 #include "view/qt/chart_view.h"
 #include "view/tap_handler.h"
 #include "view/view_commands.h"
@@ -22,7 +25,9 @@ ChartViewCommands::ChartViewCommands(CTarnwickfoldView& view, std::function<void
 
 void ChartViewCommands::OnTap(int x, int y)
 {
-    if (HandleTap(view_.State(), x, y)) view_.InvalidateChart();
+    if (!HandleTap(view_.State(), x, y)) return;
+    view_.InvalidateChart();
+    emit chartChanged();
 }
 
 void ChartViewCommands::Run(int commandId)
@@ -73,6 +78,7 @@ void ChartViewCommands::Run(int commandId)
             return;
     }
     view_.InvalidateChart();
+    emit chartChanged();
 }
 
 bool ChartViewCommands::SavePicture()
@@ -81,7 +87,10 @@ bool ChartViewCommands::SavePicture()
     const std::optional<PictureRequest> request =
         askPicture_ ? askPicture_(parent, view_.Scale(), pictureFolder_) : std::nullopt;
     if (!request) return false;
-    if (const auto failure = SaveChartPicture(view_.State(), view_.Settings(), *request)) {
+    picturesWithAnalysis_ = request->withAnalysis && pictureExtras_;
+    QImage picture = RenderChartPicture(view_.State(), view_.Settings(), request->scale);
+    if (picturesWithAnalysis_ && !picture.isNull()) picture = pictureExtras_(picture, request->scale);
+    if (const auto failure = twf::SavePicture(picture, request->path)) {
         if (reportFailure_) reportFailure_(parent, *failure);
         return false;
     }
@@ -95,7 +104,17 @@ bool ChartViewCommands::SavePicture()
 
 bool ChartViewCommands::CopyPicture()
 {
-    if (CopyChartPicture(view_.State(), view_.Settings(), view_.Scale())) return true;
+    if (picturesWithAnalysis_) {
+        const QImage picture =
+            pictureExtras_(RenderChartPicture(view_.State(), view_.Settings(), view_.Scale()), view_.Scale());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!picture.isNull() && clipboard) {
+            clipboard->setImage(picture);
+            return true;
+        }
+    } else if (CopyChartPicture(view_.State(), view_.Settings(), view_.Scale())) {
+        return true;
+    }
     if (reportFailure_) reportFailure_(view_.window(), QStringLiteral("無法複製圖片：記憶體不足或剪貼簿無法使用。"));
     return false;
 }

@@ -33,11 +33,17 @@ public:
     void SetPictureAsker(PictureAsker asker) { askPicture_ = std::move(asker); }
     // The folder the save dialog opens in; a successful save makes the picture's folder the next.
     void SetPictureFolder(const QString& folder) { pictureFolder_ = folder; }
+    // Adds what the analysis panel shows to a chart picture made at `scale`; a save that asks for
+    // it uses it, and copies use it too from then on in the run.
+    using PictureExtras = std::function<QImage(const QImage& chart, int scale)>;
+    void SetPictureExtras(PictureExtras extras) { pictureExtras_ = std::move(extras); }
     const QString& PictureFolder() const { return pictureFolder_; }
 
 signals:
     // A picture was saved in `folder` (absolute).
     void pictureFolderChanged(const QString& folder);
+    // A command or a tap may have changed the chart or its period selection; the view repaints.
+    void chartChanged();
 
 public:
     void SetFailureReporter(FailureReporter reporter) { reportFailure_ = std::move(reporter); }
@@ -52,6 +58,8 @@ private:
     PictureAsker askPicture_ = AskPictureFile;
     FailureReporter reportFailure_ = ReportFailure;
     QString pictureFolder_;
+    PictureExtras pictureExtras_;
+    bool picturesWithAnalysis_ = false;
 };
 
 }  // namespace twf

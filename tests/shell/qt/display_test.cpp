@@ -163,6 +163,7 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
     EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案(&F)"));
     expectItems(menus[0]->menu(), {{QStringLiteral("另存圖片…"), {ctrl(Qt::Key_S)}},
                                    {QStringLiteral("複製圖片"), {ctrl(Qt::Key_C)}},
+                                   {QStringLiteral("複製文字"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}},
                                    {QString(), {}},
                                    {QStringLiteral("結束"), {ctrl(Qt::Key_Q)}}});
     EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示(&V)"));
@@ -172,9 +173,15 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
                                    {QStringLiteral("1×"), {ctrl(Qt::Key_1)}},
                                    {QStringLiteral("2×"), {ctrl(Qt::Key_2)}},
                                    {QStringLiteral("3×"), {ctrl(Qt::Key_3)}},
-                                   {QStringLiteral("4×"), {ctrl(Qt::Key_4)}}});
+                                   {QStringLiteral("4×"), {ctrl(Qt::Key_4)}},
+                                   {QString(), {}},
+                                   {QStringLiteral("分析面板"), {QKeySequence(Qt::Key_F9)}}});
     EXPECT_EQ(menus[0]->menu()->actions()[0], frame->SavePictureAction());
     EXPECT_EQ(menus[1]->menu()->actions()[3], frame->ScaleAction(1));
+    EXPECT_EQ(menus[0]->menu()->actions()[2], frame->CopyTextAction());
+    EXPECT_EQ(menus[1]->menu()->actions()[8], frame->AnalysisPanelAction());
+    EXPECT_TRUE(frame->AnalysisPanelAction()->isCheckable());
+    EXPECT_FALSE(frame->AnalysisPanelAction()->isChecked()) << "the panel is hidden at first";
     frame->close();
 }
 

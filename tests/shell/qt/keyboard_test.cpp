@@ -160,14 +160,20 @@ TEST_F(KeyboardTest, EveryCommandHasAKeyAndTheToolTipsNameThem)
     EXPECT_EQ(tips[kCommandInput], QStringLiteral("輸入（Ctrl+N，F2）"));
     EXPECT_EQ(tips[kCommandHourStepBack], QStringLiteral("前一時辰（Alt+Left）"));
 
-    // No key serves two commands, and the ones kept for the panel beside the chart are free.
+    // No key serves two commands; F9 and Ctrl+Shift+C belong to the panel beside the chart.
     std::set<QKeySequence> seen;
     for (const QAction* action : frame->findChildren<QAction*>())
         for (const QKeySequence& key : action->shortcuts()) {
             EXPECT_TRUE(seen.insert(key).second) << key.toString().toStdString();
-            EXPECT_NE(key, QKeySequence(Qt::Key_F9));
-            EXPECT_NE(key, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+            if (key == QKeySequence(Qt::Key_F9)) {
+                EXPECT_EQ(action, frame->AnalysisPanelAction());
+            }
+            if (key == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)) {
+                EXPECT_EQ(action, frame->CopyTextAction());
+            }
         }
+    EXPECT_TRUE(seen.count(QKeySequence(Qt::Key_F9)));
+    EXPECT_TRUE(seen.count(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
     EXPECT_GE(seen.size(), 20u);
     frame->close();
 }

@@ -1,0 +1,306 @@
+#include "view/qt/analysis_panel.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "engine/flows.h"
+#include "engine/flying_transformations.h"
+#include "platform/qt/qt_colour.h"
+#include "view/analysis_overlay.h"
+#include "view/analysis_panel_rules.h"
+#include "view/qt/chart_view.h"
+
+namespace twf {
+namespace {
+
+static_assert(kPanelFlowLevels == kFlowLevelCount);
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+QDateTime ToDateTime(const SystemTime& t) { return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute)); }
+
+SystemTime FromDateTime(const QDateTime& d)
+{
+    SystemTime t{};
+    t.year = static_cast<uint16_t>(d.date().year());
+    t.month = static_cast<uint16_t>(d.date().month());
+    t.day = static_cast<uint16_t>(d.date().day());
+    t.dayOfWeek = static_cast<uint16_t>(d.date().dayOfWeek() % 7);
+    t.hour = static_cast<uint16_t>(d.time().hour());
+    t.minute = static_cast<uint16_t>(d.time().minute());
+    return t;
+}
+
+QPushButton* StepButton(const QString& caption, const QString& name, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+}  // namespace
+
+AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
+    : QWidget(parent), view_(view), flow_(std::make_unique<Flow>()), flights_(std::make_unique<PalaceFlights>())
+{
+    setObjectName(QStringLiteral("analysisPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* flows = new QGroupBox(QStringLiteral("運限"), this);
+    auto* flowLayout = new QGridLayout(flows);
+    moment_ = new QDateTimeEdit(flows);
+    moment_->setObjectName(QStringLiteral("flowMoment"));
+    moment_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    moment_->setDateRange(QDate(kFirstServedYear, 1, 1), QDate(kLastServedYear, 12, 31));
+    moment_->setCalendarPopup(true);
+    moment_->setToolTip(QStringLiteral("運限的時刻（新曆）"));
+    now_ = StepButton(QStringLiteral("今"), QStringLiteral("flowNow"), QStringLiteral("取現在的時刻"), flows);
+    flowLayout->addWidget(moment_, 0, 0, 1, 4);
+    flowLayout->addWidget(now_, 0, 4, Qt::AlignLeft);
+    const FlowRows titles = BuildFlowRows(view_.State(), Flow{});
+    for (int k = 0; k < kPanelFlowLevels; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const auto level = static_cast<FlowLevel>(k);
+        const QString name = Q(titles[i].level);
+        auto* back = StepButton(QStringLiteral("◀"), QStringLiteral("flowBack%1").arg(k),
+                                QStringLiteral("前一%1").arg(name.right(1)), flows);
+        auto* forward = StepButton(QStringLiteral("▶"), QStringLiteral("flowForward%1").arg(k),
+                                   QStringLiteral("後一%1").arg(name.right(1)), flows);
+        values_[i] = new QLabel(flows);
+        values_[i]->setObjectName(QStringLiteral("flowValue%1").arg(k));
+        palaces_[i] = new QLabel(flows);
+        palaces_[i]->setObjectName(QStringLiteral("flowPalace%1").arg(k));
+        stars_[i] = new QLabel(flows);
+        stars_[i]->setObjectName(QStringLiteral("flowStars%1").arg(k));
+        // Each level takes two lines: its period and palace, then the four stars its stem transforms.
+        const int line = 2 * k + 1;
+        flowLayout->addWidget(new QLabel(name, flows), line, 0);
+        flowLayout->addWidget(back, line, 1);
+        flowLayout->addWidget(values_[i], line, 2);
+        flowLayout->addWidget(forward, line, 3);
+        flowLayout->addWidget(palaces_[i], line, 4);
+        flowLayout->addWidget(stars_[i], line + 1, 2, 1, 3);
+        steps_[2 * i] = back;
+        steps_[2 * i + 1] = forward;
+        connect(back, &QPushButton::clicked, this, [this, level] { Step(level, false); });
+        connect(forward, &QPushButton::clicked, this, [this, level] { Step(level, true); });
+    }
+    flowLayout->setColumnStretch(4, 1);
+    connect(now_, &QPushButton::clicked, this, [this] { TakePresent(); });
+    connect(moment_, &QDateTimeEdit::editingFinished, this, [this] {
+        const SystemTime chosen = FromDateTime(moment_->dateTime());
+        if (!flow_->valid || chosen.year != flow_->moment.year || chosen.month != flow_->moment.month ||
+            chosen.day != flow_->moment.day || chosen.hour != flow_->moment.hour ||
+            chosen.minute != flow_->moment.minute)
+            SetMoment(chosen);
+    });
+    layout->addWidget(flows);
+
+    auto* flights = new QGroupBox(QStringLiteral("飛化"), this);
+    auto* flightLayout = new QVBoxLayout(flights);
+    flightTable_ = new QTableWidget(kPalaceCount, static_cast<int>(FlightColumnTitles.size()), flights);
+    flightTable_->setObjectName(QStringLiteral("flightTable"));
+    QStringList headings;
+    for (std::u16string_view title : FlightColumnTitles) headings << Q(title);
+    flightTable_->setHorizontalHeaderLabels(headings);
+    for (int k = 0; k < kTransformationCount; ++k)
+        flightTable_->horizontalHeaderItem(k + 2)->setForeground(ToQColor(FlightColours[static_cast<std::size_t>(k)]));
+    flightTable_->verticalHeader()->setVisible(false);
+    flightTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flightTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    flightTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    flightTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    flightTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    flightTable_->setToolTip(QStringLiteral("選一宮，在命盤上畫出它的四化；再選一次或按 Esc 清除"));
+    connect(flightTable_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        const FlightRows rows = BuildFlightRows(view_.State(), view_.Settings());
+        if (row >= 0 && row < kPalaceCount) ChooseFlights(rows[static_cast<std::size_t>(row)].palace);
+    });
+    flightLayout->addWidget(flightTable_);
+    layout->addWidget(flights, 1);
+
+    auto* trines = new QGroupBox(QStringLiteral("三方四正"), this);
+    auto* trineLayout = new QVBoxLayout(trines);
+    trines_ = new QLabel(trines);
+    trines_->setObjectName(QStringLiteral("trineText"));
+    trines_->setWordWrap(true);
+    trines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    trineLayout->addWidget(trines_);
+    layout->addWidget(trines);
+
+    auto* conventions = new QGroupBox(QStringLiteral("命盤設定"), this);
+    auto* conventionLayout = new QVBoxLayout(conventions);
+    settingsLine_ = new QLabel(conventions);
+    settingsLine_->setObjectName(QStringLiteral("settingsLine"));
+    settingsLine_->setWordWrap(true);
+    settingsLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    conventionLayout->addWidget(settingsLine_);
+    layout->addWidget(conventions);
+
+    QPointer<AnalysisPanel> self(this);
+    view_.SetOverlay([self](QPainter& painter) {
+        if (self) PaintAnalysisOverlay(painter, self->Overlay());
+    });
+    view_.SetContextHook([self](int x, int y) {
+        if (self) self->OnContext(x, y);
+    });
+    connect(this, &AnalysisPanel::overlayChanged, &view_, [this] { view_.update(); });
+
+    Flow present = *flow_;
+    if (ComputeFlow(view_.State(), view_.Settings(), view_.ClockSource().Now(), present)) *flow_ = present;
+    Refresh();
+}
+
+AnalysisPanel::~AnalysisPanel() = default;
+
+bool AnalysisPanel::SetMoment(const SystemTime& moment)
+{
+    Flow next = *flow_;
+    if (!ComputeFlow(view_.State(), view_.Settings(), moment, next)) {
+        Refresh();  // the field shows the flow's moment again
+        return false;
+    }
+    *flow_ = next;
+    SelectFlowPeriods(view_.State(), *flow_);
+    view_.InvalidateChart();
+    Refresh();
+    emit overlayChanged();
+    return true;
+}
+
+bool AnalysisPanel::Step(FlowLevel level, bool forward)
+{
+    Flow next = *flow_;
+    if (!StepFlow(view_.State(), view_.Settings(), next, level, forward)) return false;
+    *flow_ = next;
+    SelectFlowPeriods(view_.State(), *flow_);
+    view_.InvalidateChart();
+    Refresh();
+    emit overlayChanged();
+    return true;
+}
+
+bool AnalysisPanel::TakePresent() { return SetMoment(view_.ClockSource().Now()); }
+
+void AnalysisPanel::ChooseFlights(int palace)
+{
+    chosen_ = palace >= 0 && palace < kPalaceCount && palace != chosen_ ? palace : -1;
+    Refresh();
+    emit overlayChanged();
+}
+
+void AnalysisPanel::FollowChart()
+{
+    const ChartState& state = view_.State();
+    Flow next = *flow_;
+    const SystemTime moment = flow_->valid ? flow_->moment : view_.ClockSource().Now();
+    if (ComputeFlow(state, view_.Settings(), moment, next)) *flow_ = next;
+    if (const auto selected = MomentOfSelection(state, *flow_)) {
+        next = *flow_;
+        if (ComputeFlow(state, view_.Settings(), *selected, next)) *flow_ = next;
+    }
+    Refresh();
+    emit overlayChanged();
+}
+
+void AnalysisPanel::SetActive(bool active)
+{
+    if (active_ == active) return;
+    active_ = active;
+    emit overlayChanged();
+}
+
+void AnalysisPanel::SetWidgetScale(int widgetScale)
+{
+    QFont font = QApplication::font();
+    if (widgetScale > 1) font.setPixelSize(QFontInfo(font).pixelSize() * widgetScale);
+    setFont(font);
+    flightTable_->horizontalHeader()->setFont(font);
+    const int side = QFontMetrics(font).height() * 3 / 2;
+    for (QPushButton* step : steps_) step->setFixedWidth(side);
+}
+
+AnalysisOverlay AnalysisPanel::Overlay() const
+{
+    if (!active_) return {};
+    return {flow_.get(), chosen_ >= 0 ? flights_.get() : nullptr};
+}
+
+QString AnalysisPanel::CopyText() const
+{
+    Flow flow = *flow_;
+    if (!flow.valid) ComputeFlow(view_.State(), view_.Settings(), view_.ClockSource().Now(), flow);
+    return QString::fromStdString(ChartCopyText(view_.State(), view_.Settings(), flow));
+}
+
+void AnalysisPanel::OnContext(int x, int y)
+{
+    if (!active_) return;
+    const int palace = PalaceAt(x, y);
+    if (palace >= 0) ChooseFlights(palace);
+}
+
+void AnalysisPanel::Refresh()
+{
+    const ChartState& state = view_.State();
+    const ChartSettings& settings = view_.Settings();
+    if (flow_->valid) {
+        const QSignalBlocker quiet(moment_);
+        moment_->setDateTime(ToDateTime(flow_->moment));
+    }
+    const FlowRows rows = BuildFlowRows(state, *flow_);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        values_[k]->setText(Q(rows[k].value));
+        palaces_[k]->setText(Q(rows[k].palace));
+        stars_[k]->setText(Q(rows[k].stars));
+    }
+
+    const FlightRows flights = BuildFlightRows(state, settings);
+    *flights_ = FlightsOfPalace(state, settings, chosen_);
+    for (int r = 0; r < kPalaceCount; ++r) {
+        const FlightRow& row = flights[static_cast<std::size_t>(r)];
+        const std::array<std::u16string, 7> cells{row.role,       row.stem,       row.targets[0], row.targets[1],
+                                                  row.targets[2], row.targets[3], row.strikes};
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            QTableWidgetItem* item = flightTable_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                flightTable_->setItem(r, c, item);
+            }
+            item->setText(Q(cells[static_cast<std::size_t>(c)]));
+            item->setData(Qt::UserRole, static_cast<int>(row.palace));
+            const bool self = c >= 2 && c < 6 && row.self[static_cast<std::size_t>(c - 2)];
+            item->setForeground(self ? ToQColor(FlightColours[static_cast<std::size_t>(c - 2)]) : QColor(Qt::black));
+        }
+        if (row.palace == chosen_) {
+            const QSignalBlocker quiet(flightTable_);
+            flightTable_->selectRow(r);
+        }
+    }
+    if (chosen_ < 0) flightTable_->clearSelection();
+
+    QString trineText;
+    for (const TrineEntry& entry : BuildTrineEntries(state, settings)) {
+        if (!trineText.isEmpty()) trineText += QLatin1Char('\n');
+        trineText += Q(entry.title) + QStringLiteral("：") + Q(entry.stars);
+    }
+    trines_->setText(trineText);
+    settingsLine_->setText(Q(SettingsLine(state, settings)));
+}
+
+}  // namespace twf

@@ -1,0 +1,93 @@
+#pragma once
+// The analysis panel beside the chart: 運限 (the six running periods of a moment, each stepped
+// with ◀ ▶, 今 for the present and a field for any moment), 飛化 (the twelve palaces' flights;
+// choosing a row, or right-clicking a palace on the chart, draws that palace's flights as arrows
+// over the chart, choosing it again or Escape clears them), 三方四正 and 命盤設定. Its texts come
+// from the analysis panel's rules; the panel only shows them. Choosing a flow puts the chart's own
+// period selection on it; a change on the chart brings the panel along.
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "view/qt/analysis_picture.h"
+
+class QDateTimeEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace twf {
+
+class CTarnwickfoldView;
+struct SystemTime;
+enum class FlowLevel : int16_t;
+inline constexpr int kPanelFlowLevels = 6;  // the levels of a flow
+
+class AnalysisPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // The panel works on the view's chart and settings and reads its clock; it draws over the view
+    // while it is active.
+    explicit AnalysisPanel(CTarnwickfoldView& view, QWidget* parent = nullptr);
+    ~AnalysisPanel() override;
+
+    const Flow& CurrentFlow() const { return *flow_; }
+    // The palace whose flights are drawn, -1 for none.
+    int ChosenPalace() const { return chosen_; }
+
+    // The flow of `moment`, with the chart's period selection put on it. False, and nothing
+    // changes, when the moment does not convert.
+    bool SetMoment(const SystemTime& moment);
+    // One step of `level` (see StepFlow), with the chart following. False at the calendar's ends.
+    bool Step(FlowLevel level, bool forward);
+    // 今: the present moment of the view's clock.
+    bool TakePresent();
+    // Draws the palace's flights, or clears them when they are the ones drawn; -1 clears.
+    void ChooseFlights(int palace);
+    void ClearFlights() { ChooseFlights(-1); }
+
+    // The chart changed by a command or a tap: the flow is computed again for its moment on the new
+    // chart and moves to the chart's period selection where that differs.
+    void FollowChart();
+
+    // While active the panel draws its marks and arrows over the chart; inactive (hidden) it draws
+    // nothing and leaves the chart as it is.
+    void SetActive(bool active);
+    bool IsActive() const { return active_; }
+    // The panel's font at the view's widget factor.
+    void SetWidgetScale(int widgetScale);
+
+    // What is drawn over the chart now (nothing while inactive).
+    AnalysisOverlay Overlay() const;
+    // The chart as text with the panel's flow: what 複製文字 copies.
+    QString CopyText() const;
+
+signals:
+    // The marks or the arrows over the chart changed.
+    void overlayChanged();
+
+private:
+    void Refresh();
+    void OnContext(int x, int y);
+
+    CTarnwickfoldView& view_;
+    std::unique_ptr<Flow> flow_;
+    std::unique_ptr<PalaceFlights> flights_;
+    int chosen_ = -1;
+    bool active_ = false;
+    QDateTimeEdit* moment_ = nullptr;
+    QPushButton* now_ = nullptr;
+    std::array<QPushButton*, 2 * kPanelFlowLevels> steps_{};  // ◀ ▶ of each level
+    std::array<QLabel*, kPanelFlowLevels> values_{};
+    std::array<QLabel*, kPanelFlowLevels> palaces_{};
+    std::array<QLabel*, kPanelFlowLevels> stars_{};
+    QTableWidget* flightTable_ = nullptr;
+    QLabel* trines_ = nullptr;
+    QLabel* settingsLine_ = nullptr;
+};
+
+}  // namespace twf

@@ -1,0 +1,274 @@
+// The analysis panel over the chart view: its marks stand in pixels the chart never paints, its
+// arrows land on the cells their flights go to, the chart's period selection follows its flow and
+// the flow follows the chart, and while it is inactive the chart is exactly as without it.
+
+#include "view/qt/analysis_panel.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/flows.h"
+#include "engine/recompute.h"
+#include "platform/utf8.h"
+#include "support/moments.h"
+#include "support/temp_home.h"
+#include "view/analysis_overlay.h"
+#include "view/analysis_panel_rules.h"
+#include "view/chart_geometry.h"
+#include "view/qt/analysis_picture.h"
+#include "view/qt/chart_image.h"
+#include "view/qt/chart_view.h"
+#include "view/tap_handler.h"
+
+namespace twf {
+namespace {
+
+using test::Moment;
+
+// The colour as the low 24 bits of a pixel.
+QRgb Rgb32(Rgb c) { return qRgb(c.r, c.g, c.b) & 0xffffff; }
+
+class AnalysisPanelTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    FixedClock clock{Moment(2026, 12, 18, 10, 0)};
+    RecordingMessageBox messages;
+    ChartState state{};
+    ChartSettings settings{};
+    std::unique_ptr<CTarnwickfoldView> view;
+    std::unique_ptr<AnalysisPanel> panel;
+
+    void Open(int scale, const SystemTime& birth = Moment(1984, 2, 4, 23, 19))
+    {
+        panel.reset();
+        view = std::make_unique<CTarnwickfoldView>(state, settings, clock, messages, scale);
+        view->OnInitialUpdate();
+        state.birthTime = birth;
+        ASSERT_TRUE(Recompute(state, settings, clock, messages, birth));
+        panel = std::make_unique<AnalysisPanel>(*view);
+    }
+
+    QImage Shown() const { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The canvas pixel's block in the shown view (device pixels = canvas × scale at ratio 1).
+    static QRgb At(const QImage& image, int scale, int x, int y)
+    {
+        return image.pixel(x * scale, y * scale) & 0xffffff;
+    }
+};
+
+TEST_F(AnalysisPanelTest, TheDayAndHourMarksChangeNothingButTheirOwnPixels)
+{
+    struct Case {
+        const char* what;
+        SystemTime birth;
+        SystemTime moment;
+        void (*tap)(ChartState&);
+    };
+    const Case cases[] = {
+        {"natal, adult", Moment(1984, 2, 4, 23, 19), Moment(2026, 12, 18, 10, 0), nullptr},
+        {"a year selected", Moment(1993, 3, 21, 6, 10), Moment(2030, 11, 2, 4, 0),
+         [](ChartState& s) {
+             HandleTap(s, cellOrigin[4].x + 50, cellOrigin[4].y + 40);
+             HandleTap(s, cellOrigin[7].x + 50, cellOrigin[7].y + 40);
+         }},
+        {"a palace highlighted", Moment(1985, 7, 15, 10, 20), Moment(2023, 4, 6, 9, 0),
+         [](ChartState& s) { HandleTap(s, cellOrigin[9].x + 20, cellOrigin[9].y + 10); }},
+        {"a child", Moment(2020, 6, 11, 8, 0), Moment(2022, 1, 1, 0, 0), nullptr},
+    };
+    for (int scale : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale));
+            Open(scale, c.birth);
+            ASSERT_TRUE(panel->SetMoment(c.moment));
+            if (c.tap) c.tap(state);
+            const QImage plain = Shown();
+            panel->SetActive(true);
+            const QImage marked = Shown();
+            ASSERT_EQ(plain.size(), marked.size());
+            const Flow& flow = panel->CurrentFlow();
+            const Rect day = DayMarkRect(flow.Level(FlowLevel::Day).palace);
+            const Rect hour = HourMarkRect(flow.Level(FlowLevel::Hour).palace);
+            const auto inMark = [&](int x, int y) {
+                const auto in = [x, y](const Rect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                };
+                return in(day) || in(hour);
+            };
+            int markPixels = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x) {
+                    const bool mark = inMark(x / scale, y / scale);
+                    if (mark) {
+                        ++markPixels;
+                        ASSERT_EQ(marked.pixel(x, y) & 0xffffff, Rgb32(kFlowMarkColour)) << x << "," << y;
+                        // What the mark covers is the cell's ground: the chart paints nothing there.
+                        const QRgb ground = plain.pixel(x, y) & 0xffffff;
+                        ASSERT_TRUE(ground == 0xffffff || ground == Rgb32(Palette::paleYellow)) << x << "," << y;
+                    } else {
+                        ASSERT_EQ(marked.pixel(x, y), plain.pixel(x, y)) << x << "," << y << " changed";
+                    }
+                }
+            EXPECT_GE(markPixels, 9 * scale * scale);
+        }
+    }
+}
+
+TEST_F(AnalysisPanelTest, ArrowsLandOnTheCellsOfTheirTargets)
+{
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Open(scale);
+        panel->SetActive(true);
+        const QImage before = Shown();
+        // 丙寅 命宮 flies 天同 化祿 to 午, 天機 化權 and 文昌 化科 to 戌, 廉貞 化忌 to 卯.
+        panel->ChooseFlights(2);
+        ASSERT_EQ(panel->ChosenPalace(), 2);
+        const QImage after = Shown();
+        const PalaceFlights flights = FlightsOfPalace(state, settings, 2);
+        ASSERT_EQ(flights.targets, (FourStars{6, 10, 10, 3}));
+        const FlightArrows arrows = ArrowsOfFlights(flights);
+        for (std::size_t k = 0; k < arrows.size(); ++k) {
+            SCOPED_TRACE(k);
+            const QRgb colour = Rgb32(FlightColours[k]);
+            // The arrow's head: newly drawn pixels of its colour just before the tip, in the target's cell.
+            int head = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int x = arrows[k].to.x + dx, y = arrows[k].to.y + dy;
+                    ASSERT_EQ(PalaceAt(x, y), flights.targets[k]);
+                    for (int sy = 0; sy < scale; ++sy)
+                        for (int sx = 0; sx < scale; ++sx) {
+                            const QPoint p(x * scale + sx, y * scale + sy);
+                            if ((after.pixel(p) & 0xffffff) == colour && after.pixel(p) != before.pixel(p)) ++head;
+                        }
+                }
+            EXPECT_GE(head, 3 * scale * scale);
+            // And nothing lands in a cell no arrow reaches or crosses: 申, in the far corner from
+            // 寅, 午, 戌 and 卯.
+            for (int y = cellOrigin[8].y; y < cellOrigin[8].y + 60; ++y)
+                for (int x = cellOrigin[8].x - 1; x < cellOrigin[8].x + 57; ++x)
+                    ASSERT_EQ(after.pixel(x * scale, y * scale), before.pixel(x * scale, y * scale)) << x << "," << y;
+        }
+        // Chosen again, the arrows are gone.
+        panel->ChooseFlights(2);
+        EXPECT_EQ(panel->ChosenPalace(), -1);
+        EXPECT_TRUE(Shown() == before);
+    }
+}
+
+TEST_F(AnalysisPanelTest, SelfTransformationLoopsInThePalaceAndRightClickChoosesIt)
+{
+    Open(1);
+    panel->SetActive(true);
+    const QImage before = Shown();
+    // 庚午 事業: its 天同 化忌 stands in 午 itself.
+    const Point centre = PalaceCentre(6);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(centre.x, centre.y));
+    ASSERT_EQ(panel->ChosenPalace(), 6);
+    const QImage after = Shown();
+    const FlightArrow loop = ArrowsOfFlights(FlightsOfPalace(state, settings, 6))[3];
+    ASSERT_TRUE(loop.self);
+    int ring = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx) {
+            const QPoint p(loop.from.x + dx, loop.from.y + dy);
+            if ((after.pixel(p) & 0xffffff) == Rgb32(FlightColours[3]) && after.pixel(p) != before.pixel(p)) {
+                ++ring;
+                EXPECT_EQ(PalaceAt(p.x(), p.y()), 6);
+            }
+        }
+    EXPECT_GE(ring, 12) << "a ring of radius 4";
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(centre.x, centre.y));
+    EXPECT_EQ(panel->ChosenPalace(), -1);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(120, 150));  // the centre square: no palace
+    EXPECT_EQ(panel->ChosenPalace(), -1);
+}
+
+TEST_F(AnalysisPanelTest, WhileInactiveThePanelDrawsNothingAndRightClicksDoNothing)
+{
+    Open(2);
+    const QImage withPanel = Shown();
+    CTarnwickfoldView alone(state, settings, clock, messages, 2);
+    const QImage without = alone.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(withPanel == without);
+    const Point centre = PalaceCentre(2);
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(centre.x * 2, centre.y * 2));
+    EXPECT_EQ(panel->ChosenPalace(), -1);
+    EXPECT_EQ(state.periodLevel, 0) << "computing the panel's flow leaves the chart's selection alone";
+}
+
+TEST_F(AnalysisPanelTest, TheChartFollowsThePanelAndThePanelFollowsTheChart)
+{
+    Open(1);
+    ASSERT_TRUE(panel->TakePresent());
+    ChartState expected = state;
+    Flow flow;
+    ASSERT_TRUE(ComputeFlow(expected, settings, Moment(2026, 12, 18, 10, 0), flow));
+    ASSERT_TRUE(SelectFlowPeriods(expected, flow));
+    EXPECT_EQ(state.periodLevel, 3);
+    EXPECT_EQ(state.selectedDecade, expected.selectedDecade);
+    EXPECT_EQ(state.selectedYear, expected.selectedYear);
+    EXPECT_EQ(state.selectedMonth, expected.selectedMonth);
+
+    // ▶ of 流年: the next year, and the chart's year and month selection with it.
+    auto* nextYear = panel->findChild<QPushButton*>(QStringLiteral("flowForward2"));
+    ASSERT_NE(nextYear, nullptr);
+    QTest::mouseClick(nextYear, Qt::LeftButton);
+    EXPECT_EQ(panel->CurrentFlow().lunar.year, 2027);
+    EXPECT_EQ(state.decadeYear[static_cast<std::size_t>(state.selectedYear)], 2027);
+    EXPECT_EQ(state.selectedMonth, panel->CurrentFlow().Level(FlowLevel::Month).palace);
+    auto* yearText = panel->findChild<QLabel*>(QStringLiteral("flowValue2"));
+    ASSERT_NE(yearText, nullptr);
+    EXPECT_EQ(yearText->text(), QStringLiteral("2027 丁未 44歲"));
+
+    // A tap on another month's column of the chart: the panel's flow moves to that month.
+    const int month = Wrap12(state.selectedMonth + 3);
+    ASSERT_TRUE(HandleTap(state, cellOrigin[static_cast<std::size_t>(month)].x + 50,
+                          cellOrigin[static_cast<std::size_t>(month)].y + 40));
+    ASSERT_EQ(state.selectedMonth, month);
+    panel->FollowChart();
+    EXPECT_EQ(panel->CurrentFlow().Level(FlowLevel::Month).palace, month);
+    EXPECT_EQ(panel->CurrentFlow().lunar.year, 2027);
+    EXPECT_EQ(state.selectedMonth, month) << "following the chart leaves its selection as the tap made it";
+}
+
+TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
+{
+    Open(1);
+    ASSERT_TRUE(panel->SetMoment(Moment(2026, 12, 18, 10, 0)));
+    EXPECT_EQ(panel->CopyText().toStdString(), ChartCopyText(state, settings, panel->CurrentFlow()));
+
+    const QImage chart = RenderChartPicture(state, settings, 2);
+    EXPECT_TRUE(ComposeAnalysisPicture(chart, 2, {}, QImage()) == chart) << "nothing added, nothing changed";
+    panel->SetActive(true);
+    panel->ChooseFlights(2);
+    QImage side(100, 700, QImage::Format_RGB32);
+    side.fill(qRgb(1, 2, 3));
+    const QImage composed = ComposeAnalysisPicture(chart, 2, panel->Overlay(), side);
+    ASSERT_EQ(composed.size(), QSize(chart.width() + 100, 700));
+    EXPECT_EQ(composed.pixel(chart.width() + 50, 650), qRgb(1, 2, 3));
+    EXPECT_EQ(composed.pixel(10, chart.height() + 10), qRgb(255, 255, 255));
+    // The arrow of 化祿 ends in 午 in the picture too, shifted by the picture's top margin.
+    const FlightArrow lu = ArrowsOfFlights(FlightsOfPalace(state, settings, 2))[0];
+    int head = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const int x = (lu.to.x - kChartPictureRect.left) * 2 + dx;
+            const int y = (lu.to.y - kChartPictureRect.top) * 2 + dy;
+            if ((composed.pixel(x, y) & 0xffffff) == Rgb32(FlightColours[0]) &&
+                composed.pixel(x, y) != chart.pixel(x, y))
+                ++head;
+        }
+    EXPECT_GE(head, 8);
+}
+
+}  // namespace
+}  // namespace twf
