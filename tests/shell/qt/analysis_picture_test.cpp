@@ -1,0 +1,81 @@
+// A saved or copied picture is the chart alone unless the save dialog was asked to include the
+// analysis panel: then the panel's arrows are drawn over the chart and the panel stands beside it.
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "shell/analysis_dock.h"
+#include "shell/main_frame.h"
+#include "shell/tarnwickfold_app.h"
+#include "support/moments.h"
+#include "support/temp_home.h"
+#include "view/qt/analysis_panel.h"
+#include "view/qt/chart_image.h"
+#include "view/qt/chart_view_commands.h"
+
+namespace twf {
+namespace {
+
+std::unique_ptr<Clock> Today() { return std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)); }
+
+bool OnXvfb()
+{
+    const char* screen = std::getenv("TWF_TEST_SCREEN");
+    return screen && std::string(screen) == "xvfb";
+}
+
+// The chart of a man born 1984-02-04 23:19, through the hour step as a user would reach it.
+void ChartTheMan(CTarnwickfoldApp& app)
+{
+    app.State().birthTime = test::Moment(1984, 2, 4, 21, 19);
+    app.MainFrame()->HourStepForwardAction()->trigger();
+    ASSERT_EQ(app.State().birthTime.hour, 23);
+}
+
+class AnalysisPictureTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+};
+
+TEST_F(AnalysisPictureTest, IncludesThePanelOnlyWhenAsked)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    ChartTheMan(app);
+    app.MainFrame()->AnalysisPanelAction()->trigger();
+    app.Analysis()->Panel()->ChooseFlights(2);
+    const std::filesystem::path plainFile = home.Root() / "plain.png";
+    const std::filesystem::path fullFile = home.Root() / "full.png";
+    std::optional<PictureRequest> answer;
+    app.Commands()->SetPictureAsker([&answer](QWidget*, int, const QString&) { return answer; });
+    app.Commands()->SetFailureReporter([](QWidget*, const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    const QImage chart = RenderChartPicture(app.State(), app.Settings(), 1);
+
+    answer = PictureRequest{QString::fromStdString(plainFile.string()), 1};
+    ASSERT_TRUE(app.Commands()->SavePicture());
+    EXPECT_TRUE(QImage(QString::fromStdString(plainFile.string())).convertToFormat(QImage::Format_RGB32) == chart);
+    ASSERT_TRUE(app.Commands()->CopyPicture());
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) == chart);
+
+    answer = PictureRequest{QString::fromStdString(fullFile.string()), 1, true};
+    ASSERT_TRUE(app.Commands()->SavePicture());
+    const QImage full = QImage(QString::fromStdString(fullFile.string())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(full.width(), chart.width() + kMinimumPanelWidth / 2) << "the panel beside the chart";
+    EXPECT_FALSE(full.copy(0, 0, chart.width(), chart.height()) == chart) << "the arrows over it";
+    ASSERT_TRUE(app.Commands()->CopyPicture());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().width(), full.width()) << "copies follow the choice";
+    app.MainFrame()->close();
+}
+
+}  // namespace
+}  // namespace twf

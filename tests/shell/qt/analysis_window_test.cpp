@@ -1,0 +1,163 @@
+// The analysis panel in the real window: F9 shows it beside the chart and the profile keeps it and
+// its width; its steps move the chart's selection; a right-click draws a palace's flights and
+// Escape clears them; Ctrl+Shift+C copies the chart as text. The test named OnXvfb drives the
+// window on a real X server.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/flows.h"
+#include "shell/analysis_dock.h"
+#include "shell/main_frame.h"
+#include "shell/tarnwickfold_app.h"
+#include "support/moments.h"
+#include "support/temp_home.h"
+#include "view/analysis_overlay.h"
+#include "view/analysis_panel_rules.h"
+#include "view/qt/analysis_panel.h"
+#include "view/qt/chart_view.h"
+
+namespace twf {
+namespace {
+
+std::unique_ptr<Clock> Today() { return std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)); }
+
+bool OnXvfb()
+{
+    const char* screen = std::getenv("TWF_TEST_SCREEN");
+    return screen && std::string(screen) == "xvfb";
+}
+
+void Activate(CMainFrame* frame)
+{
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+}
+
+// The chart of a man born 1984-02-04 23:19, through the hour step as a user would reach it.
+void ChartTheMan(CTarnwickfoldApp& app)
+{
+    app.State().birthTime = test::Moment(1984, 2, 4, 21, 19);
+    app.MainFrame()->HourStepForwardAction()->trigger();
+    ASSERT_EQ(app.State().birthTime.hour, 23);
+}
+
+class AnalysisWindowTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+};
+
+TEST_F(AnalysisWindowTest, ThePanelIsHiddenAtFirstAndTheProfileKeepsItShownAndItsWidth)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    int narrowWidth = 0;
+    {
+        CTarnwickfoldApp app(Today(), 1);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame* frame = app.MainFrame();
+        AnalysisDock* dock = app.Analysis();
+        ASSERT_NE(dock, nullptr);
+        EXPECT_FALSE(dock->isVisible());
+        EXPECT_FALSE(dock->Panel()->IsActive());
+        narrowWidth = frame->width();
+        frame->AnalysisPanelAction()->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(dock->Panel()->IsActive());
+        EXPECT_GE(frame->width(), narrowWidth + kDefaultPanelWidth) << "the panel stands beside the chart";
+        dock->SetPanelWidth(350);
+        frame->close();
+    }
+    {
+        CTarnwickfoldApp app(Today(), 2);
+        ASSERT_TRUE(app.InitInstance());
+        AnalysisDock* dock = app.Analysis();
+        QApplication::processEvents();
+        EXPECT_TRUE(app.MainFrame()->AnalysisPanelAction()->isChecked());
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_EQ(dock->PanelWidth(), 350);
+        auto* scroller = dock->findChild<QScrollArea*>(QStringLiteral("analysisScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->width(), 350 * app.View()->WidgetScale()) << "at the display factor's size";
+        app.MainFrame()->AnalysisPanelAction()->trigger();
+        EXPECT_FALSE(dock->isVisible());
+        app.MainFrame()->close();
+    }
+    {
+        CTarnwickfoldApp app(Today(), 1);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_FALSE(app.Analysis()->isVisible()) << "hidden when last closed hidden";
+        EXPECT_EQ(app.MainFrame()->width(), narrowWidth);
+        app.MainFrame()->close();
+    }
+}
+
+TEST_F(AnalysisWindowTest, OnXvfbF9AStepARightClickEscapeAndTheTextCopy)
+{
+    if (!OnXvfb()) GTEST_SKIP() << "runs under Xvfb";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    CTarnwickfoldView* view = app.View();
+    Activate(frame);
+    ChartTheMan(app);
+    AnalysisPanel* panel = app.Analysis()->Panel();
+
+    QTest::keyClick(frame, Qt::Key_F9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.Analysis()->isVisible(); }));
+    EXPECT_TRUE(frame->AnalysisPanelAction()->isChecked());
+    EXPECT_TRUE(panel->IsActive());
+
+    // ▶ of 流年: the chart's own selection goes to the next year's decade, year and month.
+    auto* nextYear = panel->findChild<QPushButton*>(QStringLiteral("flowForward2"));
+    ASSERT_NE(nextYear, nullptr);
+    QTest::mouseClick(nextYear, Qt::LeftButton);
+    const Flow& flow = panel->CurrentFlow();
+    EXPECT_EQ(flow.lunar.year, 2027);
+    EXPECT_EQ(app.State().periodLevel, 3);
+    EXPECT_EQ(app.State().decadeYear[static_cast<std::size_t>(app.State().selectedYear)], 2027);
+
+    // A right-click on the life palace (寅) draws its flights over the chart; Escape clears them.
+    const QImage before = view->grab().toImage();
+    const Point life = PalaceCentre(2);
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(life.x, life.y));
+    EXPECT_EQ(panel->ChosenPalace(), 2);
+    const QImage drawn = view->grab().toImage();
+    const FlightArrow lu = ArrowsOfFlights(FlightsOfPalace(app.State(), app.Settings(), 2))[0];
+    const QRgb colour = qRgb(FlightColours[0].r, FlightColours[0].g, FlightColours[0].b);
+    int head = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (drawn.pixel(lu.to.x + dx, lu.to.y + dy) == colour) ++head;
+    EXPECT_GE(head, 3) << "the 化祿 arrow ends in 午";
+    QTest::keyClick(frame, Qt::Key_Escape);
+    EXPECT_EQ(panel->ChosenPalace(), -1);
+    EXPECT_TRUE(view->grab().toImage() == before);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(text.toStdString(), ChartCopyText(app.State(), app.Settings(), flow));
+    EXPECT_TRUE(text.contains(QStringLiteral("流年：2027年")));
+    EXPECT_TRUE(text.contains(QStringLiteral("命盤設定：四化 中州預設")));
+
+    QTest::keyClick(frame, Qt::Key_F9);
+    EXPECT_FALSE(app.Analysis()->isVisible());
+    EXPECT_FALSE(panel->IsActive());
+    frame->close();
+}
+
+}  // namespace
+}  // namespace twf
