@@ -22,13 +22,96 @@ constexpr bool SameUnits(std::u16string_view a, std::u16string_view b) noexcept
     return true;
 }
 
-// An English name (ASCII) against UTF-16 text, in any case.
+// A Latin letter with a mark (Ü, ã, ê, ā …) compares as its plain letter, so that "Urumqi" finds
+// Ürümqi; other characters stand as they are.
+constexpr char32_t PlainLetter(char32_t c) noexcept
+{
+    constexpr std::u16string_view kLatin1 = u"aaaaaaaceeeeiiiidnooooo\u00d7ouuuuyty";  // U+00C0..U+00FF, case folded
+    if (c == 0xDF) return u's';
+    if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) return kLatin1[(c - 0xC0) % 0x20];
+    switch (c) {
+        case 0x0100:
+        case 0x0101:
+        case 0x01CD:
+        case 0x01CE:
+            return u'a';
+        case 0x0112:
+        case 0x0113:
+        case 0x011A:
+        case 0x011B:
+            return u'e';
+        case 0x012A:
+        case 0x012B:
+        case 0x01CF:
+        case 0x01D0:
+            return u'i';
+        case 0x014C:
+        case 0x014D:
+        case 0x01D1:
+        case 0x01D2:
+            return u'o';
+        case 0x016A:
+        case 0x016B:
+        case 0x01D3:
+        case 0x01D4:
+        case 0x01D5:
+        case 0x01D6:
+        case 0x01D7:
+        case 0x01D8:
+        case 0x01D9:
+        case 0x01DA:
+        case 0x01DB:
+        case 0x01DC:
+            return u'u';
+        default:
+            return c;
+    }
+}
+
+constexpr char32_t FoldLetter(char32_t c) noexcept
+{
+    if (c < 0x10000) c = FoldUnit(static_cast<char16_t>(c));
+    return PlainLetter(c);
+}
+
+// The characters of a UTF-8 English name one at a time; a broken sequence reads as U+FFFD.
+class Utf8Letters {
+public:
+    constexpr explicit Utf8Letters(std::string_view text) noexcept : text_(text) {}
+    constexpr bool AtEnd() const noexcept { return at_ >= text_.size(); }
+    constexpr char32_t Next() noexcept
+    {
+        const auto lead = static_cast<unsigned char>(text_[at_++]);
+        if (lead < 0x80) return lead;
+        const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (more == 0) return 0xFFFD;
+        char32_t c = lead & (0x3F >> more);
+        for (int i = 0; i < more; ++i) {
+            if (AtEnd() || (static_cast<unsigned char>(text_[at_]) & 0xC0) != 0x80) return 0xFFFD;
+            c = (c << 6) | (static_cast<unsigned char>(text_[at_++]) & 0x3F);
+        }
+        return c;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// Whether the English name begins with `text` (or, `whole`, is it), letters compared as FoldLetter
+// gives them. Typed text outside the Basic Multilingual Plane never matches.
+constexpr bool EnglishMatches(std::string_view english, std::u16string_view text, bool whole) noexcept
+{
+    Utf8Letters letters(english);
+    for (const char16_t unit : text) {
+        if (letters.AtEnd() || FoldLetter(letters.Next()) != FoldLetter(unit)) return false;
+    }
+    return !whole || letters.AtEnd();
+}
+
 constexpr bool SameEnglish(std::string_view english, std::u16string_view text) noexcept
 {
-    if (english.size() != text.size()) return false;
-    for (std::size_t i = 0; i < english.size(); ++i)
-        if (FoldUnit(static_cast<char16_t>(static_cast<unsigned char>(english[i]))) != FoldUnit(text[i])) return false;
-    return true;
+    return EnglishMatches(english, text, true);
 }
 
 constexpr bool StartsWith(std::u16string_view text, std::u16string_view part) noexcept
@@ -46,7 +129,7 @@ constexpr bool Holds(std::u16string_view text, std::u16string_view part) noexcep
 
 constexpr bool EnglishStartsWith(std::string_view english, std::u16string_view part) noexcept
 {
-    return english.size() >= part.size() && SameEnglish(english.substr(0, part.size()), part);
+    return EnglishMatches(english, part, false);
 }
 
 // "廣東汕頭" or "廣東 汕頭".

@@ -81,6 +81,13 @@ TEST(Places, FindPlaceTakesTheNameTheRegionAndNameOrAnEnglishNameOfOnePlace)
         {u"廣東", ""},
         {u"福建汕頭", ""},  // the wrong region
         {u"Taipe", ""},
+        // A letter with a mark matches it and its plain letter.
+        {u"Urumqi", "Ürümqi"},
+        {u"ÜRÜMQI", "Ürümqi"},
+        {u"Sao Paulo", "São Paulo"},
+        {u"são paulo", "São Paulo"},
+        {u"Luliang", "Lüliang"},
+        {u"Urumq", ""},
     };
     for (const Case& c : cases) {
         const Place* place = FindPlace(c.text);
@@ -150,6 +157,16 @@ TEST(SearchPlaces, ListsTheRegionsPlacesAfterTheNamesThatHoldThePart)
     }
     EXPECT_EQ(shandong, 16);
     EXPECT_EQ(buffer[0]->name, u"山南");
+}
+
+TEST(SearchPlaces, FindsEnglishNamesWithMarksByTheirPlainLetters)
+{
+    std::array<const Place*, 4> matches{};
+    ASSERT_EQ(SearchPlaces(u"urum", matches), 1u);
+    EXPECT_EQ(matches[0]->name, u"烏魯木齊");
+    ASSERT_GE(SearchPlaces(u"Sao P", matches), 1u);
+    EXPECT_EQ(matches[0]->name, u"聖保羅");
+    EXPECT_EQ(SearchPlaces(u"Ürümqx", matches), 0u);
 }
 
 TEST(SearchPlaces, StopsAtTheEndOfTheBuffer)
