@@ -8,8 +8,10 @@
 
 #include "bench_births.h"
 #include "calendar/lunar_calendar.h"
+#include "engine/recompute.h"
 #include "model/chart_settings.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "settings/settings_model.h"
 #include "view/chart_geometry.h"
 #include "view/tap_handler.h"
@@ -58,6 +60,22 @@ inline std::vector<ResolvedBirth> ResolvedBirths(benchmark::State& state)
         resolved.push_back(b);
     }
     return resolved;
+}
+
+// The chart of every birth, cast beforehand at the present moment: with the birth's gender, and
+// with its board mode where `withBoardMode` (else on the default board).
+inline std::vector<ChartState> CastCharts(const std::vector<ResolvedBirth>& births, const ChartSettings& settings,
+                                          bool withBoardMode)
+{
+    const FixedClock clock(PresentMoment());
+    RecordingMessageBox messages;
+    std::vector<ChartState> charts(births.size());
+    for (std::size_t i = 0; i < births.size(); ++i) {
+        charts[i].gender = births[i].gender;
+        if (withBoardMode) charts[i].boardMode = births[i].boardMode;
+        Recompute(charts[i], settings, clock, messages, births[i].moment);
+    }
+    return charts;
 }
 
 // View coordinates of the taps: the stem-and-branch column of a palace steps one level down, its

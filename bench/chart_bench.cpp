@@ -16,29 +16,37 @@
 namespace twf::bench {
 namespace {
 
-// One Recompute per iteration: the present moment's conversion, the birth's conversion and the
-// whole placement, cycling through the births.
-void BM_Recompute(benchmark::State& state)
+// One Recompute of `chart` per iteration, cycling through the births: their moments and genders,
+// and their board modes where `withBoardMode`.
+void RecomputeCycle(benchmark::State& state, const std::vector<ResolvedBirth>& births, ChartState& chart,
+                    bool withBoardMode)
 {
-    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
-    if (births.empty()) return;
     const ChartSettings settings = BuiltInSettings();
     const FixedClock clock(PresentMoment());
     RecordingMessageBox messages;
-    ChartState chart;
     std::size_t next = 0;
     int failures = 0;
     for (auto _ : state) {
         const ResolvedBirth& b = births[next];
         next = next + 1 == births.size() ? 0 : next + 1;
         chart.gender = b.gender;
-        chart.boardMode = b.boardMode;
+        if (withBoardMode) chart.boardMode = b.boardMode;
         messages.Clear();
         failures += Recompute(chart, settings, clock, messages, b.moment) ? 0 : 1;
         benchmark::DoNotOptimize(chart);
     }
     if (failures != 0) state.SkipWithError("a birth of the set did not convert");
     state.SetItemsProcessed(state.iterations());
+}
+
+// One Recompute per iteration: the present moment's conversion, the birth's conversion and the
+// whole placement, cycling through the births.
+void BM_Recompute(benchmark::State& state)
+{
+    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
+    if (births.empty()) return;
+    ChartState chart;
+    RecomputeCycle(state, births, chart, true);
 }
 BENCHMARK(BM_Recompute);
 
@@ -47,9 +55,6 @@ void BM_RecomputeTrueSolarTime(benchmark::State& state)
 {
     const std::vector<ResolvedBirth> births = ResolvedBirths(state);
     if (births.empty()) return;
-    const ChartSettings settings = BuiltInSettings();
-    const FixedClock clock(PresentMoment());
-    RecordingMessageBox messages;
     ChartState chart;
     chart.birthPlace.name.assign(u"臺北");
     chart.birthPlace.longitude = 121.56;
@@ -60,18 +65,7 @@ void BM_RecomputeTrueSolarTime(benchmark::State& state)
         state.SkipWithError("the time-zone database has no Asia/Taipei");
         return;
     }
-    std::size_t next = 0;
-    int failures = 0;
-    for (auto _ : state) {
-        const ResolvedBirth& b = births[next];
-        next = next + 1 == births.size() ? 0 : next + 1;
-        chart.gender = b.gender;
-        messages.Clear();
-        failures += Recompute(chart, settings, clock, messages, b.moment) ? 0 : 1;
-        benchmark::DoNotOptimize(chart);
-    }
-    if (failures != 0) state.SkipWithError("a birth of the set did not convert");
-    state.SetItemsProcessed(state.iterations());
+    RecomputeCycle(state, births, chart, false);
 }
 BENCHMARK(BM_RecomputeTrueSolarTime);
 
@@ -81,14 +75,7 @@ void BM_TapWalk(benchmark::State& state)
 {
     const std::vector<ResolvedBirth> births = ResolvedBirths(state);
     if (births.empty()) return;
-    const ChartSettings settings = BuiltInSettings();
-    const FixedClock clock(PresentMoment());
-    RecordingMessageBox messages;
-    std::vector<ChartState> charts(births.size());
-    for (std::size_t i = 0; i < births.size(); ++i) {
-        charts[i].gender = births[i].gender;
-        Recompute(charts[i], settings, clock, messages, births[i].moment);
-    }
+    std::vector<ChartState> charts = CastCharts(births, BuiltInSettings(), false);
     std::size_t next = 0;
     int incomplete = 0;
     for (auto _ : state) {
@@ -139,16 +126,8 @@ void BM_ChartJson(benchmark::State& state)
 {
     const std::vector<ResolvedBirth> births = ResolvedBirths(state);
     if (births.empty()) return;
-    const ChartSettings settings = BuiltInSettings();
-    const FixedClock clock(PresentMoment());
+    const std::vector<ChartState> charts = CastCharts(births, BuiltInSettings(), true);
     RecordingMessageBox messages;
-    std::vector<ChartState> charts(births.size());
-    for (std::size_t i = 0; i < births.size(); ++i) {
-        charts[i].gender = births[i].gender;
-        charts[i].boardMode = births[i].boardMode;
-        Recompute(charts[i], settings, clock, messages, births[i].moment);
-    }
-    messages.Clear();
     const ChartFieldFilter filter;
     ChartJsonWriter json;
     std::size_t next = 0, bytes = 0;

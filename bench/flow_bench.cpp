@@ -14,15 +14,7 @@ namespace {
 
 std::vector<ChartState> Charts(benchmark::State& state, const ChartSettings& settings)
 {
-    const std::vector<ResolvedBirth> births = ResolvedBirths(state);
-    const FixedClock clock(PresentMoment());
-    RecordingMessageBox messages;
-    std::vector<ChartState> charts(births.size());
-    for (std::size_t i = 0; i < births.size(); ++i) {
-        charts[i].gender = births[i].gender;
-        Recompute(charts[i], settings, clock, messages, births[i].moment);
-    }
-    return charts;
+    return CastCharts(ResolvedBirths(state), settings, false);
 }
 
 // One ComputeFlow per iteration: the moment's conversion and all six levels with their flights,
