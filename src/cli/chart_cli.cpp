@@ -193,20 +193,9 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     std::optional<FixedClock> fixedClock;
     LocalClock localClock;
     if (app.count("--now")) {
-        const std::string_view now = o.now;
-        const std::size_t space = now.find(' ');
-        const auto date = ParseDate(now.substr(0, space));
-        const auto time = space == std::string_view::npos ? std::nullopt : ParseTime(now.substr(space + 1));
-        if (!date || !time || DaysInMonth(date->year, date->month) < date->day)
-            return Usage(err, "--now: expected \"YYYY-MM-DD HH:MM\"");
-        SystemTime t;
-        t.year = static_cast<uint16_t>(date->year);
-        t.month = static_cast<uint16_t>(date->month);
-        t.day = static_cast<uint16_t>(date->day);
-        t.hour = static_cast<uint16_t>(time->hour);
-        t.minute = static_cast<uint16_t>(time->minute);
-        t.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(t.year, t.month, t.day)));
-        fixedClock.emplace(t);
+        const std::optional<SystemTime> now = ParseMoment(o.now, ' ');
+        if (!now) return Usage(err, "--now: expected \"YYYY-MM-DD HH:MM\"");
+        fixedClock.emplace(*now);
     }
     const Clock& clock = fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock;
 
