@@ -3,14 +3,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 
 #include "model/palette.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
-#include "platform/qt/focus_style.h"
 #include "platform/qt/qt_colour.h"
+#include "shell/close_button.h"
 
 namespace twf {
 namespace {
@@ -49,17 +48,7 @@ CAboutDialog::CAboutDialog(QWidget* parent, int scale) : QDialog(parent)
                              ToQColor(Palette::magenta), font);
     edition->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    auto* close = new QPushButton(QStringLiteral("關閉"), this);
-    close->setObjectName(QStringLiteral("buttonClose"));
-    close->setGeometry(DluRect(49, 84, 24, 12, scale));
-    close->setFont(font);
-    close->setDefault(true);
-    close->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %1; padding: 0px; }"
-                       "QPushButton:pressed { color: %2; background-color: %1; }")
-            .arg(CssColour(Palette::black), CssColour(Palette::paleGreen)) +
-        FocusFrameRule(QStringLiteral("QPushButton")));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseButton(this, QStringLiteral("buttonClose"), DluRect(49, 84, 24, 12, scale), font);
 }
 
 // The handheld's box carries its OK in the caption; here Enter does what that OK did.

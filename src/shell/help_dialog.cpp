@@ -3,14 +3,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 
 #include "model/palette.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
-#include "platform/qt/focus_style.h"
 #include "platform/qt/qt_colour.h"
+#include "shell/close_button.h"
 
 namespace twf {
 namespace {
@@ -70,17 +69,7 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
     keys->setPalette(palette);
     keys->setAutoFillBackground(true);
 
-    auto* close = new QPushButton(QStringLiteral("關閉"), this);
-    close->setObjectName(QStringLiteral("button1"));
-    close->setGeometry(DluRect(51, 124 + kWindowTextHeight, 24, 12, scale));
-    close->setFont(font);
-    close->setDefault(true);
-    close->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 1px solid %1; padding: 0px; }"
-                       "QPushButton:pressed { color: %2; background-color: %1; }")
-            .arg(CssColour(Palette::black), CssColour(Palette::paleGreen)) +
-        FocusFrameRule(QStringLiteral("QPushButton")));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseButton(this, QStringLiteral("button1"), DluRect(51, 124 + kWindowTextHeight, 24, 12, scale), font);
 }
 
 void CHelpDialog::paintEvent(QPaintEvent*)
