@@ -15,7 +15,7 @@ namespace twf {
 class AnalysisPanel;
 class CTarnwickfoldView;
 
-inline constexpr int kDefaultPanelWidth = 400;
+inline constexpr int kDefaultPanelWidth = 560;
 inline constexpr int kMinimumPanelWidth = 300;
 
 class AnalysisDock : public QDockWidget {

@@ -58,8 +58,14 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     : QWidget(parent), view_(view), flow_(std::make_unique<Flow>()), flights_(std::make_unique<PalaceFlights>())
 {
     setObjectName(QStringLiteral("analysisPanel"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // Two columns, so that the panel stays near the chart's height: the periods and the
+    // conventions on the left, the flights and 三方四正 on the right.
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(4, 4, 4, 4);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
 
     auto* flows = new QGroupBox(QStringLiteral("運限"), this);
     auto* flowLayout = new QGridLayout(flows);
@@ -109,7 +115,7 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
             chosen.minute != flow_->moment.minute)
             SetMoment(chosen);
     });
-    layout->addWidget(flows);
+    left->addWidget(flows);
 
     auto* flights = new QGroupBox(QStringLiteral("飛化"), this);
     auto* flightLayout = new QVBoxLayout(flights);
@@ -132,7 +138,7 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
         if (row >= 0 && row < kPalaceCount) ChooseFlights(rows[static_cast<std::size_t>(row)].palace);
     });
     flightLayout->addWidget(flightTable_);
-    layout->addWidget(flights, 1);
+    right->addWidget(flights, 1);
 
     auto* trines = new QGroupBox(QStringLiteral("三方四正"), this);
     auto* trineLayout = new QVBoxLayout(trines);
@@ -141,7 +147,7 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     trines_->setWordWrap(true);
     trines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     trineLayout->addWidget(trines_);
-    layout->addWidget(trines);
+    right->addWidget(trines);
 
     auto* conventions = new QGroupBox(QStringLiteral("命盤設定"), this);
     auto* conventionLayout = new QVBoxLayout(conventions);
@@ -150,7 +156,8 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     settingsLine_->setWordWrap(true);
     settingsLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     conventionLayout->addWidget(settingsLine_);
-    layout->addWidget(conventions);
+    left->addWidget(conventions);
+    left->addStretch(1);
 
     QPointer<AnalysisPanel> self(this);
     view_.SetOverlay([self](QPainter& painter) {
