@@ -17,6 +17,7 @@
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
+#include "support/qt/window_start.h"
 #include "support/temp_home.h"
 #include "view/qt/analysis_panel.h"
 #include "view/qt/chart_image.h"
@@ -25,21 +26,9 @@
 namespace twf {
 namespace {
 
-std::unique_ptr<Clock> Today() { return std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)); }
-
-bool OnXvfb()
-{
-    const char* screen = std::getenv("TWF_TEST_SCREEN");
-    return screen && std::string(screen) == "xvfb";
-}
-
-// The chart of a man born 1984-02-04 23:19, through the hour step as a user would reach it.
-void ChartTheMan(CTarnwickfoldApp& app)
-{
-    app.State().birthTime = test::Moment(1984, 2, 4, 21, 19);
-    app.MainFrame()->HourStepForwardAction()->trigger();
-    ASSERT_EQ(app.State().birthTime.hour, 23);
-}
+using test::ChartTheMan;
+using test::OnXvfb;
+using test::Today;
 
 class AnalysisPictureTest : public ::testing::Test {
 protected:

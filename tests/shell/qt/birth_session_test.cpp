@@ -23,6 +23,7 @@
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
 #include "support/qt/dialog_driving.h"
+#include "support/qt/window_start.h"
 #include "support/temp_home.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
@@ -30,7 +31,7 @@
 namespace twf {
 namespace {
 
-std::unique_ptr<Clock> Today() { return std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)); }
+using test::Today;
 
 using test::WhenModal;
 
