@@ -1,14 +1,19 @@
 #pragma once
 // Small helpers for the engine tests: settings from the default sets, a birth given by its lunar
-// fields, and where a star ended up.
+// fields, the sample chart, and where a star ended up.
 
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
 #include "engine/place_chart.h"
+#include "engine/recompute.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "settings/settings_model.h"
+#include "support/moments.h"
 
 namespace twf::test {
 
@@ -60,6 +65,16 @@ inline ChartState Place(const LunarBirth& b, const ChartSettings& settings)
 {
     RecordingMessageBox messages;
     return Place(b, settings, messages);
+}
+
+// The chart of 1984-02-04 23:19, male, cast at 2024-06-01 12:00 (pinned in whole_chart_test.cpp).
+inline ChartState SampleChart(const ChartSettings& settings)
+{
+    ChartState s;
+    RecordingMessageBox messages;
+    const FixedClock clock(Moment(2024, 6, 1, 12, 0));
+    EXPECT_TRUE(Recompute(s, settings, clock, messages, Moment(1984, 2, 4, 23, 19)));
+    return s;
 }
 
 // The position whose list holds `id`, or -1 when no list does.

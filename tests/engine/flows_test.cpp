@@ -59,14 +59,7 @@ std::string Targets(const FourStars& positions)
 
 class Flows : public ::testing::Test {
 protected:
-    static ChartState Chart(const ChartSettings& settings)
-    {
-        ChartState s;
-        RecordingMessageBox messages;
-        const FixedClock clock(Moment(2024, 6, 1, 12, 0));
-        EXPECT_TRUE(Recompute(s, settings, clock, messages, Moment(1984, 2, 4, 23, 19)));
-        return s;
-    }
+    static ChartState Chart(const ChartSettings& settings) { return test::SampleChart(settings); }
 
     Flow FlowAt(const SystemTime& moment, int leapMonthRule = 1)
     {

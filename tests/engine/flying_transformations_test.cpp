@@ -56,14 +56,7 @@ std::string SelfMarks(const std::array<bool, kTransformationCount>& self)
 
 class Flights : public ::testing::Test {
 protected:
-    static ChartState Chart(const ChartSettings& settings)
-    {
-        ChartState s;
-        RecordingMessageBox messages;
-        const FixedClock clock(Moment(2024, 6, 1, 12, 0));
-        EXPECT_TRUE(Recompute(s, settings, clock, messages, Moment(1984, 2, 4, 23, 19)));
-        return s;
-    }
+    static ChartState Chart(const ChartSettings& settings) { return test::SampleChart(settings); }
 };
 
 // The four stars of each stem, as the two default sets state them (祿 權 科 忌).
