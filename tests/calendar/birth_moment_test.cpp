@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
 
 #include "calendar/day_numbers.h"
 #include "support/moments.h"
@@ -56,16 +58,31 @@ TEST(EquationOfTime, AgreesWithTheEphemerisToAFewSeconds)
     }
 }
 
+// A local time in a zone, with the offsets and the daylight saving the database gives it there.
+struct ZoneCase {
+    std::string_view zone;
+    SystemTime local;
+    int offsetMinutes;
+    int standardMinutes;
+    bool daylightSaving;
+};
+
+void ExpectZoneClocks(std::span<const ZoneCase> cases)
+{
+    for (const ZoneCase& c : cases) {
+        const std::optional<ZoneClock> clock = ZoneClockAtLocal(c.zone, c.local);
+        ASSERT_TRUE(clock) << c.zone;
+        const std::string at = std::string(c.zone) + " " + std::to_string(c.local.year) + "-" +
+                               std::to_string(c.local.month) + "-" + std::to_string(c.local.day);
+        EXPECT_EQ(clock->utcOffsetSeconds, c.offsetMinutes * 60) << at;
+        EXPECT_EQ(clock->standardOffsetSeconds, c.standardMinutes * 60) << at;
+        EXPECT_EQ(clock->daylightSaving, c.daylightSaving) << at;
+    }
+}
+
 TEST(ZoneClock, ReadsDaylightSavingAndTheStandardOffsetFromTheDatabase)
 {
-    struct Case {
-        std::string_view zone;
-        SystemTime local;
-        int offsetMinutes;
-        int standardMinutes;
-        bool daylightSaving;
-    };
-    const Case cases[] = {
+    const ZoneCase cases[] = {
         {"Asia/Shanghai", Moment(1988, 6, 1, 10, 0), 540, 480, true},
         {"Asia/Shanghai", Moment(1993, 7, 1, 12, 0), 480, 480, false},  // China kept no daylight saving after 1991
         {"Asia/Shanghai", Moment(1943, 7, 1, 12, 0), 540, 480, true},
@@ -81,27 +98,14 @@ TEST(ZoneClock, ReadsDaylightSavingAndTheStandardOffsetFromTheDatabase)
         {"Asia/Shanghai", Moment(1988, 9, 11, 1, 30), 540, 480, true},
         {"Asia/Shanghai", Moment(1988, 4, 17, 2, 30), 480, 480, false},
     };
-    for (const Case& c : cases) {
-        const std::optional<ZoneClock> clock = ZoneClockAtLocal(c.zone, c.local);
-        ASSERT_TRUE(clock) << c.zone;
-        EXPECT_EQ(clock->utcOffsetSeconds, c.offsetMinutes * 60) << c.zone << " " << c.local.year;
-        EXPECT_EQ(clock->standardOffsetSeconds, c.standardMinutes * 60) << c.zone << " " << c.local.year;
-        EXPECT_EQ(clock->daylightSaving, c.daylightSaving) << c.zone << " " << c.local.year;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectZoneClocks(cases));
 }
 
 // After the last change a zone's file lists (about 2037, or years earlier in a slim file) the
 // file's own rule goes on; expected values from Python's zoneinfo.
 TEST(ZoneClock, FollowsTheZonesRuleAfterTheLastListedChange)
 {
-    struct Case {
-        std::string_view zone;
-        SystemTime local;
-        int offsetMinutes;
-        int standardMinutes;
-        bool daylightSaving;
-    };
-    const Case cases[] = {
+    const ZoneCase cases[] = {
         {"America/New_York", Moment(2050, 7, 4, 9, 0), -240, -300, true},
         {"America/New_York", Moment(2050, 1, 4, 9, 0), -300, -300, false},
         {"America/New_York", Moment(2050, 3, 13, 2, 30), -300, -300, false},  // skipped
@@ -116,13 +120,7 @@ TEST(ZoneClock, FollowsTheZonesRuleAfterTheLastListedChange)
         {"America/Nuuk", Moment(2050, 7, 1, 12, 0), -60, -120, true},
         {"Asia/Shanghai", Moment(2088, 7, 1, 12, 0), 480, 480, false},
     };
-    for (const Case& c : cases) {
-        const std::optional<ZoneClock> clock = ZoneClockAtLocal(c.zone, c.local);
-        ASSERT_TRUE(clock) << c.zone;
-        EXPECT_EQ(clock->utcOffsetSeconds, c.offsetMinutes * 60) << c.zone << " " << c.local.month;
-        EXPECT_EQ(clock->standardOffsetSeconds, c.standardMinutes * 60) << c.zone << " " << c.local.month;
-        EXPECT_EQ(clock->daylightSaving, c.daylightSaving) << c.zone << " " << c.local.month;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectZoneClocks(cases));
     const std::optional<CastMoment> summer =
         CastBirthMoment(Moment(2074, 7, 21, 22, 6), kNewYork, BirthCorrection::DaylightSaving);
     ASSERT_TRUE(summer);
