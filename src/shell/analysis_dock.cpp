@@ -1,7 +1,10 @@
 #include "shell/analysis_dock.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -10,6 +13,40 @@
 #include "view/qt/chart_view.h"
 
 namespace twf {
+
+// The panel's right edge: dragged, it makes the panel (and the window with it) wider or narrower.
+// The window keeps the size its contents ask for, so the edge is how the width changes.
+class AnalysisDock::Edge : public QWidget {
+public:
+    explicit Edge(AnalysisDock& dock) : QWidget(&dock), dock_(dock)
+    {
+        setObjectName(QStringLiteral("analysisEdge"));
+        setCursor(Qt::SizeHorCursor);
+        setToolTip(QStringLiteral("拖曳以調整分析面板的寬度"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) return;
+        dragFrom_ = event->globalPosition().x();
+        widthFrom_ = dock_.PanelWidth();
+        dragging_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!dragging_) return;
+        const int scale = std::max(1, dock_.view_.WidgetScale());
+        dock_.SetPanelWidth(widthFrom_ + static_cast<int>((event->globalPosition().x() - dragFrom_) / scale));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+private:
+    AnalysisDock& dock_;
+    double dragFrom_ = 0;
+    int widthFrom_ = 0;
+    bool dragging_ = false;
+};
 
 AnalysisDock::AnalysisDock(CTarnwickfoldView& view, QWidget* parent)
     : QDockWidget(QStringLiteral("分析面板"), parent), view_(view)
@@ -27,7 +64,14 @@ AnalysisDock::AnalysisDock(CTarnwickfoldView& view, QWidget* parent)
     scroller_->setWidgetResizable(true);
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidget(panel_);
-    setWidget(scroller_);
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(scroller_);
+    edge_ = new Edge(*this);
+    row->addWidget(edge_);
+    setWidget(holder);
     hide();
     FitToView();
 }
@@ -44,7 +88,7 @@ int AnalysisDock::PanelWidth() const { return width_; }
 
 void AnalysisDock::SetPanelWidth(int width)
 {
-    width_ = std::max(kMinimumPanelWidth, width);
+    width_ = std::clamp(width, kMinimumPanelWidth, kMaximumPanelWidth);
     FitToView();
 }
 
@@ -53,6 +97,12 @@ void AnalysisDock::FitToView()
     const int scale = std::max(1, view_.WidgetScale());
     panel_->SetWidgetScale(scale);
     scroller_->setFixedWidth(width_ * scale);
+    edge_->setFixedWidth(kEdgeWidth * scale);
+    // The frame keeps the size its contents ask for: it takes the new width now.
+    if (QWidget* frame = parentWidget(); frame && frame->layout() && shown_) {
+        frame->layout()->invalidate();
+        frame->layout()->activate();
+    }
     scroller_->setMinimumHeight(0);
 }
 

@@ -17,6 +17,8 @@ class CTarnwickfoldView;
 
 inline constexpr int kDefaultPanelWidth = 560;
 inline constexpr int kMinimumPanelWidth = 300;
+inline constexpr int kMaximumPanelWidth = 1200;
+inline constexpr int kEdgeWidth = 5;
 
 class AnalysisDock : public QDockWidget {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
     // Shows or hides the panel and makes it draw over the chart or not.
     void SetShown(bool shown);
     bool Shown() const { return shown_; }
-    // The panel's width in logical pixels at factor 1, as the profile keeps it.
+    // The panel's width in logical pixels at factor 1, as the profile keeps it; the panel's right
+    // edge drags it between kMinimumPanelWidth and kMaximumPanelWidth.
     int PanelWidth() const;
     void SetPanelWidth(int width);
     // After a change of the view's factor: the panel's font and width.
@@ -45,7 +48,10 @@ public:
     QImage AddToPicture(const QImage& chart, int scale) const;
 
 private:
+    class Edge;
+
     CTarnwickfoldView& view_;
+    Edge* edge_ = nullptr;
     AnalysisPanel* panel_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     bool shown_ = false;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -65,6 +66,26 @@ TEST_F(AnalysisWindowTest, ThePanelIsHiddenAtFirstAndTheProfileKeepsItShownAndIt
         EXPECT_TRUE(dock->isVisible());
         EXPECT_TRUE(dock->Panel()->IsActive());
         EXPECT_GE(frame->width(), narrowWidth + kDefaultPanelWidth) << "the panel stands beside the chart";
+        // Dragging the panel's right edge 100 pixels to the left narrows it by as much.
+        QWidget* edge = dock->findChild<QWidget*>(QStringLiteral("analysisEdge"));
+        ASSERT_NE(edge, nullptr);
+        const int before = frame->width();
+        const auto drag = [edge](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            const QPointF local(2, 10);
+            QMouseEvent event(type, local, edge->mapToGlobal(local) + QPointF(x, 0),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(edge, &event);
+        };
+        drag(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+        drag(QEvent::MouseMove, -40, Qt::LeftButton);
+        drag(QEvent::MouseMove, -100, Qt::LeftButton);
+        drag(QEvent::MouseButtonRelease, -100, Qt::NoButton);
+        QApplication::processEvents();
+        EXPECT_EQ(dock->PanelWidth(), kDefaultPanelWidth - 100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->width() == before - 100; }, 1000))
+            << frame->width() << " " << dock->width() << " " << frame->sizeHint().width();
+        dock->SetPanelWidth(10);
+        EXPECT_EQ(dock->PanelWidth(), kMinimumPanelWidth) << "no narrower than its least";
         dock->SetPanelWidth(350);
         frame->close();
     }

@@ -4,6 +4,7 @@
 
 #include "view/qt/analysis_panel.h"
 
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -238,6 +239,28 @@ TEST_F(AnalysisPanelTest, TheChartFollowsThePanelAndThePanelFollowsTheChart)
     EXPECT_EQ(panel->CurrentFlow().Level(FlowLevel::Month).palace, month);
     EXPECT_EQ(panel->CurrentFlow().lunar.year, 2027);
     EXPECT_EQ(state.selectedMonth, month) << "following the chart leaves its selection as the tap made it";
+}
+
+TEST_F(AnalysisPanelTest, TheDateFieldTakesAnyMoment)
+{
+    Open(1);
+    auto* field = panel->findChild<QDateTimeEdit*>(QStringLiteral("flowMoment"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->dateTime(), QDateTime(QDate(2026, 12, 18), QTime(10, 0))) << "the present at first";
+    field->setDateTime(QDateTime(QDate(2025, 8, 9), QTime(10, 0)));
+    emit field->editingFinished();
+    EXPECT_EQ(panel->CurrentFlow().lunar.month, 6);
+    EXPECT_EQ(panel->CurrentFlow().lunar.leap, 1);
+    auto* month = panel->findChild<QLabel*>(QStringLiteral("flowValue3"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("閏六月（作七月） 甲申"));
+    EXPECT_EQ(state.periodLevel, 3) << "the chart follows the chosen moment";
+    // 今 goes back to the present.
+    auto* now = panel->findChild<QPushButton*>(QStringLiteral("flowNow"));
+    ASSERT_NE(now, nullptr);
+    QTest::mouseClick(now, Qt::LeftButton);
+    EXPECT_EQ(panel->CurrentFlow().lunar.year, 2026);
+    EXPECT_EQ(field->dateTime(), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
 }
 
 TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
