@@ -182,8 +182,23 @@ QAction* CMainFrame::ScaleAction(int scale) const
 
 void CMainFrame::SetScale(int scale)
 {
+    const int before = view_ ? view_->Scale() : 1;
     if (view_) view_->SetScale(scale);
     FitToView();  // also when the factor stayed, so the menu shows the one in force
+    if (view_ && view_->Scale() != before) KeepOnScreen();
+}
+
+void CMainFrame::KeepOnScreen()
+{
+    // A zoom that makes the window reach past its screen's edge moves it back, so none of the
+    // chart is left off the screen.
+    const QScreen* on = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!isVisible() || !on) return;
+    const QRect area = on->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    const PixelPoint at = KeepWindowOn({pos().x(), pos().y()}, {outer.width(), outer.height()},
+                                       {area.x(), area.y(), area.width(), area.height()});
+    if (QPoint(at.x, at.y) != pos()) move(at.x, at.y);
 }
 
 void CMainFrame::Zoom(int scale)

@@ -61,7 +61,11 @@ public:
     // 4 without a screen). The zoom commands go no further, and the menu greys out the rest.
     int FittingScale() const;
     // Shows the view at this factor (see CTarnwickfoldView::SetScale), whether or not it fits.
+    // A change of factor keeps the shown window on its screen (KeepOnScreen).
     void SetScale(int scale);
+    // Moves the shown window back onto its screen's available area where it reaches past it, by
+    // as little as it takes; nothing before the window is first shown.
+    void KeepOnScreen();
 
 signals:
     // The frame was closed: the program is ending.

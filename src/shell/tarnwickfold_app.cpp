@@ -72,6 +72,9 @@ bool CTarnwickfoldApp::InitInstance()
 
     PlaceFrame();
     frame_->show();
+    // Where it was left, but all of it on its screen, now that the window's frame is known: the
+    // factor fits the screen, so no part of the chart need be left below or beside it.
+    frame_->KeepOnScreen();
     view_->InvalidateChart();
     return true;
 }

@@ -98,4 +98,13 @@ PixelPoint PlaceWindow(std::optional<PixelPoint> saved, PixelSize size, std::spa
             fallback.top + std::max(0, (fallback.height - size.height) / 2)};
 }
 
+PixelPoint KeepWindowOn(PixelPoint at, PixelSize size, PixelRect area)
+{
+    // Along each axis: back onto the area by as little as it takes, the top left first.
+    const auto keep = [](int from, int length, int start, int extent) {
+        return std::max(start, std::min(from, start + extent - length));
+    };
+    return {keep(at.x, size.width, area.left, area.width), keep(at.y, size.height, area.top, area.height)};
+}
+
 }  // namespace twf

@@ -80,4 +80,8 @@ inline constexpr int kVisibleStripHeight = 16;
 PixelPoint PlaceWindow(std::optional<PixelPoint> saved, PixelSize size, std::span<const PixelRect> screens,
                        PixelRect fallback);
 
+// Where a window of `size` at `at` goes so that all of it lies on `area` (its screen's available
+// area): moved by as little as it takes; a window larger than the area keeps its top left on it.
+PixelPoint KeepWindowOn(PixelPoint at, PixelSize size, PixelRect area);
+
 }  // namespace twf

@@ -185,5 +185,29 @@ TEST(DisplayScale, AWindowOpensWhereItWasWhileItsTitleBarIsOnAScreen)
     EXPECT_EQ(PlaceWindow(PixelPoint{10, 10}, size, {}, PixelRect{100, 30, 700, 900}), (PixelPoint{200, 105}));
 }
 
+TEST(DisplayScale, AWindowReachingPastItsScreenIsMovedBackOntoItByAsLittleAsItTakes)
+{
+    const PixelRect area{1920, 30, 1280, 994};  // a second screen below a 30-row panel
+    const PixelSize size{480, 757};
+    struct Case {
+        PixelPoint at;
+        PixelPoint expected;
+    };
+    const Case cases[] = {
+        {{2000, 100}, {2000, 100}},   // all of it on the area: stays
+        {{2000, 267}, {2000, 267}},   // its last row on the area's last row
+        {{2000, 268}, {2000, 267}},   // one row below
+        {{2000, 600}, {2000, 267}},   // the bottom far below: up by as much
+        {{3000, 100}, {2720, 100}},   // past the right edge: left
+        {{3100, 700}, {2720, 267}},   // past both
+        {{1800, 10}, {1920, 30}},     // above and left of it: down and right
+        {{-500, 5000}, {1920, 267}},  // nowhere near it
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeepWindowOn(c.at, size, area), c.expected) << c.at.x << "," << c.at.y;
+    // Larger than the area: its top left on the area's, whichever way it reached past.
+    EXPECT_EQ(KeepWindowOn({2500, 400}, {1400, 1100}, area), (PixelPoint{1920, 30}));
+    EXPECT_EQ(KeepWindowOn({1000, -300}, {1400, 1100}, area), (PixelPoint{1920, 30}));
+}
+
 }  // namespace
 }  // namespace twf

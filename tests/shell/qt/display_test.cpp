@@ -329,6 +329,44 @@ TEST_F(DisplayTest, APlaceOffEveryScreenOrAnUnreadableProfileIsCorrected)
     }
 }
 
+TEST_F(DisplayTest, AWindowThatWouldReachPastTheScreenIsMovedOntoItAtTheStartAndAtAZoom)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto open = [this](const char* profile) {
+        std::filesystem::create_directories(ProfileFile().parent_path());
+        std::ofstream(ProfileFile()) << profile;
+        auto app = std::make_unique<CTarnwickfoldApp>(Today());
+        EXPECT_TRUE(app->InitInstance());
+        return app;
+    };
+    {
+        // Its title bar on the screen where it was left, but factor 2 reaches past the right and
+        // the bottom edge from there.
+        const auto app = open("[window]\nscale=2\nposition=@Point(500 400)\n");
+        CMainFrame* frame = app->MainFrame();
+        EXPECT_EQ(app->View()->Scale(), 2);
+        EXPECT_TRUE(screen.contains(frame->frameGeometry())) << frame->x() << "," << frame->y();
+        EXPECT_LT(frame->x(), 500);
+        EXPECT_LT(frame->y(), 400);
+        frame->close();
+    }
+    {
+        // Factor 1 fits where it is; the zoom to 2 would take its bottom 350 rows off the screen.
+        const auto app = open("[window]\nscale=1\nposition=@Point(500 400)\n");
+        CMainFrame* frame = app->MainFrame();
+        ASSERT_EQ(app->View()->Scale(), 1);
+        EXPECT_EQ(frame->pos(), QPoint(500, 400));
+        frame->ZoomInAction()->trigger();
+        EXPECT_EQ(app->View()->Scale(), 2);
+        EXPECT_TRUE(screen.contains(frame->frameGeometry())) << frame->x() << "," << frame->y();
+        // Back to 1 it stays where the zoom put it.
+        const QPoint moved = frame->pos();
+        frame->ZoomOutAction()->trigger();
+        EXPECT_EQ(frame->pos(), moved);
+        frame->close();
+    }
+}
+
 // Records what the picture commands asked and told.
 struct PictureHooks {
     std::vector<int> askedWith;

@@ -250,8 +250,14 @@ TEST_F(KeyboardTest, OnXvfbZoomStopsAtTheScreenAndTheKeyboardReachesEveryCommand
     EXPECT_TRUE(screen.contains(frame->frameGeometry())) << frame->frameGeometry().height();
     QTest::keyClick(frame, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(app.View()->Scale(), 1);
+    // Low on the screen, where factor 1 fits but 2 would leave the bottom off it: the zoom moves
+    // the window up.
+    frame->move(screen.left() + 200, screen.bottom() + 1 - frame->frameGeometry().height() - 10);
+    QTest::qWait(50);
     QTest::keyClick(frame, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(app.View()->Scale(), 2);
+    QTest::qWait(50);
+    EXPECT_TRUE(screen.contains(frame->frameGeometry())) << frame->frameGeometry().y();
 
     ExpectMenusOpenFromTheKeyboard(frame);
     ExpectEveryCommandHasItsKey(app);
