@@ -19,6 +19,7 @@
 #include "engine/flying_transformations.h"
 #include "engine/place_chart.h"
 #include "model/messages.h"
+#include "support/birth_places.h"
 #include "support/counting_new.h"
 #include "support/counting_surface.h"
 #include "view/chart_geometry.h"
@@ -107,11 +108,7 @@ TEST_F(Allocation, RecomputeThatFailsAndReportsIt)
 // and both 夜子 rules recompute without allocating, including across daylight-saving changes.
 TEST_F(Allocation, RecomputeWithEveryBirthCorrection)
 {
-    BirthPlace place;
-    place.name.assign(u"香港");
-    place.longitude = 114.17;
-    place.latitude = 22.32;
-    place.timeZone.assign("Asia/Hong_Kong");
+    const BirthPlace place = test::PlaceAt(u"香港", 114.17, 22.32, "Asia/Hong_Kong");
     ASSERT_TRUE(IsKnownTimeZone(place.timeZone.view()));
     for (const SystemTime& moment : {Moment(1955, 6, 1, 23, 30), Moment(1941, 11, 1, 12, 0), Moment(1990, 1, 1, 0, 5),
                                      Moment(1979, 10, 21, 3, 0)}) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calendar/day_numbers.h"
+#include "support/birth_places.h"
 #include "support/moments.h"
 
 namespace twf {
@@ -15,15 +16,7 @@ namespace {
 
 using test::Moment;
 
-BirthPlace PlaceAt(std::u16string_view name, double longitude, double latitude, std::string_view zone)
-{
-    BirthPlace place;
-    place.name.assign(name);
-    place.longitude = longitude;
-    place.latitude = latitude;
-    place.timeZone.assign(zone);
-    return place;
-}
+using test::PlaceAt;
 
 const BirthPlace kBeijing = PlaceAt(u"北京", 116.41, 39.90, "Asia/Shanghai");
 const BirthPlace kTaipei = PlaceAt(u"臺北", 121.56, 25.04, "Asia/Taipei");

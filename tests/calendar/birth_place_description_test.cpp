@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/birth_places.h"
+
 namespace twf {
 namespace {
 
 BirthPlace Place(std::u16string_view name, double longitude, std::string_view zone)
 {
-    BirthPlace place;
-    place.name.assign(name);
-    place.longitude = longitude;
-    place.timeZone.assign(zone);
-    return place;
+    return test::PlaceAt(name, longitude, 0.0, zone);
 }
 
 TEST(DescribeBirthPlace, NamesThePlaceItsLongitudeAndZone)

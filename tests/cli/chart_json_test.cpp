@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/utf8.h"
 #include "settings/settings_model.h"
+#include "support/birth_places.h"
 #include "support/moments.h"
 #include "view/chart_geometry.h"
 #include "view/tap_handler.h"
@@ -408,11 +409,7 @@ TEST(ChartJson, EveryMemberOfTheChartHasExactlyOneKey)
 // corrected chart's "birthTime" is the moment it is cast for either way.
 TEST(ChartJson, BirthMomentKeysOnlyWhenTheCommandLineAsksForThem)
 {
-    BirthPlace beijing;
-    beijing.name.assign(u"北京");
-    beijing.longitude = 116.41;
-    beijing.latitude = 39.9;
-    beijing.timeZone.assign("Asia/Shanghai");
+    const BirthPlace beijing = test::PlaceAt(u"北京", 116.41, 39.9, "Asia/Shanghai");
     ChartJsonWriter writer;
     for (int16_t correction = 0; correction < 3; ++correction) {
         Charted c;

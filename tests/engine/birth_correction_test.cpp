@@ -6,6 +6,7 @@
 #include "calendar/lunar_calendar.h"
 #include "engine/recompute.h"
 #include "settings/settings_model.h"
+#include "support/birth_places.h"
 #include "support/moments.h"
 
 namespace twf {
@@ -13,14 +14,7 @@ namespace {
 
 using test::Moment;
 
-BirthPlace PlaceAt(double longitude, std::string_view zone)
-{
-    BirthPlace place;
-    place.name.assign(u"某地");
-    place.longitude = longitude;
-    place.timeZone.assign(zone);
-    return place;
-}
+BirthPlace PlaceAt(double longitude, std::string_view zone) { return test::PlaceAt(u"某地", longitude, 0.0, zone); }
 
 class BirthCorrectionCycle : public ::testing::Test {
 protected:

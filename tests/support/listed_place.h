@@ -7,6 +7,7 @@
 
 #include "calendar/places.h"
 #include "model/birth_place.h"
+#include "support/birth_places.h"
 
 namespace twf::test {
 
@@ -14,13 +15,8 @@ inline BirthPlace Listed(std::u16string_view name)
 {
     const Place* place = FindPlace(name);
     EXPECT_NE(place, nullptr);
-    BirthPlace birth;
-    if (place == nullptr) return birth;
-    birth.name.assign(place->name);
-    birth.longitude = place->longitude;
-    birth.latitude = place->latitude;
-    birth.timeZone.assign(place->timeZone);
-    return birth;
+    if (place == nullptr) return {};
+    return PlaceAt(place->name, place->longitude, place->latitude, place->timeZone);
 }
 
 }  // namespace twf::test

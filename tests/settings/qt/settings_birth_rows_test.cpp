@@ -9,6 +9,7 @@
 
 #include "settings/qt/settings_dialog.h"
 #include "settings/settings_model.h"
+#include "support/birth_places.h"
 
 namespace twf {
 namespace {
@@ -17,15 +18,7 @@ namespace sd = settings_dialog;
 
 SettingsWorkingCopies BuiltIn() { return {ZhongzhouDefaults, DefaultStarFlags, 1}; }
 
-BirthPlace Taipei()
-{
-    BirthPlace place;
-    place.name.assign(u"臺北");
-    place.longitude = 121.53;
-    place.latitude = 25.05;
-    place.timeZone.assign("Asia/Taipei");
-    return place;
-}
+BirthPlace Taipei() { return test::PlaceAt(u"臺北", 121.53, 25.05, "Asia/Taipei"); }
 
 TEST(SettingsBirthRows, KeepTheTemplateWhereItWasAndAddTheirRowsBelow)
 {
