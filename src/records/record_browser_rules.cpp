@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "calendar/birth_moment.h"
 #include "calendar/birth_place_text.h"
 #include "calendar/lunar_calendar.h"
 #include "model/messages.h"
@@ -75,7 +76,7 @@ bool IsPlausibleMoment(const BirthMoment& m)
            m.hour >= 0 && m.hour <= 23 && m.minute >= 0 && m.minute <= 59;
 }
 
-RecordLabels MomentLabels(const BirthMoment& m, int gender, int boardMode)
+RecordLabels MomentLabels(const BirthMoment& m, int gender, int boardMode, const MomentReading& reading)
 {
     RecordLabels l;
     l.gregorianYear = u"新曆" + Number(m.year) + u"年";
@@ -88,11 +89,23 @@ RecordLabels MomentLabels(const BirthMoment& m, int gender, int boardMode)
     l.genderZodiac = std::u16string(GenderText(gender));
     if (!IsPlausibleMoment(m)) return l;
 
+    // The moment the chart is cast for; a place the database cannot serve leaves the clock time.
+    SystemTime at = ToSystemTime(m);
+    if (reading.correction > 0 && reading.correction < kBirthCorrectionCount)
+        if (const auto cast = CastBirthMoment(at, reading.place, static_cast<BirthCorrection>(reading.correction)))
+            at = cast->moment;
     LunarDate lunar;
     FourPillars pillars;
     SolarTermMemory memory;
-    const LunarConversion c = GregorianToLunar(ToSystemTime(m), lunar, pillars, memory);
+    const LunarConversion c = GregorianToLunar(at, lunar, pillars, memory);
     if (!c.converted) return l;
+    // 夜子換日: 23:00 and later take the next day's lunar date, as the chart does.
+    if (reading.ziHourRule == static_cast<int16_t>(ZiHourRule::NextDay) && at.hour == 23) {
+        LunarDate next;
+        FourPillars nextPillars;
+        SolarTermMemory nextMemory;
+        if (GregorianToLunar(AddMinutes(at, 60), next, nextPillars, nextMemory).converted) lunar = next;
+    }
     l.lunarYear = u"農曆" + Number(lunar.year) + u"年";
     l.lunarMonth = (lunar.leap ? u"閏" : u"") + Number(lunar.month) + u"月";
     l.lunarDay = Number(lunar.day) + u"日";
@@ -268,7 +281,13 @@ void RecordBrowserRules::ShowRecord(int position)
         // A moment whose fields lie outside their ranges is never passed on, not even refused.
         handover_.moment = r->birthYear > 0 && IsPlausibleMoment(m) ? ToSystemTime(m) : SystemTime{};
     } else if (r->birthYear > 0) {
-        labels_ = MomentLabels(m, r->gender, r->boardMode);
+        MomentReading reading;
+        if (const std::optional<BirthPlace> at = ParseBirthPlace(r->birthPlace)) {
+            reading.place = *at;
+            reading.correction = r->birthCorrection;
+        }
+        reading.ziHourRule = chart_.ziHourRule;
+        labels_ = MomentLabels(m, r->gender, r->boardMode, reading);
         handover_.moment = ToSystemTime(m);
         handover_.boardMode = r->boardMode;
     } else {
@@ -325,7 +344,8 @@ void RecordBrowserRules::BeginAdd()
 {
     if (mode_ != BrowserMode::Browsing) return;
     mode_ = BrowserMode::Adding;
-    labels_ = MomentLabels(MomentOf(chart_.birthTime), chart_.gender, chart_.boardMode);
+    labels_ = MomentLabels(MomentOf(chart_.birthTime), chart_.gender, chart_.boardMode,
+                           {chart_.birthPlace, chart_.birthCorrection, chart_.ziHourRule});
     edits_.compoundSurname = chart_.compoundSurname != 0;
 }
 

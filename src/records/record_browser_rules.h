@@ -98,9 +98,18 @@ struct BirthMoment {
 // minute 0 to 59); the calendar decides the rest.
 bool IsPlausibleMoment(const BirthMoment& m);
 
-// Labels for a birth moment. A moment the calendar cannot convert shows its Gregorian part as
-// given and an empty lunar part, with the gender alone.
-RecordLabels MomentLabels(const BirthMoment& moment, int gender, int boardMode);
+// How the chart reads a record's clock time: at its birthplace, under its correction and the
+// 夜子 rule in force.
+struct MomentReading {
+    BirthPlace place{};
+    int16_t correction = 0;  // BirthCorrection
+    int16_t ziHourRule = 0;  // ZiHourRule
+};
+
+// Labels for a birth moment: the Gregorian part as given, the lunar part (date, hour, animal) as
+// the chart cast for it under `reading` shows it. A moment the calendar cannot convert shows an
+// empty lunar part, with the gender alone.
+RecordLabels MomentLabels(const BirthMoment& moment, int gender, int boardMode, const MomentReading& reading = {});
 // Labels for a record without a birth date: 未輸入日期 and the gender.
 RecordLabels UndatedLabels(int gender);
 
@@ -112,11 +121,12 @@ struct ChartInput {
     int16_t compoundSurname = 0;
     BirthPlace birthPlace{};
     int16_t birthCorrection = 0;
+    int16_t ziHourRule = 0;  // of the settings in force: the browser's lunar dates follow it
 
-    static ChartInput From(const ChartState& state)
+    static ChartInput From(const ChartState& state, int16_t ziHourRule = 0)
     {
-        return {state.birthTime,       state.gender,     state.boardMode,
-                state.compoundSurname, state.birthPlace, state.birthCorrection};
+        return {state.birthTime,  state.gender,          state.boardMode, state.compoundSurname,
+                state.birthPlace, state.birthCorrection, ziHourRule};
     }
 };
 

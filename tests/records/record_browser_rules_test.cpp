@@ -353,6 +353,76 @@ TEST_F(RecordBrowserRulesTest, AddingMakesTheRecordFromTheChartOnScreen)
 
 // A record keeps the birthplace and correction of the chart it was made from and hands them back;
 // one without them, or whose zone this machine does not know, hands over none.
+// The lunar part shows what the chart will: the moment cast at the birthplace under the record's
+// correction, and under 夜子換日 the next day's lunar date from 23:00.
+TEST_F(RecordBrowserRulesTest, LunarLabelsFollowTheCorrectionAndTheZiHourRule)
+{
+    BirthPlace beijing;
+    beijing.name.assign(u"北京");
+    beijing.longitude = 116.40;
+    beijing.timeZone.assign("Asia/Shanghai");
+    BirthPlace urumqi;
+    urumqi.name.assign(u"烏魯木齊");
+    urumqi.longitude = 87.60;
+    urumqi.timeZone.assign("Asia/Shanghai");
+    struct Case {
+        BirthMoment moment;
+        MomentReading reading;
+        std::u16string_view lunarYear, lunarMonth, lunarDay, hour, genderZodiac;
+    };
+    const Case cases[] = {
+        // 10:00 on the clock under daylight saving: 08:48 true solar time, 辰 not 巳.
+        {{1988, 6, 1, 10, 0}, {beijing, 2, 0}, u"農曆1988年", u"4月", u"17日", u"辰時", u"男 肖龍"},
+        {{1988, 6, 1, 10, 0}, {beijing, 1, 0}, u"農曆1988年", u"4月", u"17日", u"巳時", u"男 肖龍"},
+        {{1988, 6, 1, 10, 0}, {beijing, 0, 0}, u"農曆1988年", u"4月", u"17日", u"巳時", u"男 肖龍"},
+        // 22:00 in Ürümqi is 19:37 by the sun, before 立春 (20:40): still the year of the rabbit.
+        {{2000, 2, 4, 22, 0}, {urumqi, 2, 0}, u"農曆1999年", u"12月", u"29日", u"戌時", u"男 肖兔"},
+        {{2000, 2, 4, 22, 0}, {}, u"農曆1999年", u"12月", u"29日", u"亥時", u"男 肖龍"},
+        // The eve of lunar new year 2001 at 23:30: under 夜子換日 its first day (the animal follows
+        // 立春, not the lunar year).
+        {{2001, 1, 23, 23, 30}, {{}, 0, 1}, u"農曆2001年", u"1月", u"1日", u"子時", u"男 肖龍"},
+        {{2001, 1, 23, 23, 30}, {{}, 0, 0}, u"農曆2000年", u"12月", u"29日", u"子時", u"男 肖龍"},
+        {{2001, 1, 23, 22, 30}, {{}, 0, 1}, u"農曆2000年", u"12月", u"29日", u"亥時", u"男 肖龍"},
+        // A correction whose zone the database lacks reads the clock time.
+        {{1988, 6, 1, 10, 0},
+         {[] {
+              BirthPlace p;
+              p.timeZone.assign("Asia/Atlantis");
+              return p;
+          }(),
+          2, 0},
+         u"農曆1988年",
+         u"4月",
+         u"17日",
+         u"巳時",
+         u"男 肖龍"},
+    };
+    for (const Case& c : cases) {
+        const RecordLabels got = MomentLabels(c.moment, 0, 0, c.reading);
+        const std::string at = std::to_string(c.moment.year) + "-" + std::to_string(c.moment.day) + " " +
+                               std::to_string(c.moment.hour) + " correction " + std::to_string(c.reading.correction);
+        EXPECT_TRUE(got.lunarYear == c.lunarYear) << at;
+        EXPECT_TRUE(got.lunarMonth == c.lunarMonth) << at;
+        EXPECT_TRUE(got.lunarDay == c.lunarDay) << at;
+        EXPECT_TRUE(got.hourBranch == c.hour) << at;
+        EXPECT_TRUE(got.genderZodiac == c.genderZodiac) << at;
+    }
+
+    // The browser reads each record's own place and correction, and the chart's 夜子 rule.
+    PersonRecord corrected = Person(u"北", 1988, 6, 1, 10, 0);
+    corrected.birthPlace = u"北京|116.4|39.9|Asia/Shanghai";
+    corrected.birthCorrection = 2;
+    Seed({corrected, Person(u"夜", 2001, 1, 23, 23, 30)});
+    chart.ziHourRule = 1;
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    rules.SelectRow(1);
+    EXPECT_TRUE(rules.Labels().hourBranch == u"辰時");
+    rules.SelectRow(2);
+    EXPECT_TRUE(rules.Labels().lunarDay == u"1日");
+    EXPECT_TRUE(rules.Labels().lunarYear == u"農曆2001年");
+}
+
 TEST_F(RecordBrowserRulesTest, RecordsCarryTheChartsBirthplaceAndCorrection)
 {
     PersonRecord old = Person(u"舊");

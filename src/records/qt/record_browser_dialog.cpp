@@ -464,9 +464,10 @@ void RecordBrowserDialog::OnSelectionChanged()
 }
 
 std::optional<RecordHandover> RunRecordBrowserDialog(ChartState& state, RecordHandover& handover, MessageBox& messages,
-                                                     int scale, QWidget* parent)
+                                                     int scale, QWidget* parent, int16_t ziHourRule)
 {
-    RecordBrowserDialog dialog(ChartInput::From(state), state.recordIndex, handover, messages, scale, parent);
+    RecordBrowserDialog dialog(ChartInput::From(state, ziHourRule), state.recordIndex, handover, messages, scale,
+                               parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return handover;
 }

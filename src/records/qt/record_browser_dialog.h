@@ -76,8 +76,8 @@ private:
 
 // Runs the browser modally over the chart on screen. On "命盤" gives the handover (the record
 // shown last, or what an earlier run left in `handover`); on "關閉" gives none. Only
-// state.recordIndex is written.
+// state.recordIndex is written. The lunar dates shown follow `ziHourRule`, the settings' 夜子 rule.
 std::optional<RecordHandover> RunRecordBrowserDialog(ChartState& state, RecordHandover& handover, MessageBox& messages,
-                                                     int scale = 1, QWidget* parent = nullptr);
+                                                     int scale = 1, QWidget* parent = nullptr, int16_t ziHourRule = 0);
 
 }  // namespace twf

@@ -56,7 +56,8 @@ void ChartViewCommands::Run(int commandId)
                 CommandSettings(c, *copies);
             break;
         case kCommandRecords:
-            if (const auto handover = RunRecordBrowserDialog(c.state, handover_, c.messages, scale, parent))
+            if (const auto handover =
+                    RunRecordBrowserDialog(c.state, handover_, c.messages, scale, parent, c.settings.ziHourRule))
                 CommandRecords(c, *handover);
             break;
         case kCommandHelp:
