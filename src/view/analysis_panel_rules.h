@@ -51,7 +51,7 @@ extern const std::array<std::u16string_view, 7> FlightColumnTitles;
 struct TrineEntry {
     int16_t palace = -1;   // position
     std::u16string title;  // "本宮 命宮（午）", "對宮 遷移（子）", "三合 財帛（寅）"
-    std::u16string stars;  // "紫微(廟)化權 天府(旺) …"; "無主星" is not added: an empty palace is empty
+    std::u16string stars;  // "紫微(廟)化權 天府(旺) …"; empty for a palace without stars
 };
 using TrineEntries = std::array<TrineEntry, 4>;
 

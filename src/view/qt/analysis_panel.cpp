@@ -222,7 +222,7 @@ void AnalysisPanel::FollowChart()
         if (ComputeFlow(state, view_.Settings(), *selected, next)) *flow_ = next;
     }
     Refresh();
-    emit overlayChanged();
+    if (active_) emit overlayChanged();  // hidden, the panel leaves the chart's paints alone
 }
 
 void AnalysisPanel::SetActive(bool active)

@@ -4,15 +4,22 @@
 
 #include "view/qt/analysis_panel.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/flows.h"
@@ -25,6 +32,7 @@
 #include "view/chart_geometry.h"
 #include "view/qt/analysis_picture.h"
 #include "view/qt/chart_image.h"
+#include "view/qt/chart_picture.h"
 #include "view/qt/chart_view.h"
 #include "view/tap_handler.h"
 
@@ -291,6 +299,45 @@ TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
                 ++head;
         }
     EXPECT_GE(head, 8);
+}
+
+TEST_F(AnalysisPanelTest, TheSaveDialogOffersThePanelUncheckedAndPassesTheChoiceOn)
+{
+    const std::string file = (home.Root() / "with-panel.png").string();
+    for (bool include : {false, true}) {
+        SCOPED_TRACE(include);
+        bool seenUnchecked = false;
+        int answered = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(QString::fromStdString(file));
+                static_cast<QDialog*>(files)->accept();
+                ++answered;
+                return;
+            }
+            auto* box = modal->findChild<QCheckBox*>(QStringLiteral("pictureWithAnalysis"));
+            auto* factor = modal->findChild<QComboBox*>(QStringLiteral("pictureScale"));
+            if (!box || !factor) return;
+            seenUnchecked = !box->isChecked();
+            EXPECT_EQ(factor->currentIndex(), 1) << "the factor on screen";
+            box->setChecked(include);
+            qobject_cast<QDialog*>(modal)->accept();
+            ++answered;
+        });
+        timer.start();
+        const std::optional<PictureRequest> request = AskPictureFile(nullptr, 2, QString());
+        timer.stop();
+        EXPECT_TRUE(seenUnchecked) << "off by default";
+        EXPECT_EQ(answered, 2);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->scale, 2);
+        EXPECT_EQ(request->withAnalysis, include);
+        EXPECT_EQ(request->path.toStdString(), file);
+    }
 }
 
 }  // namespace
