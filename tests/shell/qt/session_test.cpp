@@ -7,11 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "dateentry/qt/date_entry_dialog.h"
 #include "records/qt/record_browser_dialog.h"
