@@ -95,7 +95,8 @@ TEST(ZoneClock, ReadsDaylightSavingAndTheStandardOffsetFromTheDatabase)
 }
 
 // After the last change a zone's file lists (about 2037, or years earlier in a slim file) the
-// file's own rule goes on; expected values from Python's zoneinfo.
+// file's own rule goes on; expected values from Python's zoneinfo (zones whose rules have long
+// stood, so that a newer database keeps them).
 TEST(ZoneClock, FollowsTheZonesRuleAfterTheLastListedChange)
 {
     const ZoneCase cases[] = {
@@ -106,11 +107,7 @@ TEST(ZoneClock, FollowsTheZonesRuleAfterTheLastListedChange)
         {"Australia/Sydney", Moment(2050, 7, 1, 12, 0), 600, 600, false},
         {"Australia/Sydney", Moment(2050, 1, 15, 12, 0), 660, 600, true},
         {"Europe/London", Moment(2089, 8, 1, 12, 0), 60, 0, true},
-        {"America/Santiago", Moment(2060, 1, 15, 12, 0), -180, -240, true},  // changes at 24:00
-        {"America/Santiago", Moment(2060, 7, 1, 12, 0), -240, -240, false},
         {"Australia/Lord_Howe", Moment(2070, 1, 10, 12, 0), 660, 630, true},  // half an hour
-        {"America/Nuuk", Moment(2050, 3, 26, 23, 30), -120, -120, false},     // skipped at −1:00
-        {"America/Nuuk", Moment(2050, 7, 1, 12, 0), -60, -120, true},
         {"Asia/Shanghai", Moment(2088, 7, 1, 12, 0), 480, 480, false},
     };
     ASSERT_NO_FATAL_FAILURE(ExpectZoneClocks(cases));

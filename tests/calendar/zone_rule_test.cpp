@@ -27,6 +27,16 @@ TEST(ParseZoneRule, ReadsTheFormsTheCompiledFilesUse)
     ASSERT_TRUE(nuuk);
     EXPECT_EQ(nuuk->start.timeSeconds, -3600);
     EXPECT_EQ(nuuk->end.timeSeconds, 0);
+    // The change at −1:00 on the last Sunday of March 2050 (the 27th) skips 23:00–23:59 of the 26th.
+    EXPECT_FALSE(ZoneRuleClockAtLocal(*nuuk, 2050, 3, 26, 22, 59).daylightSaving);
+    EXPECT_FALSE(ZoneRuleClockAtLocal(*nuuk, 2050, 3, 26, 23, 30).daylightSaving);
+    EXPECT_TRUE(ZoneRuleClockAtLocal(*nuuk, 2050, 3, 27, 0, 0).daylightSaving);
+    EXPECT_EQ(ZoneRuleClockAtLocal(*nuuk, 2050, 3, 27, 0, 0).offsetSeconds, -3600);
+
+    const std::optional<ZoneRule> santiago = ParseZoneRule("<-04>4<-03>,M9.1.6/24,M4.1.6/24");
+    ASSERT_TRUE(santiago);
+    EXPECT_EQ(santiago->start.weekday, 6);
+    EXPECT_EQ(santiago->start.timeSeconds, 24 * 3600);
 
     const std::optional<ZoneRule> dublin = ParseZoneRule("IST-1GMT0,M10.5.0,M3.5.0/1");
     ASSERT_TRUE(dublin);
