@@ -1,6 +1,5 @@
 #include "view/analysis_panel_rules.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "calendar/birth_moment.h"
@@ -243,36 +242,6 @@ std::u16string SettingsLine(const ChartState& state, const ChartSettings& settin
         line += BirthCorrectionNames[0];
     }
     return line;
-}
-
-std::optional<SystemTime> MomentOfSelection(const ChartState& state, const Flow& flow) noexcept
-{
-    if (!flow.valid || state.periodLevel <= 0 || !IsPalace(state.selectedDecade)) return std::nullopt;
-    int year = flow.lunar.year;
-    int month = flow.lunar.month;
-    bool leap = flow.lunar.leap != 0;
-    const int firstYear = state.decadeStart[static_cast<std::size_t>(state.selectedDecade)] + state.lunarYear - 1;
-    if (year < firstYear || year > firstYear + 9) year = firstYear;
-    if (state.periodLevel >= 2 && IsPalace(state.selectedYear)) {
-        const int selected = state.decadeYear[static_cast<std::size_t>(state.selectedYear)];
-        if (selected >= 0) year = selected;
-    }
-    if (state.periodLevel >= 3 && IsPalace(state.selectedMonth)) {
-        const int selected = state.monthOfPalace[static_cast<std::size_t>(state.selectedMonth)] + 1;
-        if (year != flow.lunar.year || flow.month != selected) {
-            month = selected;
-            leap = false;
-        }
-    }
-    if (year == flow.lunar.year && month == flow.lunar.month && leap == (flow.lunar.leap != 0)) return std::nullopt;
-    if (leap && LeapMonthOf(year) != month) leap = false;
-    const std::optional<int> length = LunarMonthLength(year, month, leap);
-    if (!length) return std::nullopt;
-    SystemTime moment{};
-    if (!LunarToGregorian(year, month, std::min<int>(flow.lunar.day, *length), leap, moment)) return std::nullopt;
-    moment.hour = flow.moment.hour;
-    moment.minute = flow.moment.minute;
-    return moment;
 }
 
 std::string ChartCopyText(const ChartState& state, const ChartSettings& settings, const Flow& flow)

@@ -1,19 +1,17 @@
 #pragma once
 // What the analysis panel beside the chart shows, as texts built from the engine's flows and
 // flights: the rows of the running periods, the twelve palaces' flights, the palace with its
-// opposite and trines, and one line naming the conventions in force. It also says which moment a
-// period selection made on the chart stands for, and builds the chart as text for the clipboard.
+// opposite and trines, and one line naming the conventions in force; and the chart as text for the
+// clipboard.
 // The window only shows these texts; nothing here does arithmetic of the art.
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
-#include "platform/system_time.h"
 
 namespace twf {
 
@@ -62,12 +60,6 @@ TrineEntries BuildTrineEntries(const ChartState& state, const ChartSettings& set
 // 命盤設定: "四化 中州預設　閏月 計上月　廟旺 中州　大限 命宮起始　夜子不換日　不校正"; with a
 // birthplace correction the last item names it and the place: "真太陽時（北京）".
 std::u16string SettingsLine(const ChartState& state, const ChartSettings& settings);
-
-// The moment the chart's own period selection stands for, starting from the flow the panel shows:
-// the selected decade, year and month replace the flow's where they differ, and the lunar day
-// and the time of day stay (a day past the end of a shorter month becomes its last). None at the
-// natal level, when the selection already holds the flow, or when the date does not convert.
-std::optional<SystemTime> MomentOfSelection(const ChartState& state, const Flow& flow) noexcept;
 
 // The chart as plain text for pasting into notes and messages: the command line's readable chart
 // with the flow's periods and the flights, then the conventions in force.

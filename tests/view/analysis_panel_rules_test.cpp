@@ -16,7 +16,6 @@
 #include "view/analysis_overlay.h"
 #include "view/chart_geometry.h"
 #include "view/chart_text.h"
-#include "view/tap_handler.h"
 
 namespace twf {
 namespace {
@@ -209,45 +208,6 @@ TEST_F(AnalysisPanelRules, SettingsLineNamesTheConventionsInForce)
     custom.leapMonthRule = 0;
     EXPECT_EQ(Utf8(SettingsLine(state, custom)),
               "四化 中州預設　閏月 計上月　廟旺 全書　大限 鄰宮起始　夜子不換日　不校正");
-}
-
-TEST_F(AnalysisPanelRules, TheMomentOfTheChartsSelectionCarriesItsDecadeYearAndMonth)
-{
-    const Flow shown = FlowAt(Moment(2026, 12, 18, 10, 0));
-    ChartState chart = state;
-    ASSERT_TRUE(SelectFlowPeriods(chart, shown));
-    EXPECT_FALSE(MomentOfSelection(chart, shown)) << "the selection already holds the flow";
-    EXPECT_FALSE(MomentOfSelection(state, shown)) << "the natal level stands for no moment";
-
-    // The chart moved to another flow's periods: the panel's flow follows to the same palaces.
-    const SystemTime others[] = {Moment(2030, 3, 2, 10, 0), Moment(2025, 8, 9, 10, 0), Moment(2019, 1, 31, 10, 0),
-                                 Moment(2045, 6, 20, 10, 0)};
-    for (const SystemTime& other : others) {
-        SCOPED_TRACE(other.year);
-        const Flow target = FlowAt(other);
-        ChartState moved = state;
-        ASSERT_TRUE(SelectFlowPeriods(moved, target));
-        const auto moment = MomentOfSelection(moved, shown);
-        ASSERT_TRUE(moment);
-        EXPECT_EQ(moment->hour, 10);
-        const Flow followed = FlowAt(*moment);
-        EXPECT_EQ(followed.lunar.year, target.lunar.year);
-        EXPECT_EQ(followed.Level(FlowLevel::Decade).palace, target.Level(FlowLevel::Decade).palace);
-        EXPECT_EQ(followed.Level(FlowLevel::Month).palace, target.Level(FlowLevel::Month).palace);
-        EXPECT_EQ(followed.lunar.day, shown.lunar.day);
-    }
-
-    // A tap on the decade alone: the flow goes to that decade's first year, keeping month and day.
-    ChartState decade = state;
-    HandleTap(decade, cellOrigin[3].x + 50, cellOrigin[3].y + 40);
-    ASSERT_EQ(decade.periodLevel, 1);
-    const auto moment = MomentOfSelection(decade, shown);
-    ASSERT_TRUE(moment);
-    const Flow followed = FlowAt(*moment);
-    EXPECT_EQ(followed.Level(FlowLevel::Decade).palace, 3);
-    EXPECT_EQ(followed.decadeFirstAge, state.decadeStart[3]);
-    EXPECT_EQ(followed.lunar.month, shown.lunar.month);
-    EXPECT_EQ(followed.lunar.day, shown.lunar.day);
 }
 
 TEST_F(AnalysisPanelRules, CopyTextIsTheReadableChartWithTheFlowAndTheConventions)

@@ -217,10 +217,7 @@ void AnalysisPanel::FollowChart()
     Flow next = *flow_;
     const SystemTime moment = flow_->valid ? flow_->moment : view_.ClockSource().Now();
     if (ComputeFlow(state, view_.Settings(), moment, next)) *flow_ = next;
-    if (const auto selected = MomentOfSelection(state, *flow_)) {
-        next = *flow_;
-        if (ComputeFlow(state, view_.Settings(), *selected, next)) *flow_ = next;
-    }
+    FollowPeriodSelection(state, view_.Settings(), *flow_);
     Refresh();
     if (active_) emit overlayChanged();  // hidden, the panel leaves the chart's paints alone
 }
