@@ -189,8 +189,8 @@ TEST_F(Allocation, PeriodOperationsAtEveryDecadeAndYear)
     }
 }
 
-// The flights of every palace, a flow at many moments, every kind of step forward and back, and
-// the selection put on the flow, for every birth under every settings.
+// The flights of every palace (all at once and one by one), a flow at many moments, every kind of step forward and
+// back, and the selection put on the flow, for every birth under every settings.
 TEST_F(Allocation, FlightsFlowsAndTheirSteps)
 {
     const SystemTime moments[] = {Moment(2024, 2, 9, 23, 30), Moment(2023, 4, 6, 0, 30), Moment(1986, 6, 1, 12, 0),
@@ -212,6 +212,8 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
             int computed = 0, steps = 0, selected = 0;
             AllocationCounter counter;
             ComputeFlights(chart, s, flights);
+            int chosen = 0;  // one palace's flights, as the analysis panel draws them
+            for (int p = 0; p < kPalaceCount; ++p) chosen += FlightsOfPalace(chart, s, p).palace == p ? 1 : 0;
             for (const SystemTime& moment : moments) {
                 computed += ComputeFlow(chart, s, moment, flow) ? 1 : 0;
                 for (FlowLevel level : levels) {
@@ -223,6 +225,7 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
             }
             EXPECT_EQ(counter.Count(), 0) << b.year << "-" << b.month << "-" << b.day;
             EXPECT_EQ(computed, 5);
+            EXPECT_EQ(chosen, kPalaceCount);
             EXPECT_GT(steps, 5 * 6 * 12);
             EXPECT_EQ(selected, 5 * 6);
             EXPECT_GE(flights[0].stem, 0);
