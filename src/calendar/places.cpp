@@ -1,20 +1,27 @@
 #include "calendar/places.h"
 
+#include <algorithm>
 #include <array>
+
+#include "calendar/place_tables.h"
 
 namespace twf {
 
 namespace {
 
-// 台 (U+53F0) is the common form of 臺 (U+81FA) in place names; ASCII letters compare in lower case.
-constexpr char16_t FoldUnit(char16_t unit) noexcept
+// A character of the names compares as its simplified form (臺 as 台, 烏 as 乌), so that text typed in
+// either script matches; ASCII letters compare in lower case.
+char16_t FoldUnit(char16_t unit) noexcept
 {
-    if (unit == u'台') return u'臺';
     if (unit >= u'A' && unit <= u'Z') return static_cast<char16_t>(unit - u'A' + u'a');
-    return unit;
+    if (unit < u'\u3400') return unit;
+    const std::span<const CharacterFold> folds = PlaceCharacterFolds();
+    const auto at = std::lower_bound(folds.begin(), folds.end(), unit,
+                                     [](const CharacterFold& fold, char16_t u) { return fold.written < u; });
+    return at != folds.end() && at->written == unit ? at->simplified : unit;
 }
 
-constexpr bool SameUnits(std::u16string_view a, std::u16string_view b) noexcept
+bool SameUnits(std::u16string_view a, std::u16string_view b) noexcept
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -68,7 +75,7 @@ constexpr char32_t PlainLetter(char32_t c) noexcept
     }
 }
 
-constexpr char32_t FoldLetter(char32_t c) noexcept
+char32_t FoldLetter(char32_t c) noexcept
 {
     if (c < 0x10000) c = FoldUnit(static_cast<char16_t>(c));
     return PlainLetter(c);
@@ -100,7 +107,7 @@ private:
 
 // Whether the English name begins with `text` (or, `whole`, is it), letters compared as FoldLetter
 // gives them. Typed text outside the Basic Multilingual Plane never matches.
-constexpr bool EnglishMatches(std::string_view english, std::u16string_view text, bool whole) noexcept
+bool EnglishMatches(std::string_view english, std::u16string_view text, bool whole) noexcept
 {
     Utf8Letters letters(english);
     for (const char16_t unit : text) {
@@ -109,17 +116,17 @@ constexpr bool EnglishMatches(std::string_view english, std::u16string_view text
     return !whole || letters.AtEnd();
 }
 
-constexpr bool SameEnglish(std::string_view english, std::u16string_view text) noexcept
+bool SameEnglish(std::string_view english, std::u16string_view text) noexcept
 {
     return EnglishMatches(english, text, true);
 }
 
-constexpr bool StartsWith(std::u16string_view text, std::u16string_view part) noexcept
+bool StartsWith(std::u16string_view text, std::u16string_view part) noexcept
 {
     return text.size() >= part.size() && SameUnits(text.substr(0, part.size()), part);
 }
 
-constexpr bool Holds(std::u16string_view text, std::u16string_view part) noexcept
+bool Holds(std::u16string_view text, std::u16string_view part) noexcept
 {
     if (part.size() > text.size()) return false;
     for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
@@ -127,18 +134,87 @@ constexpr bool Holds(std::u16string_view text, std::u16string_view part) noexcep
     return false;
 }
 
-constexpr bool EnglishStartsWith(std::string_view english, std::u16string_view part) noexcept
+bool EnglishStartsWith(std::string_view english, std::u16string_view part) noexcept
 {
     return EnglishMatches(english, part, false);
 }
 
-// "廣東汕頭" or "廣東 汕頭".
-constexpr bool IsRegionAndName(const Place& place, std::u16string_view text) noexcept
+// Calls `test` on the place's name and on each of its aliases; whether any call held.
+template <class Test>
+bool AnyName(const Place& place, Test test) noexcept
 {
-    if (!StartsWith(text, place.region)) return false;
+    if (test(place.name)) return true;
+    std::u16string_view rest = place.aliases;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(u'、');
+        if (test(rest.substr(0, end))) return true;
+        if (end == std::u16string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+// The endings a name may be written with or without, longest first.
+constexpr std::array<std::u16string_view, 7> kSuffixes{u"特別行政區", u"地區", u"市", u"縣", u"區", u"州", u"盟"};
+
+// The name without an ending of kSuffixes, when at least two characters remain ("花蓮縣" → "花蓮",
+// but "廣州" stays).
+std::u16string_view Stem(std::u16string_view name) noexcept
+{
+    for (std::u16string_view suffix : kSuffixes)
+        if (name.size() >= suffix.size() + 2 && SameUnits(name.substr(name.size() - suffix.size()), suffix))
+            return name.substr(0, name.size() - suffix.size());
+    return name;
+}
+
+// How a typed name names a place, most exact first: as it stands, once the text's ending is left out
+// ("臺北市"), or once the name's ending is left out as well ("花蓮", "花蓮市" for 花蓮縣).
+enum class NameMatch { Exact, TextStem, NameStem };
+
+bool Names(const Place& place, std::u16string_view text, NameMatch how) noexcept
+{
+    const std::u16string_view stem = Stem(text);
+    switch (how) {
+        case NameMatch::Exact:
+            return AnyName(place, [&](std::u16string_view name) { return SameUnits(name, text); });
+        case NameMatch::TextStem:
+            return stem.size() != text.size() &&
+                   AnyName(place, [&](std::u16string_view name) { return SameUnits(name, stem); });
+        case NameMatch::NameStem:
+            return AnyName(place, [&](std::u16string_view name) {
+                const std::u16string_view nameStem = Stem(name);
+                return nameStem.size() != name.size() && SameUnits(nameStem, stem);
+            });
+    }
+    return false;
+}
+
+// The text after the place's region ("廣東汕頭" or "廣東 汕頭" → "汕頭"); empty when it does not
+// begin with the region.
+std::u16string_view AfterRegion(const Place& place, std::u16string_view text) noexcept
+{
+    if (!StartsWith(text, place.region)) return {};
     std::u16string_view rest = text.substr(place.region.size());
     if (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\u3000')) rest.remove_prefix(1);
-    return SameUnits(rest, place.name);
+    return rest;
+}
+
+// The one place the test holds for; `several` when it holds for more than one.
+struct Lookup {
+    const Place* place = nullptr;
+    bool several = false;
+};
+
+template <class Test>
+Lookup OnePlace(Test test) noexcept
+{
+    Lookup lookup;
+    for (const Place& place : AllPlaces()) {
+        if (!test(place)) continue;
+        if (lookup.place != nullptr) return {nullptr, true};
+        lookup.place = &place;
+    }
+    return lookup;
 }
 
 // The groups of a search, best first.
@@ -146,8 +222,8 @@ enum class MatchGroup { NameStart, NameHolds, Region, English, None };
 
 MatchGroup GroupOf(const Place& place, std::u16string_view part) noexcept
 {
-    if (StartsWith(place.name, part)) return MatchGroup::NameStart;
-    if (Holds(place.name, part)) return MatchGroup::NameHolds;
+    if (AnyName(place, [&](std::u16string_view name) { return StartsWith(name, part); })) return MatchGroup::NameStart;
+    if (AnyName(place, [&](std::u16string_view name) { return Holds(name, part); })) return MatchGroup::NameHolds;
     if (Holds(place.region, part)) return MatchGroup::Region;
     if (EnglishStartsWith(place.englishName, part)) return MatchGroup::English;
     return MatchGroup::None;
@@ -158,18 +234,22 @@ MatchGroup GroupOf(const Place& place, std::u16string_view part) noexcept
 const Place* FindPlace(std::u16string_view text) noexcept
 {
     if (text.empty()) return nullptr;
-    const std::span<const Place> places = AllPlaces();
-    for (const Place& place : places)
-        if (SameUnits(place.name, text)) return &place;
-    for (const Place& place : places)
-        if (IsRegionAndName(place, text)) return &place;
-    const Place* english = nullptr;
-    for (const Place& place : places) {
-        if (!SameEnglish(place.englishName, text)) continue;
-        if (english != nullptr) return nullptr;  // shared by several places
-        english = &place;
+    constexpr std::array kMatches{NameMatch::Exact, NameMatch::TextStem, NameMatch::NameStem};
+    for (const NameMatch how : kMatches) {
+        const Lookup lookup = OnePlace([&](const Place& place) { return Names(place, text, how); });
+        if (lookup.several) return nullptr;
+        if (lookup.place != nullptr) return lookup.place;
     }
-    return english;
+    for (const NameMatch how : kMatches) {
+        const Lookup lookup = OnePlace([&](const Place& place) {
+            const std::u16string_view rest = AfterRegion(place, text);
+            return !rest.empty() && Names(place, rest, how);
+        });
+        if (lookup.several) return nullptr;
+        if (lookup.place != nullptr) return lookup.place;
+    }
+    const Lookup english = OnePlace([&](const Place& place) { return SameEnglish(place.englishName, text); });
+    return english.place;  // nullptr as well when several places share the name
 }
 
 std::size_t SearchPlaces(std::u16string_view part, std::span<const Place*> matches) noexcept

@@ -100,6 +100,100 @@ TEST(Places, FindPlaceTakesTheNameTheRegionAndNameOrAnEnglishNameOfOnePlace)
     }
 }
 
+TEST(Places, FindPlaceTakesNamesTypedInSimplifiedCharacters)
+{
+    struct Case {
+        std::u16string_view text;
+        std::string_view english;
+    };
+    const Case cases[] = {
+        {u"乌鲁木齐", "Ürümqi"},  {u"广州", "Guangzhou"},     {u"台北", "Taipei"},          {u"台湾高雄", "Kaohsiung"},
+        {u"广东汕头", "Shantou"}, {u"哈尔滨", "Harbin"},      {u"沈阳", "Shenyang"},        {u"厦门", "Xiamen"},
+        {u"温哥华", "Vancouver"}, {u"墨尔本", "Melbourne"},   {u"旧金山", "San Francisco"}, {u"乌鲁木齊", "Ürümqi"},
+        {u"澳门", "Macau"},       {u"张家口", "Zhangjiakou"}, {u"宁夏银川", "Yinchuan"},
+    };
+    for (const Case& c : cases) {
+        const Place* place = FindPlace(c.text);
+        ASSERT_NE(place, nullptr) << c.english;
+        EXPECT_EQ(place->englishName, c.english);
+    }
+}
+
+TEST(Places, FindPlaceLeavesOutAnEndingOfTheNameWhenThatLeavesOnePlace)
+{
+    struct Case {
+        std::u16string_view text;
+        std::string_view english;  // empty: no place
+    };
+    const Case cases[] = {
+        {u"花蓮", "Hualien County"},
+        {u"花蓮市", "Hualien County"},  // the county's seat
+        {u"花莲县", "Hualien County"},
+        {u"臺灣花蓮", "Hualien County"},
+        {u"臺北市", "Taipei"},
+        {u"新北市", "New Taipei"},
+        {u"嘉義市", "Chiayi"},  // the city, not the county
+        {u"嘉義", "Chiayi"},
+        {u"嘉義縣", "Chiayi County"},
+        {u"香港特別行政區", "Hong Kong"},
+        {u"香港特别行政区", "Hong Kong"},
+        {u"阿里", "Ngari"},
+        {u"廣州市", "Guangzhou"},
+        {u"广州市", "Guangzhou"},
+        {u"廣", ""},  // 廣州 keeps its 州: one character would be left
+        {u"蘇", ""},
+        {u"市", ""},
+        {u"花蓮州", "Hualien County"},
+        {u"北京市區", ""},  // one ending only
+    };
+    for (const Case& c : cases) {
+        const Place* place = FindPlace(c.text);
+        if (c.english.empty()) {
+            EXPECT_EQ(place, nullptr) << place->englishName;
+        } else {
+            ASSERT_NE(place, nullptr) << c.english;
+            EXPECT_EQ(place->englishName, c.english);
+        }
+    }
+}
+
+TEST(Places, FindPlaceTakesOtherNamesInCommonUse)
+{
+    struct Case {
+        std::u16string_view text;
+        std::string_view english;
+    };
+    const Case cases[] = {
+        {u"悉尼", "Sydney"},          {u"雪梨", "Sydney"},         {u"三藩市", "San Francisco"},
+        {u"舊金山", "San Francisco"}, {u"三藩", "San Francisco"},  {u"圣弗朗西斯科", "San Francisco"},
+        {u"溫哥華", "Vancouver"},     {u"吉隆坡", "Kuala Lumpur"}, {u"新加坡", "Singapore"},
+        {u"星洲", "Singapore"},       {u"汉城", "Seoul"},          {u"西貢", "Ho Chi Minh City"},
+        {u"澳洲悉尼", "Sydney"},      {u"檳城", "George Town"},    {u"喬治市", "George Town"},
+    };
+    for (const Case& c : cases) {
+        const Place* place = FindPlace(c.text);
+        ASSERT_NE(place, nullptr) << c.english;
+        EXPECT_EQ(place->englishName, c.english);
+    }
+}
+
+TEST(Places, EveryAliasIsFoundAndNamesOnePlace)
+{
+    int aliases = 0;
+    for (const Place& place : AllPlaces()) {
+        std::u16string_view rest = place.aliases;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(u'、');
+            const std::u16string_view alias = rest.substr(0, end);
+            EXPECT_FALSE(alias.empty()) << place.englishName;
+            EXPECT_EQ(FindPlace(alias), &place) << place.englishName;
+            ++aliases;
+            rest = end == std::u16string_view::npos ? std::u16string_view{} : rest.substr(end + 1);
+        }
+    }
+    EXPECT_GE(aliases, 20);
+}
+
 TEST(Places, EveryPlaceIsFoundByItsNameAndByItsRegionAndName)
 {
     for (const Place& place : AllPlaces()) {
@@ -130,6 +224,21 @@ TEST(SearchPlaces, PutsNamesThatBeginWithThePartFirst)
     EXPECT_TRUE(Search(u"", 8).empty());
     EXPECT_TRUE(Search(u"zzz", 8).empty());
     EXPECT_TRUE(Search(u"臺", 0).empty());
+}
+
+TEST(SearchPlaces, MatchesSimplifiedCharactersAndAliases)
+{
+    using Names = std::vector<std::string_view>;
+    EXPECT_EQ(Search(u"乌鲁", 8), (Names{"Ürümqi"}));
+    EXPECT_EQ(Search(u"广州", 8), Search(u"廣州", 8));
+    EXPECT_EQ(Search(u"哈尔", 8), (Names{"Harbin", "Qiqihar"}));
+    EXPECT_EQ(Search(u"悉", 8), (Names{"Sydney"}));
+    EXPECT_EQ(Search(u"三藩", 8), (Names{"San Francisco"}));
+    const Names taiwan = Search(u"臺灣", 64);
+    EXPECT_EQ(taiwan.size(), 22u);
+    EXPECT_EQ(Search(u"台湾", 64), taiwan);
+    EXPECT_EQ(Search(u"广东", 64), Search(u"廣東", 64));
+    EXPECT_EQ(Search(u"广东", 64).size(), 21u);
 }
 
 TEST(SearchPlaces, ListsTheRegionsPlacesAfterTheNamesThatHoldThePart)
