@@ -5,7 +5,9 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -96,12 +98,24 @@ void AnalysisDock::FitToView()
 {
     const int scale = std::max(1, view_.WidgetScale());
     panel_->SetWidgetScale(scale);
-    scroller_->setFixedWidth(width_ * scale);
     edge_->setFixedWidth(kEdgeWidth * scale);
+    // The kept width at the factor, narrowed to what the screen leaves beside the chart, so the
+    // window stays within its screen's width; the panel scrolls within what it gets, and the kept
+    // width comes back on a larger screen.
+    int shownWidth = width_ * scale;
+    const auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    const QWidget* chart = frame ? frame->centralWidget() : nullptr;
+    if (const QScreen* screen = frame ? frame->screen() : nullptr; screen && chart && shown_) {
+        const int decoration = frame->frameGeometry().width() - frame->width();  // 0 until first shown
+        const int separator = frame->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, frame);
+        const int room = screen->availableGeometry().width() - decoration - chart->width() - separator - edge_->width();
+        shownWidth = std::max(0, std::min(shownWidth, room));
+    }
+    scroller_->setFixedWidth(shownWidth);
     // The frame keeps the size its contents ask for: it takes the new width now.
-    if (QWidget* frame = parentWidget(); frame && frame->layout() && shown_) {
-        frame->layout()->invalidate();
-        frame->layout()->activate();
+    if (QWidget* window = parentWidget(); window && window->layout() && shown_) {
+        window->layout()->invalidate();
+        window->layout()->activate();
     }
     scroller_->setMinimumHeight(0);
 }

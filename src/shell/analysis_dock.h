@@ -15,7 +15,7 @@ namespace twf {
 class AnalysisPanel;
 class CTarnwickfoldView;
 
-inline constexpr int kDefaultPanelWidth = 560;
+inline constexpr int kDefaultPanelWidth = 520;  // beside the factor-1 chart on an 800-pixel screen
 inline constexpr int kMinimumPanelWidth = 300;
 inline constexpr int kMaximumPanelWidth = 1200;
 inline constexpr int kEdgeWidth = 5;

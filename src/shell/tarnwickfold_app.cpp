@@ -73,7 +73,9 @@ bool CTarnwickfoldApp::InitInstance()
     PlaceFrame();
     frame_->show();
     // Where it was left, but all of it on its screen, now that the window's frame is known: the
-    // factor fits the screen, so no part of the chart need be left below or beside it.
+    // factor fits the screen, so no part of the chart need be left below or beside it; a panel
+    // shown from the profile narrows to what the screen leaves now that the frame is known.
+    if (analysis_) analysis_->FitToView();
     frame_->KeepOnScreen();
     view_->InvalidateChart();
     return true;
@@ -86,7 +88,10 @@ void CTarnwickfoldApp::SetUpAnalysis()
     frame_->addDockWidget(Qt::RightDockWidgetArea, analysis_);
     connect(commands_, &ChartViewCommands::chartChanged, analysis_, &AnalysisDock::FollowChart);
     connect(view_, &CTarnwickfoldView::scaleChanged, analysis_, &AnalysisDock::FitToView);
-    connect(frame_->AnalysisPanelAction(), &QAction::toggled, analysis_, &AnalysisDock::SetShown);
+    connect(frame_->AnalysisPanelAction(), &QAction::toggled, analysis_, [this](bool shown) {
+        analysis_->SetShown(shown);
+        frame_->KeepOnScreen();  // the wider window may reach past the screen's edge
+    });
     connect(frame_->CopyTextAction(), &QAction::triggered, analysis_, [this] {
         if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(analysis_->CopyText());
     });

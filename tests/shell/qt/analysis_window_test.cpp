@@ -98,7 +98,15 @@ TEST_F(AnalysisWindowTest, ThePanelIsHiddenAtFirstAndTheProfileKeepsItShownAndIt
         EXPECT_EQ(dock->PanelWidth(), 350);
         auto* scroller = dock->findChild<QScrollArea*>(QStringLiteral("analysisScroller"));
         ASSERT_NE(scroller, nullptr);
-        EXPECT_EQ(scroller->width(), 350 * app.View()->WidgetScale()) << "at the display factor's size";
+        // At factor 2 the kept width would take the window past the 800-pixel screen: the panel
+        // gets what the screen leaves beside the chart, and the window stays on the screen.
+        const int scale = app.View()->WidgetScale();
+        ASSERT_EQ(scale, 2);
+        const QRect area = app.MainFrame()->screen()->availableGeometry();
+        EXPECT_LT(scroller->width(), 350 * scale);
+        EXPECT_GE(scroller->width(), 200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(app.MainFrame()->frameGeometry()); }, 1000))
+            << "within the screen: " << app.MainFrame()->frameGeometry().width() << " of " << area.width();
         app.MainFrame()->AnalysisPanelAction()->trigger();
         EXPECT_FALSE(dock->isVisible());
         app.MainFrame()->close();
