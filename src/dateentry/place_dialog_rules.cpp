@@ -88,6 +88,13 @@ void FillMatches(PlaceDialogState& state)
 
 }  // namespace
 
+std::u16string PlaceMatchText(const Place& place)
+{
+    std::u16string text(place.name);
+    if (place.region == place.name) return text;
+    return text.append(u"（").append(place.region).append(u"）");
+}
+
 std::optional<double> ParseLongitude(std::u16string_view text) noexcept
 {
     text = Trimmed(text);

@@ -61,6 +61,9 @@ void TypeZone(PlaceDialogState& state, std::u16string_view text);
 // fields do not make a place.
 std::optional<BirthPlace> ConfirmPlaceDialog(const PlaceDialogState& state);
 
+// A match as the list shows it: "臺北（臺灣）", or the name alone where the region repeats it ("北京").
+std::u16string PlaceMatchText(const Place& place);
+
 // A longitude as typed: decimal degrees with an optional sign, or followed by E or W (either
 // case); nothing outside [−180, 180] or for anything else.
 std::optional<double> ParseLongitude(std::u16string_view text) noexcept;

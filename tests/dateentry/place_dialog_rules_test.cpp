@@ -121,5 +121,22 @@ TEST(PlaceDialog, ALongitudeAndZoneByHandMakeAPlaceNamedAfterItsLongitude)
     }
 }
 
+TEST(PlaceDialog, AMatchShowsItsRegionOnlyWhereTheRegionIsNotItsName)
+{
+    struct Case {
+        std::u16string_view name;
+        std::u16string_view shown;
+    };
+    const Case cases[] = {
+        {u"北京", u"北京"},         {u"香港", u"香港"},         {u"新加坡", u"新加坡"},
+        {u"臺北", u"臺北（臺灣）"}, {u"汕頭", u"汕頭（廣東）"}, {u"雪梨", u"雪梨（澳洲）"},
+    };
+    for (const Case& c : cases) {
+        const Place* place = FindPlace(c.name);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(PlaceMatchText(*place), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace twf

@@ -64,7 +64,8 @@ PlaceDialog::PlaceDialog(const BirthPlace& current, QWidget* parent, int scale)
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     zone_->setCompleter(completer);
     summary_ = new QLabel(this);
-    summary_->setWordWrap(true);
+    // One line, which the dialog widens to fit: a wrap would break a zone name after its "/".
+    summary_->setWordWrap(false);
     none_ = new QPushButton(ToQString(t.none), this);
     auto* cancel = new QPushButton(ToQString(t.cancel), this);
     confirm_ = new QPushButton(ToQString(t.confirm), this);
@@ -127,8 +128,7 @@ void PlaceDialog::ShowState()
             matches_->clear();
             for (int i = 0; i < state_.matchCount; ++i) {
                 const Place& place = *state_.matches[static_cast<std::size_t>(i)];
-                matches_->addItem(ToQString(place.name) + QStringLiteral("（") + ToQString(place.region) +
-                                  QStringLiteral("）"));
+                matches_->addItem(ToQString(PlaceMatchText(place)));
             }
             shownMatches_ = state_.matches;
             shownCount_ = state_.matchCount;

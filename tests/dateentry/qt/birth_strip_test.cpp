@@ -164,5 +164,21 @@ TEST(PlaceDialogWindow, ListsTheMatchesOfWhatIsTyped)
     EXPECT_EQ(dialog.MatchList()->item(2)->text(), QStringLiteral("橫濱（日本）"));
 }
 
+TEST(PlaceDialogWindow, ShowsAPlaceOnOneLineWithoutRepeatingARegionThatIsItsName)
+{
+    for (std::u16string_view name : {u"北京", u"布宜諾斯艾利斯", u"延邊州"}) {
+        PlaceDialog dialog(Listed(name));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QLabel* summary = dialog.Summary();
+        // The whole line fits: a zone such as America/Argentina/Buenos_Aires is never broken.
+        EXPECT_GE(summary->contentsRect().width(), summary->fontMetrics().horizontalAdvance(summary->text()))
+            << summary->text().toStdString();
+    }
+    PlaceDialog beijing(Listed(u"北京"));
+    ASSERT_EQ(beijing.MatchList()->count(), 1);
+    EXPECT_EQ(beijing.MatchList()->item(0)->text(), QStringLiteral("北京"));
+}
+
 }  // namespace
 }  // namespace twf
