@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/birth_moment.h"
+#include "calendar/correction_minutes_text.h"
 
 namespace twf {
 
@@ -20,18 +21,7 @@ std::u16string ClockText(const SystemTime& moment, bool withDate)
 }
 
 // "（−73分）", "（+12分）", "（0分）".
-std::u16string OffsetText(int minutes)
-{
-    std::u16string text = u"（";
-    if (minutes < 0) text += u'\u2212';
-    if (minutes > 0) text += u'+';
-    std::array<char, 12> digits{};
-    const int length = std::snprintf(digits.data(), digits.size(), "%d", minutes < 0 ? -minutes : minutes);
-    text.append(digits.data(), digits.data() + (length > 0 ? length : 0));
-    text += BirthPreviewCaptions.minutes;
-    text += u'）';
-    return text;
-}
+std::u16string OffsetText(int minutes) { return u"（" + CorrectionMinutesText(minutes) + u"）"; }
 
 }  // namespace
 

@@ -31,7 +31,6 @@ struct BirthPreviewTexts {
     std::u16string_view needPlace;    // "須先選出生地"
     std::u16string_view unknownZone;  // "時區不詳，按鐘點起盤"
     std::u16string_view localSummer;  // "（當地夏令）"
-    std::u16string_view minutes;      // "分"
 };
 extern const BirthPreviewTexts BirthPreviewCaptions;
 

@@ -10,7 +10,6 @@ const BirthPreviewTexts BirthPreviewCaptions{
     .needPlace = u"須先選出生地",
     .unknownZone = u"時區不詳，按鐘點起盤",
     .localSummer = u"（當地夏令）",
-    .minutes = u"分",
 };
 
 }  // namespace twf

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/birth_moment.h"
+#include "calendar/correction_minutes_text.h"
 
 namespace twf {
 
@@ -25,17 +26,6 @@ std::u16string PlaceText(const BirthPlace& place)
     return Ascii("%.2f%c", std::fabs(place.longitude), place.longitude < 0 ? 'W' : 'E');
 }
 
-// "−73分", "+12分", "0分".
-std::u16string OffsetText(int minutes)
-{
-    std::u16string text;
-    if (minutes < 0) text += u'\u2212';
-    if (minutes > 0) text += u'+';
-    text += Ascii("%d", minutes < 0 ? -minutes : minutes);
-    text += u'分';
-    return text;
-}
-
 }  // namespace
 
 BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state)
@@ -45,7 +35,7 @@ BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state)
     if (correction <= 0 || correction >= kBirthCorrectionCount || !state.birthPlace.IsSet()) return texts;
     const SystemTime& entered = state.birthTime;
     const std::u16string place = PlaceText(state.birthPlace);
-    const std::u16string offset = OffsetText(state.correctionMinutes);
+    const std::u16string offset = CorrectionMinutesText(state.correctionMinutes);
     texts.caption = place + u' ' + Ascii("%02d:%02d", entered.hour, entered.minute) + u' ' + offset;
     texts.detail =
         u"鐘點 " +

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calendar/birth_moment.h"
+#include "calendar/correction_minutes_text.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
 #include "model/lunar_day_name.h"
@@ -166,7 +167,7 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
           << (s.daylightSaving ? u"（夏令）" : u"");
         if (s.birthCorrection > 0 && s.birthCorrection < kBirthCorrectionCount)
             t << u"　" << BirthCorrectionNames[static_cast<std::size_t>(s.birthCorrection)] << u"（"
-              << (s.correctionMinutes > 0 ? "+" : "") << s.correctionMinutes << u"分）";
+              << std::u16string_view(CorrectionMinutesText(s.correctionMinutes)) << u"）";
         t << "\n";
     }
     if (!ok) {

@@ -142,7 +142,7 @@ TEST_F(BirthMomentCli, TheNewKeysComeOnlyWithTheNewOptions)
         RunCli({"--date", "1988-06-01", "--time", "10:00", "--place", "北京", "--correction", "solar"}).out;
     EXPECT_THAT(text, HasSubstr("新曆：1988年6月1日8時48分"));
     EXPECT_THAT(text, HasSubstr("出生地：北京"));
-    EXPECT_THAT(text, HasSubstr("輸入：1988年6月1日10時0分（夏令）　真太陽時（-72分）"));
+    EXPECT_THAT(text, HasSubstr("輸入：1988年6月1日10時0分（夏令）　真太陽時（−72分）"));
 }
 
 TEST_F(BirthMomentCli, UnknownPlacesZonesAndWordsAreUsageErrorsThatNameThem)
