@@ -51,6 +51,24 @@ std::optional<std::u16string_view> LastField(std::u16string_view& text)
     return field;
 }
 
+// The name of a place given by hand: "東經121.56°" for 121.56, "西經74.01°" for −74.01.
+PlaceName ByHandName(double longitude) noexcept
+{
+    std::array<char16_t, 32> units{};
+    std::size_t length = 0;
+    units[length++] = longitude < 0 ? u'西' : u'東';
+    units[length++] = u'經';
+    std::array<char, 24> digits{};
+    const auto [end, error] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), std::fabs(std::round(longitude * 100) / 100));
+    if (error == std::errc{})
+        for (const char* c = digits.data(); c != end; ++c) units[length++] = static_cast<char16_t>(*c);
+    units[length++] = u'°';
+    PlaceName name;
+    name.assign(std::u16string_view(units.data(), length));
+    return name;
+}
+
 }  // namespace
 
 std::u16string FormatBirthPlace(const BirthPlace& place)
@@ -99,12 +117,14 @@ std::optional<BirthPlace> PlaceByHand(double longitude, std::string_view zone)
     if (!(std::fabs(longitude) <= 180.0)) return std::nullopt;
     BirthPlace place;
     if (!place.timeZone.assign(zone) || !IsKnownTimeZone(zone)) return std::nullopt;
-    std::u16string name(longitude < 0 ? u"西經" : u"東經");
-    AppendNumber(name, std::fabs(std::round(longitude * 100) / 100));
-    name += u"°";
-    place.name.assign(name);
+    place.name = ByHandName(longitude);
     place.longitude = longitude;
     return place;
+}
+
+bool HasLatitude(const BirthPlace& place) noexcept
+{
+    return !(place.latitude == 0.0 && place.name == ByHandName(place.longitude));
 }
 
 }  // namespace twf

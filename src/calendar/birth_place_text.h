@@ -25,4 +25,8 @@ std::optional<BirthPlace> BirthPlaceOf(const Place& place);
 // ("東經121.56°", "西經74.01°"). Nothing when the zone is unknown or the longitude out of range.
 std::optional<BirthPlace> PlaceByHand(double longitude, std::string_view zone);
 
+// Whether the place has a latitude: not one given by hand, which PlaceByHand names after its
+// longitude with latitude 0 (and which keeps that form when stored and read back).
+bool HasLatitude(const BirthPlace& place) noexcept;
+
 }  // namespace twf

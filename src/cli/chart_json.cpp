@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "calendar/birth_moment.h"
+#include "calendar/birth_place_text.h"
 #include "cli/json_values.h"
 #include "model/vocabulary.h"
 
@@ -119,7 +120,8 @@ struct CastTime {
     static char* Put(char* at, const ChartState& s) { return Json<SystemTime>::Put(at, ChartMoment(s)); }
 };
 
-// "place": {"name","longitude","latitude","timeZone"}, or null without a birthplace.
+// "place": {"name","longitude","latitude","timeZone"}, or null without a birthplace; latitude null
+// for a place given by longitude and zone.
 struct PlaceValue {
     static constexpr std::size_t kMaxSize = sizeof("{\"name\":,\"longitude\":,\"latitude\":,\"timeZone\":}") +
                                             Json<PlaceName>::kMaxSize + 2 * Json<double>::kMaxSize +
@@ -133,7 +135,7 @@ struct PlaceValue {
         at = PutLiteral(at, ",\"longitude\":");
         at = Json<double>::Put(at, p.longitude);
         at = PutLiteral(at, ",\"latitude\":");
-        at = Json<double>::Put(at, p.latitude);
+        at = HasLatitude(p) ? Json<double>::Put(at, p.latitude) : PutLiteral(at, "null");
         at = PutLiteral(at, ",\"timeZone\":");
         at = Json<TimeZoneName>::Put(at, p.timeZone);
         *at++ = '}';

@@ -57,5 +57,17 @@ TEST(BirthPlaceText, APlaceByHandIsNamedAfterItsLongitude)
     EXPECT_FALSE(PlaceByHand(121.0, "Mars/Olympus"));
 }
 
+TEST(BirthPlaceText, OnlyAPlaceByHandHasNoLatitude)
+{
+    const BirthPlace byHand = *PlaceByHand(121.5654, "Asia/Taipei");
+    EXPECT_FALSE(HasLatitude(byHand));
+    EXPECT_FALSE(HasLatitude(*ParseBirthPlace(FormatBirthPlace(byHand))));  // stored and read back
+    EXPECT_FALSE(HasLatitude(*PlaceByHand(-74.0, "America/New_York")));
+    EXPECT_TRUE(HasLatitude(*ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei")));
+    EXPECT_TRUE(HasLatitude(*ParseBirthPlace(u"赤道|100|0|Asia/Jakarta")));               // a name of its own
+    EXPECT_TRUE(HasLatitude(*ParseBirthPlace(u"東經121.57°|121.5654|1.5|Asia/Taipei")));  // a latitude
+    EXPECT_TRUE(HasLatitude(*ParseBirthPlace(u"東經120°|121.5654|0|Asia/Taipei")));       // another longitude's name
+}
+
 }  // namespace
 }  // namespace twf

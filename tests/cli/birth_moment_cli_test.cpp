@@ -115,6 +115,35 @@ TEST_F(BirthMomentCli, CastsForTheCorrectedMomentAndSaysFromWhat)
     EXPECT_NEAR(beijing["place"]["latitude"].GetDouble(), 39.9, 0.05);
 }
 
+TEST_F(BirthMomentCli, APlaceGivenByLongitudeAndZoneHasNoLatitude)
+{
+    const std::vector<std::string> byHand{"--date", "1975-06-01", "--longitude", "121.56", "--tz", "Asia/Taipei"};
+    for (const std::vector<std::string>& extra :
+         std::vector<std::vector<std::string>>{{"--json"}, {"--json", "--fields", "place,correctionMinutes"}}) {
+        std::vector<std::string> args = byHand;
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliRun r = RunCli(args);
+        ASSERT_EQ(r.status, kExitOk) << r.err;
+        EXPECT_NE(r.out.find("\"latitude\":null"), std::string::npos) << r.out.substr(0, 300);
+        const auto d = Json(r.out);
+        EXPECT_TRUE(d["place"]["latitude"].IsNull());
+        EXPECT_NEAR(d["place"]["longitude"].GetDouble(), 121.56, 1e-9);
+        EXPECT_STREQ(d["place"]["timeZone"].GetString(), "Asia/Taipei");
+    }
+    const CliRun batch = RunCli({"--batch", "--longitude", "-74.01", "--tz", "America/New_York", "--fields", "place"},
+                                "1988-06-01 10:00 male\n1993-06-01 10:00 female\n");
+    ASSERT_EQ(batch.status, kExitOk) << batch.err;
+    std::istringstream lines(batch.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_TRUE(Json(line)["place"]["latitude"].IsNull()) << line;
+    }
+    EXPECT_EQ(count, 2);
+    // A listed place keeps its latitude, even one on the equator's doorstep.
+    const auto pontianak = Json(RunCli({"--date", "1988-06-01", "--place", "坤甸", "--json"}).out);
+    EXPECT_NEAR(pontianak["place"]["latitude"].GetDouble(), -0.03, 0.02);
+}
+
 TEST_F(BirthMomentCli, TheNewKeysComeOnlyWithTheNewOptions)
 {
     const std::vector<std::string> base{"--date", "1988-06-01", "--time", "10:00", "--json"};

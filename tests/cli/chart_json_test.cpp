@@ -15,6 +15,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "calendar/birth_place_text.h"
 #include "cli/chart_json.h"
 #include "cli/json_values.h"
 #include "engine/recompute.h"
@@ -204,7 +205,7 @@ private:
         Value place(rapidjson::kObjectType);
         place.AddMember("name", Text(ToUtf8(p.name.view())), a());
         place.AddMember("longitude", p.longitude, a());
-        place.AddMember("latitude", p.latitude, a());
+        place.AddMember("latitude", HasLatitude(p) ? Value(p.latitude) : Value(), a());
         place.AddMember("timeZone", Text(std::string(p.timeZone.view())), a());
         return place;
     }
