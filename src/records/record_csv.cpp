@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "calendar/birth_place_text.h"
+#include "model/birth_place.h"
 #include "platform/utf8.h"
 #include "records/record_fault.h"
 
@@ -292,6 +294,15 @@ bool ReadRow(const Row& row, const std::vector<const Column*>& byField, PersonRe
     return true;
 }
 
+// The line the row's field of `column` is on; the row's line when it has none.
+int LineOf(const Row& row, const std::vector<const Column*>& byField, std::string_view column)
+{
+    int line = row.line;
+    for (std::size_t i = 0; i < byField.size() && i < row.fields.size(); ++i)
+        if (byField[i]->name == column) line = row.fields[i].line;
+    return line;
+}
+
 // A row that reads but could not be charted (30 February, hour 25, gender 5) is refused with the
 // field at fault and the line that field is on.
 bool RefuseDamaged(const Row& row, const std::vector<const Column*>& byField, const PersonRecord& record,
@@ -300,11 +311,27 @@ bool RefuseDamaged(const Row& row, const std::vector<const Column*>& byField, co
     const RecordFault fault = FindRecordFault(record);
     if (fault == RecordFault::None) return true;
     const std::string_view column = RecordFaultColumn(fault);
-    int line = row.line;
-    for (std::size_t i = 0; i < byField.size() && i < row.fields.size(); ++i)
-        if (byField[i]->name == column) line = row.fields[i].line;
-    error = {line, std::string(column) + ": " + RecordFaultReason(record, fault)};
+    error = {LineOf(row, byField, column), std::string(column) + ": " + RecordFaultReason(record, fault)};
     return false;
+}
+
+// So is a birthplace the chart could not read back, or a correction outside its range, which the
+// chart would otherwise drop without a word.
+bool RefuseBadBirthFields(const Row& row, const std::vector<const Column*>& byField, const PersonRecord& record,
+                          RecordCsvError& error)
+{
+    if (!record.birthPlace.empty() && !ParseBirthPlace(record.birthPlace)) {
+        error = {LineOf(row, byField, "birthPlace"),
+                 "birthPlace: " + Quote(ToUtf8(record.birthPlace)) +
+                     " is not a birthplace (name|longitude|latitude|zone, with a zone the time-zone database knows)"};
+        return false;
+    }
+    if (record.birthCorrection < 0 || record.birthCorrection >= kBirthCorrectionCount) {
+        error = {LineOf(row, byField, "birthCorrection"),
+                 "birthCorrection: " + std::to_string(record.birthCorrection) + " is not a correction (0, 1 or 2)"};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -356,6 +383,7 @@ std::optional<std::vector<PersonRecord>> ReadRecordCsv(std::string_view file, Re
         PersonRecord record;
         if (!ReadRow((*rows)[i], byField, record, error)) return std::nullopt;
         if (!RefuseDamaged((*rows)[i], byField, record, error)) return std::nullopt;
+        if (!RefuseBadBirthFields((*rows)[i], byField, record, error)) return std::nullopt;
         records.push_back(std::move(record));
     }
     return records;

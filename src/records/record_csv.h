@@ -44,7 +44,9 @@ struct RecordCsvError {
 // the header, a number that is not a whole decimal number in its field's range (-32768 to 32767,
 // 0 to 65535 for flags and reserved113), malformed UTF-8, a quote left open, a quote inside an
 // unquoted field, text after a closing quote, or a CR that does not end a line; or a record that
-// could not be charted (see records/record_fault.h), named by the line and column of its field.
+// could not be charted (see records/record_fault.h), a birthplace that is not one
+// (calendar/birth_place_text.h) or a correction outside 0 to 2, named by the line and column of
+// its field.
 std::optional<std::vector<PersonRecord>> ReadRecordCsv(std::string_view file, RecordCsvError& error);
 
 }  // namespace twf

@@ -176,6 +176,9 @@ TEST_F(RecordCsvCli, ABrokenFileIsRefusedByLineAndNothingOfItIsImported)
         {good + "x,y,z,1990,5,17,8,0,5,0,0,-1,0,0,800,0\r\n", "line 9: gender: 5 is not a gender"},
         {good + "x,y,z,1990,5,17,8,0,1,7,0,-1,0,0,800,0\r\n", "line 9: boardMode: 7 is not a board mode"},
         {header + "x,y,z,2003,2,30,25,0,5,7,0,-1,0,0,800,0\r\n", "line 2: birthDay: 30 is not a day"},
+        {header.substr(0, header.size() - 2) +
+             ",birthPlace,birthCorrection\r\nx,y,z,1990,5,17,8,0,1,0,0,-1,0,0,800,0," + "bad|x,0\r\n",
+         "line 2: birthPlace: \"bad|x\" is not a birthplace"},
     };
     for (const auto& c : cases) {
         WriteBytes(csv, c.file);

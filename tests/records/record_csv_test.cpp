@@ -334,6 +334,44 @@ TEST(RecordCsv, ARecordThatCannotBeChartedIsRefusedByLineAndColumn)
     }
 }
 
+TEST(RecordCsv, ABirthplaceOrCorrectionThatCannotBeReadIsRefusedByLineAndColumn)
+{
+    const std::string h = kHeader + ",birthPlace,birthCorrection\n";
+    const std::string row = "王,,,1990,1,1,0,0,0,0,0,-1,0,0,800,0,";
+    const std::string good = row + "臺北|121.56|25.04|Asia/Taipei,1\n";
+    const struct {
+        std::string fields;  // birthPlace,birthCorrection
+        const char* says;
+    } refused[] = {
+        {"bad|x,0", "birthPlace: \"bad|x\" is not a birthplace"},
+        {"臺北,0", "birthPlace: \"臺北\" is not a birthplace"},
+        {"臺北|121.56|25.04|Mars/Olympus,0", "birthPlace: \"臺北|121.56|25.04|Mars/Olympus\" is not a birthplace"},
+        {"臺北|191|25.04|Asia/Taipei,0", "birthPlace:"},
+        {"臺北|121.56|25.04|Asia/Taipei,3", "birthCorrection: 3 is not a correction"},
+        {",-1", "birthCorrection: -1 is not a correction"},
+    };
+    for (const auto& c : refused) {
+        const std::string file = h + good + row + c.fields + "\n" + good;
+        RecordCsvError error;
+        EXPECT_FALSE(ReadRecordCsv(file, error)) << file;
+        EXPECT_EQ(error.line, 3) << file;
+        EXPECT_THAT(error.what, HasSubstr(c.says)) << error.Text();
+    }
+    // The line is the one the field is on, past the line breaks of a quoted memo before it.
+    RecordCsvError error;
+    EXPECT_FALSE(ReadRecordCsv(h + "王,,\"a\nb\",1990,1,1,0,0,0,0,0,-1,0,0,800,0,bad|x,0\n", error));
+    EXPECT_EQ(error.line, 3);
+
+    // No place, a place given by hand and a correction in range are taken.
+    for (const std::string& fields :
+         {std::string(",0"), std::string(",2"), std::string("東經120°|120|0|Asia/Taipei,2")}) {
+        RecordCsvError e;
+        const auto records = ReadRecordCsv(h + row + fields + "\n", e);
+        ASSERT_TRUE(records) << fields << "\n" << e.Text();
+        EXPECT_EQ(records->size(), 1u);
+    }
+}
+
 // Through a real store: everything saved goes out, and a new store takes it in unchanged.
 TEST(RecordCsv, TheStoreGoesOutAndIntoAnotherStoreUnchanged)
 {
