@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <random>
@@ -14,6 +15,7 @@
 #include "../view/painter_fixture.h"
 #include "allocation_fixture.h"
 #include "calendar/birth_moment.h"
+#include "calendar/places.h"
 #include "cli/batch_chart.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
@@ -156,6 +158,28 @@ TEST_F(Allocation, PlaceChartAndTheNoticeItShows)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(messages.Count(), 1u);  // the leap twelfth month's notice, shown while counting
     EXPECT_GE(chart.stars[0].position, 0);
+}
+
+// The birthplace search runs on every key typed: in either script, by alias, ending or English name.
+TEST_F(Allocation, PlaceSearchAndLookup)
+{
+    constexpr std::u16string_view kTexts[] = {u"广东",           u"臺灣",   u"乌鲁木齐", u"悉尼", u"花蓮", u"臺北市",
+                                              u"香港特别行政区", u"Urumqi", u"sao p",    u"山",   u"zzz"};
+    std::array<const twf::Place*, 40> matches{};
+    std::size_t found = 0;
+    int named = 0;
+    long count = 0;
+    {
+        AllocationCounter counter;
+        for (std::u16string_view text : kTexts) {
+            found += SearchPlaces(text, matches);
+            if (FindPlace(text) != nullptr) ++named;
+        }
+        count = counter.Count();
+    }
+    EXPECT_EQ(count, 0);
+    EXPECT_GT(found, 60u);
+    EXPECT_EQ(named, 6);
 }
 
 // Every decade, every year of it that exists, and the year series, for every birth.
