@@ -115,6 +115,20 @@ TEST_F(BirthMomentCli, CastsForTheCorrectedMomentAndSaysFromWhat)
     EXPECT_NEAR(beijing["place"]["latitude"].GetDouble(), 39.9, 0.05);
 }
 
+TEST_F(BirthMomentCli, PlaceTakesSimplifiedCharactersEndingsAndOtherNames)
+{
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"花蓮", "花蓮縣"}, {"乌鲁木齐", "烏魯木齊"}, {"悉尼", "雪梨"}, {"三藩市", "舊金山"}, {"台北市", "臺北"}};
+    for (const auto& c : cases) {
+        const CliRun r = RunCli({"--date", "1988-06-01", "--place", c.typed, "--json", "--fields", "place"});
+        ASSERT_EQ(r.status, kExitOk) << c.typed << ": " << r.err;
+        EXPECT_STREQ(Json(r.out)["place"]["name"].GetString(), c.name);
+    }
+}
+
 TEST_F(BirthMomentCli, APlaceGivenByLongitudeAndZoneHasNoLatitude)
 {
     const std::vector<std::string> byHand{"--date", "1975-06-01", "--longitude", "121.56", "--tz", "Asia/Taipei"};
