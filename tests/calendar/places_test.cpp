@@ -30,6 +30,26 @@ bool IsMainland(std::u16string_view region)
     return false;
 }
 
+// A lookup case: the text typed and the English name of the one place it finds; empty: no place.
+struct LookupCase {
+    std::u16string_view text;
+    std::string_view english;
+};
+
+template <std::size_t N>
+void ExpectLookups(const LookupCase (&cases)[N])
+{
+    for (const LookupCase& c : cases) {
+        const Place* place = FindPlace(c.text);
+        if (c.english.empty()) {
+            EXPECT_EQ(place, nullptr) << place->englishName;
+        } else {
+            ASSERT_NE(place, nullptr) << c.english;
+            EXPECT_EQ(place->englishName, c.english);
+        }
+    }
+}
+
 TEST(Places, KnownPlacesLieWhereTheyAreAndKeepTheirClock)
 {
     struct Case {
@@ -57,11 +77,7 @@ TEST(Places, KnownPlacesLieWhereTheyAreAndKeepTheirClock)
 
 TEST(Places, FindPlaceTakesTheNameTheRegionAndNameOrAnEnglishNameOfOnePlace)
 {
-    struct Case {
-        std::u16string_view text;
-        std::string_view english;  // empty: no place
-    };
-    const Case cases[] = {
+    const LookupCase cases[] = {
         {u"臺北", "Taipei"},
         {u"台北", "Taipei"},  // either form of 臺
         {u"臺州", "Taizhou"},
@@ -89,15 +105,7 @@ TEST(Places, FindPlaceTakesTheNameTheRegionAndNameOrAnEnglishNameOfOnePlace)
         {u"Luliang", "Lüliang"},
         {u"Urumq", ""},
     };
-    for (const Case& c : cases) {
-        const Place* place = FindPlace(c.text);
-        if (c.english.empty()) {
-            EXPECT_EQ(place, nullptr) << place->englishName;
-        } else {
-            ASSERT_NE(place, nullptr) << c.english;
-            EXPECT_EQ(place->englishName, c.english);
-        }
-    }
+    ExpectLookups(cases);
 }
 
 TEST(Places, FindPlaceTakesNamesTypedInSimplifiedCharacters)
@@ -121,11 +129,7 @@ TEST(Places, FindPlaceTakesNamesTypedInSimplifiedCharacters)
 
 TEST(Places, FindPlaceLeavesOutAnEndingOfTheNameWhenThatLeavesOnePlace)
 {
-    struct Case {
-        std::u16string_view text;
-        std::string_view english;  // empty: no place
-    };
-    const Case cases[] = {
+    const LookupCase cases[] = {
         {u"花蓮", "Hualien County"},
         {u"花蓮市", "Hualien County"},  // the county's seat
         {u"花莲县", "Hualien County"},
@@ -146,15 +150,7 @@ TEST(Places, FindPlaceLeavesOutAnEndingOfTheNameWhenThatLeavesOnePlace)
         {u"花蓮州", "Hualien County"},
         {u"北京市區", ""},  // one ending only
     };
-    for (const Case& c : cases) {
-        const Place* place = FindPlace(c.text);
-        if (c.english.empty()) {
-            EXPECT_EQ(place, nullptr) << place->englishName;
-        } else {
-            ASSERT_NE(place, nullptr) << c.english;
-            EXPECT_EQ(place->englishName, c.english);
-        }
-    }
+    ExpectLookups(cases);
 }
 
 TEST(Places, FindPlaceTakesOtherNamesInCommonUse)
