@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -112,6 +113,7 @@ void AnalysisDock::FitToView()
         shownWidth = std::max(0, std::min(shownWidth, room));
     }
     scroller_->setFixedWidth(shownWidth);
+    panel_->FitWidth(shownWidth - scroller_->verticalScrollBar()->sizeHint().width());
     // The frame keeps the size its contents ask for: it takes the new width now.
     if (QWidget* window = parentWidget(); window && window->layout() && shown_) {
         window->layout()->invalidate();

@@ -66,6 +66,9 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     auto* right = new QVBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
+    columns_ = columns;
+    left_ = left;
+    right_ = right;
 
     auto* flows = new QGroupBox(QStringLiteral("運限"), this);
     auto* flowLayout = new QGridLayout(flows);
@@ -132,6 +135,12 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     flightTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     flightTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     flightTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The table takes the size of all its rows and columns, so every palace reads at a glance;
+    // the panel's own scroll area scrolls when the panel is larger than its room.
+    flightTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    flightTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flightTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flightTable_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     flightTable_->setToolTip(QStringLiteral("選一宮，在命盤上畫出它的四化；再選一次或按 Esc 清除"));
     connect(flightTable_, &QTableWidget::cellClicked, this, [this](int row, int) {
         const FlightRows rows = BuildFlightRows(view_.State(), view_.Settings());
@@ -237,6 +246,18 @@ void AnalysisPanel::SetWidgetScale(int widgetScale)
     flightTable_->horizontalHeader()->setFont(font);
     const int side = QFontMetrics(font).height() * 3 / 2;
     for (QPushButton* step : steps_) step->setFixedWidth(side);
+}
+
+void AnalysisPanel::FitWidth(int width)
+{
+    // The columns' least widths at the present font, side by side.
+    columns_->invalidate();
+    const QMargins margins = columns_->contentsMargins();
+    const int sideBySide = left_->minimumSize().width() + right_->minimumSize().width() + columns_->spacing() +
+                           margins.left() + margins.right();
+    const auto direction = width >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (columns_->direction() != direction) columns_->setDirection(direction);
+    columns_->activate();
 }
 
 AnalysisOverlay AnalysisPanel::Overlay() const

@@ -14,7 +14,9 @@
 
 #include "view/qt/analysis_picture.h"
 
+class QBoxLayout;
 class QDateTimeEdit;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -60,6 +62,9 @@ public:
     bool IsActive() const { return active_; }
     // The panel's font at the view's widget factor.
     void SetWidgetScale(int widgetScale);
+    // Lays the panel out for `width` pixels: the two columns side by side when both fit, else the
+    // right one (飛化, 三方四正) below the left one, so that nothing needs scrolling sideways.
+    void FitWidth(int width);
 
     // What is drawn over the chart now (nothing while inactive).
     AnalysisOverlay Overlay() const;
@@ -86,6 +91,9 @@ private:
     std::array<QLabel*, kPanelFlowLevels> palaces_{};
     std::array<QLabel*, kPanelFlowLevels> stars_{};
     QTableWidget* flightTable_ = nullptr;
+    QBoxLayout* columns_ = nullptr;
+    QLayout* left_ = nullptr;
+    QLayout* right_ = nullptr;
     QLabel* trines_ = nullptr;
     QLabel* settingsLine_ = nullptr;
 };

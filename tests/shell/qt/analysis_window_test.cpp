@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,43 @@ TEST_F(AnalysisWindowTest, ThePanelIsHiddenAtFirstAndTheProfileKeepsItShownAndIt
         ASSERT_TRUE(app.InitInstance());
         EXPECT_FALSE(app.Analysis()->isVisible()) << "hidden when last closed hidden";
         EXPECT_EQ(app.MainFrame()->width(), narrowWidth);
+        app.MainFrame()->close();
+    }
+}
+
+TEST_F(AnalysisWindowTest, ThePanelFitsItsWidthAndTheFlightTableShowsEveryPalaceAndColumn)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    for (int factor : {1, 2}) {
+        CTarnwickfoldApp app(Today(), factor);
+        ASSERT_TRUE(app.InitInstance());
+        app.MainFrame()->AnalysisPanelAction()->setChecked(true);
+        QApplication::processEvents();
+        auto* table = app.Analysis()->Panel()->findChild<QTableWidget*>(QStringLiteral("flightTable"));
+        ASSERT_NE(table, nullptr);
+        // At factor 1 the panel fits the width it has, at the kept width with its two columns
+        // and at the least width with one, so nothing needs scrolling sideways. (At factor 2 the
+        // test's 800-pixel screen leaves too little room for either.)
+        auto* scroller = app.Analysis()->findChild<QScrollArea*>(QStringLiteral("analysisScroller"));
+        ASSERT_NE(scroller, nullptr);
+        if (factor == 1) {
+            for (int width : {kDefaultPanelWidth, kMinimumPanelWidth}) {
+                app.Analysis()->SetPanelWidth(width);
+                QApplication::processEvents();
+                EXPECT_LE(app.Analysis()->Panel()->width(), scroller->viewport()->width()) << "width " << width;
+            }
+            app.Analysis()->SetPanelWidth(kDefaultPanelWidth);
+            QApplication::processEvents();
+        }
+        // Every cell lies whole in the table's own view: the panel scrolls, the table does not.
+        const QRect shown = table->viewport()->rect();
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QRect cell = table->visualRect(table->model()->index(r, c));
+                EXPECT_TRUE(shown.contains(cell))
+                    << "factor " << factor << " row " << r << " column " << c << ": " << cell.right() << ","
+                    << cell.bottom() << " outside " << shown.width() << "x" << shown.height();
+            }
         app.MainFrame()->close();
     }
 }
