@@ -97,12 +97,24 @@ std::optional<SystemTime> MomentYearsOn(const Flow& flow, int years) noexcept
     return MomentOfLunar(date, flow.moment);
 }
 
-std::optional<SystemTime> SteppedMoment(const Flow& flow, FlowLevel level, bool forward) noexcept
+// The next or previous double hour. Under 夜子不換日 the clock's 子 hour is two flowing hours,
+// 23:00–23:59 of one day and 00:00–00:59 of the next: a step into or out of it moves one clock hour
+// where two would pass over the other half.
+SystemTime HourStepped(const SystemTime& moment, bool forward, bool splitRatHour) noexcept
+{
+    const int sign = forward ? 1 : -1;
+    if (!splitRatHour) return AddMinutes(moment, sign * kDoubleHourMinutes);
+    if (moment.hour == (forward ? 23 : 0)) return AddMinutes(moment, sign * 60);
+    const SystemTime stepped = AddMinutes(moment, sign * kDoubleHourMinutes);
+    return stepped.hour == (forward ? 0 : 23) ? AddMinutes(stepped, -sign * 60) : stepped;
+}
+
+std::optional<SystemTime> SteppedMoment(const Flow& flow, FlowLevel level, bool forward, bool splitRatHour) noexcept
 {
     const int sign = forward ? 1 : -1;
     switch (level) {
         case FlowLevel::Hour:
-            return AddMinutes(flow.moment, sign * kDoubleHourMinutes);
+            return HourStepped(flow.moment, forward, splitRatHour);
         case FlowLevel::Day:
             return AddMinutes(flow.moment, sign * kMinutesPerDay);
         case FlowLevel::Month:
@@ -196,7 +208,8 @@ bool StepFlow(const ChartState& state, const ChartSettings& settings, Flow& flow
               bool forward) noexcept
 {
     if (!flow.valid) return false;
-    const std::optional<SystemTime> moment = SteppedMoment(flow, level, forward);
+    const bool splitRatHour = settings.ziHourRule != static_cast<int16_t>(ZiHourRule::NextDay);
+    const std::optional<SystemTime> moment = SteppedMoment(flow, level, forward, splitRatHour);
     if (!moment) return false;
     Flow next = flow;
     if (!ComputeFlow(state, settings, *moment, next)) return false;

@@ -52,7 +52,8 @@ bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const S
 
 // Moves the flow's moment one step of `level` forward (`forward` true) or back and computes the
 // flow there:
-//   Hour        two hours of the clock: the next or previous double hour;
+//   Hour        the next or previous double hour, two hours of the clock; under 夜子不換日 the
+//               hours 23:00–23:59 and 00:00–00:59 are two double hours of their own days;
 //   Day         one day, the same time of day;
 //   Month       the next or previous lunar month (a leap month is a month of its own), the same
 //               lunar day, or the month's last day when it is shorter;

@@ -159,6 +159,30 @@ TEST_F(Flows, TheLateRatHourFollowsTheChartsRule)
     }
 }
 
+// Stepping the hour from 亥 to 丑 passes every flowing 子 hour once: two under 夜子不換日 (the
+// day's late one and the next day's early one), one under 夜子換日 (23:00–00:59 of the next day).
+TEST_F(Flows, HourStepsPassEachRatHourOnce)
+{
+    for (int rule : {0, 1}) {
+        settings.ziHourRule = static_cast<int16_t>(rule);
+        Flow f = FlowAt(Moment(2024, 2, 10, 21, 30));
+        std::string forward;
+        for (int k = 0; k < (rule == 0 ? 3 : 2); ++k) {
+            ASSERT_TRUE(StepFlow(chart, settings, f, FlowLevel::Hour, true));
+            forward += LevelText(f.Level(FlowLevel::Day)) + " " + LevelText(f.Level(FlowLevel::Hour)) + "; ";
+        }
+        EXPECT_EQ(forward, rule == 0 ? "辰 甲辰 辰 丙子; 巳 乙巳 巳 丙子; 巳 乙巳 午 丁丑; "
+                                     : "巳 乙巳 巳 丙子; 巳 乙巳 午 丁丑; ")
+            << "rule " << rule;
+        std::string back;
+        for (int k = 0; k < (rule == 0 ? 3 : 2); ++k) {
+            ASSERT_TRUE(StepFlow(chart, settings, f, FlowLevel::Hour, false));
+            back += LevelText(f.Level(FlowLevel::Hour)) + "; ";
+        }
+        EXPECT_EQ(back, rule == 0 ? "巳 丙子; 辰 丙子; 卯 乙亥; " : "巳 丙子; 卯 乙亥; ") << "rule " << rule;
+    }
+}
+
 // Each level's four stars are those of its stem, landing where the stars stand.
 TEST_F(Flows, EachLevelCarriesTheFlightsOfItsStem)
 {
@@ -223,11 +247,21 @@ TEST_F(Flows, StepsMoveTheMomentThroughTheCalendar)
          2023, 12, 30, 0},
         {"day into a leap month", Moment(2023, 3, 21, 8, 15), FlowLevel::Day, true, Moment(2023, 3, 22, 8, 15), 2023, 2,
          1, 1},
-        {"hour over midnight", Moment(2024, 2, 10, 23, 30), FlowLevel::Hour, true, Moment(2024, 2, 11, 1, 30), 2024, 1,
-         2, 0},
-        {"hour back over midnight", Moment(2024, 2, 11, 0, 30), FlowLevel::Hour, false, Moment(2024, 2, 10, 22, 30),
+        // 夜子不換日: 23:00–23:59 is the 子 hour of its own day, 00:00–00:59 that of the next; a step
+        // reaches each of them.
+        {"hour over midnight, to the next day's 子", Moment(2024, 2, 10, 23, 30), FlowLevel::Hour, true,
+         Moment(2024, 2, 11, 0, 30), 2024, 1, 2, 0},
+        {"hour from 亥 to the day's late 子", Moment(2024, 2, 10, 22, 30), FlowLevel::Hour, true,
+         Moment(2024, 2, 10, 23, 30), 2024, 1, 1, 0},
+        {"hour from the early 子 to 丑", Moment(2024, 2, 11, 0, 30), FlowLevel::Hour, true, Moment(2024, 2, 11, 2, 30),
+         2024, 1, 2, 0},
+        {"hour back over midnight", Moment(2024, 2, 11, 0, 30), FlowLevel::Hour, false, Moment(2024, 2, 10, 23, 30),
          2024, 1, 1, 0},
-        {"hour over a year end", Moment(2023, 12, 31, 23, 0), FlowLevel::Hour, true, Moment(2024, 1, 1, 1, 0), 2023, 11,
+        {"hour back from 丑 to the early 子", Moment(2024, 2, 11, 1, 30), FlowLevel::Hour, false,
+         Moment(2024, 2, 11, 0, 30), 2024, 1, 2, 0},
+        {"hour back from the late 子 to 亥", Moment(2024, 2, 10, 23, 30), FlowLevel::Hour, false,
+         Moment(2024, 2, 10, 21, 30), 2024, 1, 1, 0},
+        {"hour over a year end", Moment(2023, 12, 31, 23, 0), FlowLevel::Hour, true, Moment(2024, 1, 1, 0, 0), 2023, 11,
          20, 0},
         {"month into the leap month", Moment(2023, 3, 1, 9, 0), FlowLevel::Month, true, Moment(2023, 3, 31, 9, 0), 2023,
          2, 10, 1},
