@@ -402,7 +402,15 @@ char* PutLevel(char* at, const FlowPeriod& level)
     return PutFour(at, level.targets);
 }
 
-constexpr std::size_t kFlowMaxSize = 2048;
+// Bounds of the flow's text from its pieces: a level's five members (the two lists of four), the
+// decade's ages and the minor limit's age, the moment and the lunar date, and the member names.
+constexpr std::size_t kFlowLevelMaxSize = sizeof("{\"palace\":,\"stem\":,\"branch\":,\"stars\":,\"targets\":}") +
+                                          3 * Json<int16_t>::kMaxSize + 2 * (2 + 4 * (Json<int16_t>::kMaxSize + 1));
+constexpr std::size_t kFlowMaxSize =
+    sizeof(
+        "{\"moment\":,\"lunar\":{\"year\":,\"month\":,\"day\":,\"leap\":false},\"decade\":,\"ages\":[,],"
+        "\"minorLimit\":,\"age\":,\"year\":,\"month\":,\"day\":,\"hour\":}") +
+    Json<SystemTime>::kMaxSize + 6 * Json<int16_t>::kMaxSize + kFlowLevelCount * kFlowLevelMaxSize;
 
 char* PutFlow(char* at, const Flow& flow)
 {
