@@ -12,6 +12,7 @@
 
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/focus_style.h"
+#include "platform/qt/modal_run.h"
 #include "settings/settings_store.h"
 #include "shell/about_dialog.h"
 #include "shell/analysis_dock.h"
@@ -52,7 +53,7 @@ bool CTarnwickfoldApp::InitInstance()
     messages_.SetParent(frame_.get());
     commands_ = new ChartViewCommands(*view_, [this] {
         CHelpDialog help(frame_.get(), view_->WidgetScale());
-        help.exec();
+        RunModal(help);
     });
     connect(frame_->SavePictureAction(), &QAction::triggered, commands_, [this] { commands_->SavePicture(); });
     connect(frame_->CopyPictureAction(), &QAction::triggered, commands_, [this] { commands_->CopyPicture(); });
@@ -168,7 +169,7 @@ void CTarnwickfoldApp::OnCommitData(QSessionManager&)
 void CTarnwickfoldApp::OnAppAbout()
 {
     CAboutDialog about(frame_.get(), view_ ? view_->WidgetScale() : 1);
-    about.exec();
+    RunModal(about);
 }
 
 }  // namespace twf

@@ -13,6 +13,7 @@
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/modal_run.h"
 
 namespace twf {
 
@@ -101,7 +102,7 @@ std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, i
                                                   const BirthMomentChoice& birth, QWidget* parent, int scale)
 {
     DateEntryDialog dialog(birthTime, gender, birth, parent, scale);
-    if (dialog.exec() != QDialog::Accepted || !dialog.Result()) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted || !dialog.Result()) return std::nullopt;
     return DateEntryResult{*dialog.Result(), dialog.BirthChoice()};
 }
 

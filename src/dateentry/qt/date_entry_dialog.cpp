@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/qt_colour.h"
 
 namespace twf {
@@ -294,7 +295,7 @@ std::optional<DateEntryFields> RunDateEntryDialog(const SystemTime& birthTime, i
                                                   int scale)
 {
     DateEntryDialog dialog(birthTime, gender, parent, scale);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.Result();
 }
 

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+#include "platform/qt/modal_run.h"
+
 namespace twf {
 
 namespace {
@@ -157,7 +159,7 @@ void PlaceDialog::accept()
 std::optional<BirthPlace> RunPlaceDialog(const BirthPlace& current, QWidget* parent, int scale)
 {
     PlaceDialog dialog(current, parent, scale);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.Result();
 }
 

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "platform/qt/modal_run.h"
+
 namespace twf {
 
 void QtMessageBox::Show(std::u16string_view text)
@@ -15,7 +17,7 @@ void QtMessageBox::Show(std::u16string_view text)
     QPushButton* ok = box.addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    RunModal(box);
 }
 
 }  // namespace twf

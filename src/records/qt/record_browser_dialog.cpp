@@ -19,6 +19,7 @@
 #include "model/palette.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/focus_style.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/qt_colour.h"
 
 namespace twf {
@@ -468,7 +469,7 @@ std::optional<RecordHandover> RunRecordBrowserDialog(ChartState& state, RecordHa
 {
     RecordBrowserDialog dialog(ChartInput::From(state, ziHourRule), state.recordIndex, handover, messages, scale,
                                parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return handover;
 }
 

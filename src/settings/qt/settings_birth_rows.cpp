@@ -9,6 +9,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/birth_place_description.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/modal_run.h"
 #include "settings/qt/settings_dialog.h"
 
 namespace twf {
@@ -85,7 +86,7 @@ std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& acti
                                                        QWidget* parent, int scale)
 {
     CSettingsDialog dialog(WorkingCopiesOf(active), std::move(choosePlace), parent, scale);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.WorkingCopies();
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/qt_colour.h"
 
 namespace twf {
@@ -345,7 +346,7 @@ void CSettingsDialog::showEvent(QShowEvent* event)
 std::optional<SettingsWorkingCopies> RunSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent, int scale)
 {
     CSettingsDialog dialog(active, parent, scale);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.WorkingCopies();
 }
 

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "platform/qt/modal_run.h"
 #include "view/chart_geometry.h"
 #include "view/display_scale.h"
 #include "view/qt/chart_form.h"
@@ -26,6 +27,7 @@ namespace twf {
 namespace {
 
 const QString kSaveTitle = QStringLiteral("另存圖片");
+const QString kDefaultPictureName = QStringLiteral("紫微斗數命盤.png");
 
 QString Failure(const QString& reason, const QString& path)
 {
@@ -34,15 +36,43 @@ QString Failure(const QString& reason, const QString& path)
 
 }  // namespace
 
-QString ProposedPicturePath(const QString& folder)
+QString PictureFileName(const QString& personName)
+{
+    QString name = personName.trimmed();
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    // A name of dots alone would name a folder.
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size()) return kDefaultPictureName;
+    return name + QStringLiteral(".png");
+}
+
+QString ProposedPicturePath(const QString& folder, const QString& fileName)
 {
     QString in = folder;
     if (in.isEmpty() || !QFileInfo(in).isDir()) in = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (in.isEmpty() || !QFileInfo(in).isDir()) in = QDir::homePath();
-    return QDir(in).filePath(QStringLiteral("紫微斗數命盤.png"));
+    return QDir(in).filePath(fileName.isEmpty() ? kDefaultPictureName : fileName);
 }
 
-std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, const QString& folder)
+std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposed)
+{
+    QFileDialog files(parent, kSaveTitle);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilter(QStringLiteral("PNG 圖片 (*.png)"));
+    files.setDefaultSuffix(QStringLiteral("png"));
+    files.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
+    files.setLabelText(QFileDialog::FileName, QStringLiteral("檔名："));
+    files.setLabelText(QFileDialog::FileType, QStringLiteral("檔案類型："));
+    files.setLabelText(QFileDialog::Accept, QStringLiteral("儲存"));
+    files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    files.selectFile(proposed);
+    if (RunModal(files) != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
+    return files.selectedFiles().constFirst();
+}
+
+std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuestion& question,
+                                             const SaveFileChooser& chooseFile)
 {
     QStringList factors;
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale)
@@ -51,13 +81,14 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, 
                        .arg((kChartPictureRect.right - kChartPictureRect.left) * scale)
                        .arg((kChartPictureRect.bottom - kChartPictureRect.top) * scale);
     QDialog ask(parent);
+    ask.setObjectName(QStringLiteral("pictureOptions"));
     ask.setWindowTitle(kSaveTitle);
     auto* layout = new QVBoxLayout(&ask);
     layout->addWidget(new QLabel(QStringLiteral("圖片倍數："), &ask));
     auto* factorList = new QComboBox(&ask);
     factorList->setObjectName(QStringLiteral("pictureScale"));
     factorList->addItems(factors);
-    factorList->setCurrentIndex(ClampDisplayScale(currentScale) - kMinDisplayScale);
+    factorList->setCurrentIndex(ClampDisplayScale(question.scale) - kMinDisplayScale);
     layout->addWidget(factorList);
     auto* withAnalysis = new QCheckBox(QStringLiteral("包含分析面板及四化箭頭"), &ask);
     withAnalysis->setObjectName(QStringLiteral("pictureWithAnalysis"));
@@ -69,21 +100,13 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, 
     QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     layout->addWidget(buttons);
-    if (ask.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(ask) != QDialog::Accepted) return std::nullopt;
     const int scale = ClampDisplayScale(factorList->currentIndex() + kMinDisplayScale);
 
-    QFileDialog files(parent, kSaveTitle);
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(QStringLiteral("PNG 圖片 (*.png)"));
-    files.setDefaultSuffix(QStringLiteral("png"));
-    files.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
-    files.setLabelText(QFileDialog::FileName, QStringLiteral("檔名："));
-    files.setLabelText(QFileDialog::FileType, QStringLiteral("檔案類型："));
-    files.setLabelText(QFileDialog::Accept, QStringLiteral("儲存"));
-    files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    files.selectFile(ProposedPicturePath(folder));
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
-    return PictureRequest{WithPngSuffix(files.selectedFiles().constFirst()), scale, withAnalysis->isChecked()};
+    const std::optional<QString> file =
+        chooseFile ? chooseFile(parent, ProposedPicturePath(question.folder, question.fileName)) : std::nullopt;
+    if (!file || file->isEmpty()) return std::nullopt;
+    return PictureRequest{WithPngSuffix(*file), scale, withAnalysis->isChecked()};
 }
 
 void ReportFailure(QWidget* parent, const QString& text)
@@ -93,7 +116,7 @@ void ReportFailure(QWidget* parent, const QString& text)
     box.setIcon(QMessageBox::Warning);
     box.setText(text);
     box.addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
-    box.exec();
+    RunModal(box);
 }
 
 QString WithPngSuffix(const QString& path)

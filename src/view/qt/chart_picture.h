@@ -22,22 +22,38 @@ struct PictureRequest {
     bool withAnalysis = false;  // the analysis panel's arrows and marks over the chart, the panel beside it
 };
 
-// Asks where to save and at which factor, starting from `currentScale` and in `folder` (the one
-// saved in last; empty for none); none when the user cancels. The window program asks with a
-// factor list and a standard file dialog; tests answer directly.
-using PictureAsker =
-    std::function<std::optional<PictureRequest>(QWidget* parent, int currentScale, const QString& folder)>;
+// What the save command knows when it asks.
+struct PictureQuestion {
+    int scale = 1;        // the factor on screen, offered first [1, 4]
+    int widgetScale = 1;  // the dialogs' factor, as the window's [1, 4]
+    QString folder;       // the folder saved in last; empty for none
+    QString fileName;     // the file name offered (PictureFileName)
+};
+
+// Asks where to save and at which factor; none when the user cancels. The window program asks
+// with a factor list and a standard file dialog; tests answer directly.
+using PictureAsker = std::function<std::optional<PictureRequest>(QWidget* parent, const PictureQuestion& question)>;
 // Tells the user that something failed (the text is complete and in Chinese).
 using FailureReporter = std::function<void(QWidget* parent, const QString& text)>;
+// Asks for the file to write, offering `proposed` (a path); none when the user cancels.
+using SaveFileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& proposed)>;
 
-// The factor list (with the choice to include the analysis panel, off), then the file dialog (PNG
-// files; ".png" is added to a name without a suffix), opened in `folder` when it is one, else in
-// the pictures folder.
-std::optional<PictureRequest> AskPictureFile(QWidget* parent, int currentScale, const QString& folder);
+// The standard file dialog for PNG files, opened on `proposed`.
+std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposed);
 
-// The file the save dialog proposes: the chart's default name in `folder` when that is an existing
-// folder, else in the user's pictures folder (the home folder without one).
-QString ProposedPicturePath(const QString& folder);
+// The factor list (with the choice to include the analysis panel, off), then the file chooser,
+// opened on the question's file name in its folder when that is one, else in the pictures folder;
+// ".png" is added to a name without a suffix.
+std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuestion& question,
+                                             const SaveFileChooser& chooseFile = ChooseSaveFile);
+
+// The file name offered for a chart: the person's name with ".png", or "紫微斗數命盤.png" for a
+// chart without a name; characters a file name cannot hold become "_".
+QString PictureFileName(const QString& personName);
+
+// The file the save dialog proposes: `fileName` (the chart's default name when empty) in `folder`
+// when that is an existing folder, else in the user's pictures folder (the home folder without one).
+QString ProposedPicturePath(const QString& folder, const QString& fileName = QString());
 // A modal box with the text and "確定".
 void ReportFailure(QWidget* parent, const QString& text);
 

@@ -85,8 +85,11 @@ void ChartViewCommands::Run(int commandId)
 bool ChartViewCommands::SavePicture()
 {
     QWidget* parent = view_.window();
-    const std::optional<PictureRequest> request =
-        askPicture_ ? askPicture_(parent, view_.Scale(), pictureFolder_) : std::nullopt;
+    const std::u16string_view name = view_.State().personName.view();
+    const PictureQuestion question{
+        view_.Scale(), view_.WidgetScale(), pictureFolder_,
+        PictureFileName(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())))};
+    const std::optional<PictureRequest> request = askPicture_ ? askPicture_(parent, question) : std::nullopt;
     if (!request) return false;
     picturesWithAnalysis_ = request->withAnalysis && pictureExtras_;
     QImage picture = RenderChartPicture(view_.State(), view_.Settings(), request->scale);

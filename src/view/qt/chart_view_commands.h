@@ -55,7 +55,9 @@ private:
     std::function<void()> runHelp_;
     // The record handed over last; it outlives each run of the record browser.
     RecordHandover handover_;
-    PictureAsker askPicture_ = AskPictureFile;
+    PictureAsker askPicture_ = [](QWidget* parent, const PictureQuestion& question) {
+        return AskPictureFile(parent, question);
+    };
     FailureReporter reportFailure_ = ReportFailure;
     QString pictureFolder_;
     PictureExtras pictureExtras_;

@@ -28,8 +28,6 @@ using test::Moment;
 
 using test::Listed;
 
-using test::WhenModal;
-
 void Pick(QListWidget* list, const QString& text) { test::ClickItem(list, text); }
 
 // Types text that the test keyboard has no keys for, as an input method hands it over.
@@ -114,7 +112,8 @@ TEST(BirthStrip, ThePlaceButtonOpensTheBirthplaceDialogAndTakesItsChoice)
     ChooseItem(dialog.CorrectionPicker(), 1);
     EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("須先選出生地"));
 
-    WhenModal<PlaceDialog>([](PlaceDialog& places) {
+    test::DialogAnswers answers;
+    answers.Then<PlaceDialog>([](PlaceDialog& places) {
         TypeInto(places.SearchField(), QStringLiteral("臺北"));
         EXPECT_EQ(places.MatchList()->count(), 1);
         Pick(places.MatchList(), QStringLiteral("臺北（臺灣）"));
@@ -126,7 +125,7 @@ TEST(BirthStrip, ThePlaceButtonOpensTheBirthplaceDialogAndTakesItsChoice)
     EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("扣除夏令 09:00（−60分）"));
 
     // "不指定" clears the place again.
-    WhenModal<PlaceDialog>([](PlaceDialog& places) { QTest::mouseClick(places.NoneButton(), Qt::LeftButton); });
+    answers.Then<PlaceDialog>([](PlaceDialog& places) { QTest::mouseClick(places.NoneButton(), Qt::LeftButton); });
     QTest::mouseClick(dialog.PlaceButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.BirthChoice().place.IsSet());
 }

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -316,21 +315,20 @@ TEST_F(DateEntryDialogTest, EscapeCancels)
     EXPECT_FALSE(dialog->Result());
 }
 
-// Presses a button of the modal dialog once its loop runs.
-void PressLater(bool confirm)
+// The dialog's answer when it comes up: 女, then a press of its confirm or cancel button.
+void PressWhenShown(test::DialogAnswers& answers, bool confirm)
 {
-    QTimer::singleShot(0, [confirm] {
-        auto* shown = qobject_cast<DateEntryDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(shown, nullptr);
-        QListWidget* gender = shown->GenderList();
+    answers.Then<DateEntryDialog>([confirm](DateEntryDialog& shown) {
+        QListWidget* gender = shown.GenderList();
         QTest::mouseClick(gender->viewport(), Qt::LeftButton, {}, gender->visualItemRect(gender->item(1)).center());
-        QTest::mouseClick(confirm ? shown->ConfirmButton() : shown->CancelButton(), Qt::LeftButton);
+        QTest::mouseClick(confirm ? shown.ConfirmButton() : shown.CancelButton(), Qt::LeftButton);
     });
 }
 
 TEST(RunDateEntryDialog, ReturnsTheSelectionsOnlyOnConfirm)
 {
-    PressLater(true);
+    test::DialogAnswers answers;
+    PressWhenShown(answers, true);
     const std::optional<DateEntryFields> confirmed = RunDateEntryDialog(Moment(2003, 12, 24, 10, 5), 0);
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(confirmed->digits, (std::array<int16_t, kDigitListCount>{1, 0, 3, 11, 2, 4, 1, 0, 0, 5}));
@@ -338,7 +336,7 @@ TEST(RunDateEntryDialog, ReturnsTheSelectionsOnlyOnConfirm)
     EXPECT_EQ(confirmed->lunar, 0);
     EXPECT_EQ(confirmed->leap, 0);
 
-    PressLater(false);
+    PressWhenShown(answers, false);
     EXPECT_FALSE(RunDateEntryDialog(Moment(2003, 12, 24, 10, 5), 0));
 }
 

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include "platform/qt/focus_style.h"
 #include "records/qt/record_browser_dialog.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 #include "support/record_store_helpers.h"
 #include "support/temp_home.h"
 
@@ -384,11 +384,10 @@ TEST_F(RecordBrowserDialogTest, RunningModallyHandsOverOnShowChartOnly)
     state.birthTime = Moment(1975, 11, 2, 14, 5);
     state.recordIndex = 1;
 
-    const auto press = [](int id) {
-        QTimer::singleShot(0, [id] {
-            auto* d = qobject_cast<RecordBrowserDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(d);
-            QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control(id)), Qt::LeftButton);
+    test::DialogAnswers answers;
+    const auto press = [&answers](int id) {
+        answers.Then<RecordBrowserDialog>([id](RecordBrowserDialog& d) {
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(d.Control(id)), Qt::LeftButton);
         });
     };
     press(kIdShowChart);

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -19,6 +18,7 @@
 #include "platform/qt/dialog_units.h"
 #include "settings/qt/settings_dialog.h"
 #include "settings/settings_model.h"
+#include "support/qt/dialog_driving.h"
 
 namespace twf {
 namespace {
@@ -357,19 +357,14 @@ TEST(SettingsDialog, KeyboardWorksLikeTheStylus)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-// Runs RunSettingsDialog with `interact` applied to the open dialog inside its modal loop.
+// Runs RunSettingsDialog with `interact` applied to the dialog once it is up.
 std::optional<SettingsWorkingCopies> RunWith(const ChartSettings& active,
                                              std::function<void(CSettingsDialog&)> interact)
 {
-    bool reached = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CSettingsDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        reached = true;
-        interact(*dialog);
-    });
+    test::DialogAnswers answers;
+    answers.Then<CSettingsDialog>(std::move(interact));
     auto result = RunSettingsDialog(active);
-    EXPECT_TRUE(reached);
+    EXPECT_EQ(answers.Answered(), 1);
     return result;
 }
 

@@ -45,7 +45,7 @@ TEST_F(AnalysisPictureTest, IncludesThePanelOnlyWhenAsked)
     const std::filesystem::path plainFile = home.Root() / "plain.png";
     const std::filesystem::path fullFile = home.Root() / "full.png";
     std::optional<PictureRequest> answer;
-    app.Commands()->SetPictureAsker([&answer](QWidget*, int, const QString&) { return answer; });
+    app.Commands()->SetPictureAsker([&answer](QWidget*, const PictureQuestion&) { return answer; });
     app.Commands()->SetFailureReporter([](QWidget*, const QString& text) { ADD_FAILURE() << text.toStdString(); });
     const QImage chart = RenderChartPicture(app.State(), app.Settings(), 1);
 

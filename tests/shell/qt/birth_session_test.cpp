@@ -30,8 +30,6 @@ namespace {
 
 using test::Today;
 
-using test::WhenModal;
-
 TEST(BirthSession, APlaceChosenInTheDateEntryCastsTheChartAndIsKeptForTheNextStart)
 {
     test::TempHome home;
@@ -41,10 +39,11 @@ TEST(BirthSession, APlaceChosenInTheDateEntryCastsTheChartAndIsKeptForTheNextSta
         CTarnwickfoldView& view = *app.View();
         app.State().birthTime = test::Moment(1988, 6, 1, 10, 0);
 
-        WhenModal<DateEntryDialog>([](DateEntryDialog& entry) {
+        test::DialogAnswers answers;
+        answers.Then<DateEntryDialog>([&answers](DateEntryDialog& entry) {
             entry.CorrectionPicker()->setCurrentIndex(2);
             emit entry.CorrectionPicker()->activated(2);
-            WhenModal<PlaceDialog>([](PlaceDialog& places) {
+            answers.Then<PlaceDialog>([](PlaceDialog& places) {
                 QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("北京"));
                 QApplication::sendEvent(places.SearchField(), &typed);
                 EXPECT_EQ(places.MatchList()->currentRow(), 0);  // the one match is taken

@@ -371,15 +371,17 @@ TEST_F(DisplayTest, AWindowThatWouldReachPastTheScreenIsMovedOntoItAtTheStartAnd
 struct PictureHooks {
     std::vector<int> askedWith;
     std::vector<QString> askedIn;
+    std::vector<QString> names;
     std::vector<QString> failures;
     std::optional<PictureRequest> answer;
 
     void Install(ChartViewCommands& commands, QWidget* expectedParent)
     {
-        commands.SetPictureAsker([this, expectedParent](QWidget* parent, int scale, const QString& folder) {
+        commands.SetPictureAsker([this, expectedParent](QWidget* parent, const PictureQuestion& question) {
             EXPECT_EQ(parent, expectedParent);
-            askedWith.push_back(scale);
-            askedIn.push_back(folder);
+            askedWith.push_back(question.scale);
+            askedIn.push_back(question.folder);
+            names.push_back(question.fileName);
             return answer;
         });
         commands.SetFailureReporter([this](QWidget*, const QString& text) { failures.push_back(text); });
@@ -416,6 +418,12 @@ TEST_F(DisplayTest, CtrlSSavesWhatThePainterPaintsAtTheChosenFactor)
     // At factor 1 it is what the screen shows where the painter paints (the screen was white).
     (void)app.View()->grab();
     EXPECT_TRUE(app.View()->Screen() == RenderChartImage(app.State(), app.Settings(), 1));
+
+    // The file offered is named after the person, else the chart's default name.
+    EXPECT_EQ(hooks.names.front(), QStringLiteral("紫微斗數命盤.png"));
+    app.State().personName.assign(u"歐陽修");
+    frame->SavePictureAction()->trigger();
+    EXPECT_EQ(hooks.names.back(), QStringLiteral("歐陽修.png"));
 
     // Cancelled: nothing written, nothing told.
     hooks.answer.reset();
@@ -460,6 +468,21 @@ TEST_F(DisplayTest, TheSaveDialogOpensWhereTheLastPictureWasSavedAlsoAfterAResta
     EXPECT_EQ(hooks.askedIn, (std::vector<QString>{Q(first), Q(second)}));
     EXPECT_EQ(LoadWindowProfile().pictureFolder, Q(second));
     again.MainFrame()->close();
+
+    // The names offered: the person's, made safe for a file, else the chart's.
+    const struct {
+        const char16_t* person;
+        const char* offered;
+    } names[] = {
+        {u"", "紫微斗數命盤.png"}, {u"  ", "紫微斗數命盤.png"}, {u"..", "紫微斗數命盤.png"},
+        {u"司馬光", "司馬光.png"}, {u" 李白 ", "李白.png"},     {u"甲/乙\\丙", "甲_乙_丙.png"},
+        {u"王\n五", "王_五.png"},  {u"Ann.B", "Ann.B.png"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(PictureFileName(QString::fromUtf16(n.person)).toStdString(), n.offered)
+            << QString::fromUtf16(n.person).toStdString();
+    EXPECT_EQ(ProposedPicturePath(Q(second), QStringLiteral("李白.png")),
+              QDir(Q(second)).filePath(QStringLiteral("李白.png")));
 
     // The dialog proposes the chart's name in that folder, while it is one.
     const QString name = QStringLiteral("紫微斗數命盤.png");

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 #include "support/temp_home.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
@@ -39,27 +39,6 @@ bool OnXvfb()
     const char* screen = std::getenv("TWF_TEST_SCREEN");
     return screen && std::string(screen) == "xvfb";
 }
-
-// Rejects every modal dialog a command opens, until destroyed.
-class DialogCloser {
-public:
-    DialogCloser()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed_;
-                modal->close();
-            }
-        });
-        timer_.start();
-    }
-    int Closed() const { return closed_; }
-
-private:
-    QTimer timer_;
-    int closed_ = 0;
-};
 
 void Activate(CMainFrame* frame)
 {
@@ -122,7 +101,8 @@ void ExpectEveryCommandHasItsKey(CTarnwickfoldApp& app)
 {
     CMainFrame* frame = app.MainFrame();
     QSignalSpy issued(app.View(), &CTarnwickfoldView::commandIssued);
-    DialogCloser closer;
+    test::DialogAnswers answers;
+    answers.ThenEvery([](QDialog& dialog) { dialog.reject(); });
     int dialogs = 0;
     for (const CommandKey& c : kCommandKeys) {
         SCOPED_TRACE(c.shown);
@@ -134,9 +114,8 @@ void ExpectEveryCommandHasItsKey(CTarnwickfoldApp& app)
         // Help, settings, records and input open their dialog (and are closed here).
         if (c.command == kCommandHelp || c.command == kCommandSettings || c.command == kCommandRecords ||
             c.command == kCommandInput)
-            ++dialogs;
-        for (int wait = 0; wait < 50 && closer.Closed() < dialogs; ++wait) QTest::qWait(10);
-        EXPECT_EQ(closer.Closed(), dialogs);
+            ++dialogs;  // answered, and so closed, before the key press returns
+        EXPECT_EQ(answers.Answered(), dialogs);
         Activate(frame);  // back from the dialog
     }
 }

@@ -30,7 +30,6 @@ namespace {
 using test::Today;
 
 using test::ClickItem;
-using test::WhenModal;
 
 void Click(QWidget* widget)
 {
@@ -57,8 +56,9 @@ TEST(Session, InputStepsBoardRecordsSettingsAndTheNextStartShowsTheSame)
         CTarnwickfoldView& view = *app.View();
         EXPECT_EQ(DateAndTime(app.State().birthTime), test::Moment(2026, 12, 18, 9, 30));
 
+        test::DialogAnswers answers;
         // 輸入: 4 February 1984, 22:30, female.
-        WhenModal<DateEntryDialog>([](DateEntryDialog& d) {
+        answers.Then<DateEntryDialog>([](DateEntryDialog& d) {
             ClickItem(d.DigitListWidget(DigitList::Century), "19");
             ClickItem(d.DigitListWidget(DigitList::YearTens), "8");
             ClickItem(d.DigitListWidget(DigitList::YearUnits), "4");
@@ -87,7 +87,7 @@ TEST(Session, InputStepsBoardRecordsSettingsAndTheNextStartShowsTheSame)
         EXPECT_EQ(app.State().boardMode, 1);
 
         // 紀錄: add the chart on screen as a person, then take it over with 命盤.
-        WhenModal<RecordBrowserDialog>([](RecordBrowserDialog& d) {
+        answers.Then<RecordBrowserDialog>([](RecordBrowserDialog& d) {
             Click(d.Control(kIdAdd));
             TypeInto(d.Control(kIdNameEdit), QStringLiteral("司馬\U00020B9F"));
             Click(d.Control(kIdConfirmAdd));
@@ -98,7 +98,7 @@ TEST(Session, InputStepsBoardRecordsSettingsAndTheNextStartShowsTheSame)
         EXPECT_EQ(app.State().recordIndex, 1);
 
         // 設定: black and white.
-        WhenModal<CSettingsDialog>([](CSettingsDialog& d) {
+        answers.Then<CSettingsDialog>([](CSettingsDialog& d) {
             auto* colour = qobject_cast<QComboBox*>(d.Control(1130));
             ASSERT_NE(colour, nullptr);
             colour->setFocus();
@@ -138,7 +138,8 @@ TEST(Session, FiveElementsAndHelpOnlyRepaint)
     const SystemTime before = app.State().birthTime;
     Click(app.View()->Button(kCommandElements));
     EXPECT_EQ(app.State().showElements, 1);
-    WhenModal<QDialog>([](QDialog& d) { d.reject(); });
+    test::DialogAnswers answers;
+    answers.Then<QDialog>([](QDialog& d) { d.reject(); });
     Click(app.View()->Button(kCommandHelp));
     EXPECT_EQ(app.State().birthTime, before);
     app.MainFrame()->close();

@@ -9,12 +9,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
-#include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +25,7 @@
 #include "engine/recompute.h"
 #include "platform/utf8.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 #include "support/temp_home.h"
 #include "view/analysis_overlay.h"
 #include "view/analysis_panel_rules.h"
@@ -303,40 +303,54 @@ TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
 
 TEST_F(AnalysisPanelTest, TheSaveDialogOffersThePanelUncheckedAndPassesTheChoiceOn)
 {
-    const std::string file = (home.Root() / "with-panel.png").string();
+    const QString file = QString::fromStdString((home.Root() / "with-panel").string());
     for (bool include : {false, true}) {
         SCOPED_TRACE(include);
         bool seenUnchecked = false;
-        int answered = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                files->selectFile(QString::fromStdString(file));
-                static_cast<QDialog*>(files)->accept();
-                ++answered;
-                return;
-            }
-            auto* box = modal->findChild<QCheckBox*>(QStringLiteral("pictureWithAnalysis"));
-            auto* factor = modal->findChild<QComboBox*>(QStringLiteral("pictureScale"));
-            if (!box || !factor) return;
+        test::DialogAnswers answers;
+        answers.Then<QDialog>([&](QDialog& options) {
+            auto* box = options.findChild<QCheckBox*>(QStringLiteral("pictureWithAnalysis"));
+            auto* factor = options.findChild<QComboBox*>(QStringLiteral("pictureScale"));
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(factor, nullptr);
             seenUnchecked = !box->isChecked();
             EXPECT_EQ(factor->currentIndex(), 1) << "the factor on screen";
-            box->setChecked(include);
-            qobject_cast<QDialog*>(modal)->accept();
-            ++answered;
+            if (include) QTest::mouseClick(box, Qt::LeftButton);
+            auto* next = options.findChild<QDialogButtonBox*>()->buttons().constFirst();
+            ASSERT_EQ(next->text(), QStringLiteral("下一步"));
+            QTest::mouseClick(next, Qt::LeftButton);
         });
-        timer.start();
-        const std::optional<PictureRequest> request = AskPictureFile(nullptr, 2, QString());
-        timer.stop();
+        QString offered;
+        const auto choose = [&](QWidget*, const QString& proposed) -> std::optional<QString> {
+            offered = proposed;
+            return file;
+        };
+        const std::optional<PictureRequest> request =
+            AskPictureFile(nullptr, {2, 1, QString(), QStringLiteral("王小明.png")}, choose);
         EXPECT_TRUE(seenUnchecked) << "off by default";
-        EXPECT_EQ(answered, 2);
+        EXPECT_EQ(answers.Answered(), 1);
+        EXPECT_TRUE(offered.endsWith(QStringLiteral("/王小明.png"))) << offered.toStdString();
         ASSERT_TRUE(request);
         EXPECT_EQ(request->scale, 2);
         EXPECT_EQ(request->withAnalysis, include);
-        EXPECT_EQ(request->path.toStdString(), file);
+        EXPECT_EQ(request->path, file + QStringLiteral(".png")) << "the suffix added";
+    }
+    // Cancelled at either step: no request, and the file is not asked for after a cancelled factor.
+    {
+        test::DialogAnswers answers;
+        answers.Then<QDialog>([](QDialog& options) { QTest::keyClick(&options, Qt::Key_Escape); });
+        bool asked = false;
+        EXPECT_FALSE(AskPictureFile(nullptr, {1, 1, QString(), QString()}, [&](QWidget*, const QString&) {
+            asked = true;
+            return std::optional<QString>(file);
+        }));
+        EXPECT_FALSE(asked);
+    }
+    {
+        test::DialogAnswers answers;
+        answers.Then<QDialog>([](QDialog& options) { options.accept(); });
+        EXPECT_FALSE(AskPictureFile(nullptr, {1, 1, QString(), QString()},
+                                    [](QWidget*, const QString&) { return std::optional<QString>(); }));
     }
 }
 
