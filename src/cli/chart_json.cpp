@@ -10,6 +10,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/birth_place_text.h"
 #include "cli/json_values.h"
+#include "engine/moving_stars.h"
 #include "model/vocabulary.h"
 
 namespace twf {
@@ -386,26 +387,63 @@ char* PutFlights(char* at, const ChartFlights& flights)
     return at;
 }
 
-// {"palace":p,"stem":s,"branch":b,"stars":[…],"targets":[…]: the level's members, without the
-// closing brace, so that the decade and the minor limit can add theirs.
-char* PutLevel(char* at, const FlowPeriod& level)
+// The JSON names of the moving stars, in MovingStar order.
+constexpr std::array<std::string_view, kMovingStarCount> kMovingStarKeys{"luCun",    "qingYang", "tuoLuo", "tianKui",
+                                                                         "tianYue",  "wenChang", "wenQu",  "tianMa",
+                                                                         "hongLuan", "tianXi",   "nianJie"};
+
+// ,"movingStars":{"luCun":p,…}: the level's 流曜; the year's also has "nianJie".
+char* PutMovingStars(char* at, const Flow& flow, FlowLevel level)
 {
-    at = PutLiteral(at, "{\"palace\":");
-    at = PutInt(at, level.palace);
-    at = PutLiteral(at, ",\"stem\":");
-    at = PutInt(at, level.stem);
-    at = PutLiteral(at, ",\"branch\":");
-    at = PutInt(at, level.branch);
-    at = PutLiteral(at, ",\"stars\":");
-    at = PutFour(at, level.stars);
-    at = PutLiteral(at, ",\"targets\":");
-    return PutFour(at, level.targets);
+    const MovingStars stars = MovingStarsOf(flow, level);
+    const int count = level == FlowLevel::Year ? kMovingStarCount : kMovingStarCount - 1;
+    at = PutLiteral(at, ",\"movingStars\":{");
+    for (int k = 0; k < count; ++k) {
+        if (k) *at++ = ',';
+        const std::string_view key = kMovingStarKeys[static_cast<std::size_t>(k)];
+        *at++ = '"';
+        std::memcpy(at, key.data(), key.size());
+        at += key.size();
+        *at++ = '"';
+        *at++ = ':';
+        at = PutInt(at, stars.at[static_cast<std::size_t>(k)]);
+    }
+    *at++ = '}';
+    return at;
 }
 
-// Bounds of the flow's text from its pieces: a level's five members (the two lists of four), the
-// decade's ages and the minor limit's age, the moment and the lunar date, and the member names.
+// {"palace":p,"stem":s,"branch":b,"stars":[…],"targets":[…] and, for a level with a period, its
+// "movingStars": the level's members, without the closing brace, so that the decade and the minor
+// limit can add theirs.
+char* PutLevel(char* at, const Flow& flow, FlowLevel level)
+{
+    const FlowPeriod& period = flow.Level(level);
+    at = PutLiteral(at, "{\"palace\":");
+    at = PutInt(at, period.palace);
+    at = PutLiteral(at, ",\"stem\":");
+    at = PutInt(at, period.stem);
+    at = PutLiteral(at, ",\"branch\":");
+    at = PutInt(at, period.branch);
+    at = PutLiteral(at, ",\"stars\":");
+    at = PutFour(at, period.stars);
+    at = PutLiteral(at, ",\"targets\":");
+    at = PutFour(at, period.targets);
+    if (period.palace >= 0) at = PutMovingStars(at, flow, level);
+    return at;
+}
+
+// Bounds of the flow's text from its pieces: a level's five members (the two lists of four) and
+// its moving stars, the decade's ages and the minor limit's age, the moment and the lunar date, and
+// the member names.
+constexpr std::size_t MovingStarsMaxSize()
+{
+    std::size_t size = sizeof(",\"movingStars\":{}");
+    for (std::string_view key : kMovingStarKeys) size += key.size() + sizeof("\"\":,") + Json<int16_t>::kMaxSize;
+    return size;
+}
 constexpr std::size_t kFlowLevelMaxSize = sizeof("{\"palace\":,\"stem\":,\"branch\":,\"stars\":,\"targets\":}") +
-                                          3 * Json<int16_t>::kMaxSize + 2 * (2 + 4 * (Json<int16_t>::kMaxSize + 1));
+                                          3 * Json<int16_t>::kMaxSize + 2 * (2 + 4 * (Json<int16_t>::kMaxSize + 1)) +
+                                          MovingStarsMaxSize();
 constexpr std::size_t kFlowMaxSize =
     sizeof(
         "{\"moment\":,\"lunar\":{\"year\":,\"month\":,\"day\":,\"leap\":false},\"decade\":,\"ages\":[,],"
@@ -425,23 +463,23 @@ char* PutFlow(char* at, const Flow& flow)
     at = PutInt(at, flow.lunar.day);
     at = flow.lunar.leap != 0 ? PutLiteral(at, ",\"leap\":true}") : PutLiteral(at, ",\"leap\":false}");
     at = PutLiteral(at, ",\"decade\":");
-    at = PutLevel(at, flow.Level(FlowLevel::Decade));
+    at = PutLevel(at, flow, FlowLevel::Decade);
     at = PutLiteral(at, ",\"ages\":[");
     at = PutInt(at, flow.decadeFirstAge);
     *at++ = ',';
     at = PutInt(at, flow.decadeLastAge);
     at = PutLiteral(at, "]},\"minorLimit\":");
-    at = PutLevel(at, flow.Level(FlowLevel::MinorLimit));
+    at = PutLevel(at, flow, FlowLevel::MinorLimit);
     at = PutLiteral(at, ",\"age\":");
     at = PutInt(at, flow.age);
     at = PutLiteral(at, "},\"year\":");
-    at = PutLevel(at, flow.Level(FlowLevel::Year));
+    at = PutLevel(at, flow, FlowLevel::Year);
     at = PutLiteral(at, "},\"month\":");
-    at = PutLevel(at, flow.Level(FlowLevel::Month));
+    at = PutLevel(at, flow, FlowLevel::Month);
     at = PutLiteral(at, "},\"day\":");
-    at = PutLevel(at, flow.Level(FlowLevel::Day));
+    at = PutLevel(at, flow, FlowLevel::Day);
     at = PutLiteral(at, "},\"hour\":");
-    at = PutLevel(at, flow.Level(FlowLevel::Hour));
+    at = PutLevel(at, flow, FlowLevel::Hour);
     return PutLiteral(at, "}}");
 }
 

@@ -60,6 +60,20 @@ extern const std::array<StemKeyed, 5> kStemTableB;  // 天官 天福 天廚 截�
 enum BranchTableARow { kRowTianMa, kRowHongLuan, kRowTianXi, kRowGuChen, kRowGuaSu };
 extern const std::array<TwelveKeyed, 5> kBranchTableA;   // 天馬 紅鸞 天喜 孤辰 寡宿
 extern const std::array<TwelveKeyed, 12> kBranchTableB;  // 天空 … 劫煞, in placement order
+enum BranchTableBRow {
+    kRowTianKong,
+    kRowTianKu,
+    kRowTianXu,
+    kRowLongChi,
+    kRowFengGe,
+    kRowFeiLian,
+    kRowPoSui,
+    kRowXianChi,
+    kRowYueDe,
+    kRowNianJie,
+    kRowDaHao,
+    kRowJieSha
+};
 
 enum MonthTableARow { kRowZuoFu, kRowYouBi, kRowTianXing, kRowTianYao };
 extern const std::array<TwelveKeyed, 4> kMonthTableA;  // 左輔 右弼 天刑 天姚, column = month − 1
@@ -68,6 +82,10 @@ extern const std::array<TwelveKeyed, 4> kMonthTableB;  // 解神 天巫 天月 �
 enum HourTableARow { kRowWenChang, kRowWenQu, kRowDiKong, kRowDiJie };
 extern const std::array<TwelveKeyed, 4> kHourTableA;  // 文昌 文曲 地空 地劫
 extern const std::array<TwelveKeyed, 2> kHourTableB;  // 台輔 封誥
+
+// 流昌 and 流曲, the 文昌 and 文曲 that move with a period, by the period's stem.
+enum PeriodChangQuRow { kRowPeriodWenChang, kRowPeriodWenQu };
+extern const std::array<StemKeyed, 2> kPeriodChangQu;
 
 // Where 火星 and 鈴星 stand at the 子 hour, by branch group.
 extern const std::array<int16_t, 4> kFireStarStart;

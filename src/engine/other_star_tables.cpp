@@ -26,6 +26,14 @@ const std::array<StemKeyed, 5> kStemTableB{{
     {63, {You, Wei, Si, Mao, Chou, You, Wei, Si, Mao, Chou}},  // 截空
 }};
 
+// Keyed by a period's stem: 流昌 and 流曲. The natal 文昌 and 文曲 go by the birth hour; a period's
+// go by its stem.
+//                                 甲   乙    丙    丁   戊    己   庚    辛   壬    癸
+const std::array<StemKeyed, 2> kPeriodChangQu{{
+    {15, {Si, Wu, Shen, You, Shen, You, Hai, Zi, Yin, Mao}},  // 文昌
+    {16, {You, Shen, Wu, Si, Wu, Si, Mao, Yin, Zi, Chou}},    // 文曲
+}};
+
 // Keyed by the position of the year branch:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
 const std::array<TwelveKeyed, 5> kBranchTableA{{
     {14, {Yin, Hai, Shen, Si, Yin, Hai, Shen, Si, Yin, Hai, Shen, Si}},     // 天馬

@@ -19,6 +19,7 @@
 #include "cli/batch_chart.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
+#include "engine/moving_stars.h"
 #include "engine/place_chart.h"
 #include "model/messages.h"
 #include "support/birth_places.h"
@@ -214,7 +215,7 @@ TEST_F(Allocation, PeriodOperationsAtEveryDecadeAndYear)
 }
 
 // The flights of every palace (all at once and one by one), a flow at many moments, every kind of step forward and
-// back, and the selection put on the flow, for every birth under every settings.
+// back, the moving stars of every level, and the selection put on the flow, for every birth under every settings.
 TEST_F(Allocation, FlightsFlowsAndTheirSteps)
 {
     const SystemTime moments[] = {Moment(2024, 2, 9, 23, 30), Moment(2023, 4, 6, 0, 30), Moment(1986, 6, 1, 12, 0),
@@ -233,7 +234,7 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
             ASSERT_TRUE(Recompute(chart, s, kPresent, messages, MomentOf(b)));
             ChartFlights flights;
             Flow flow;
-            int computed = 0, steps = 0, selected = 0;
+            int computed = 0, steps = 0, selected = 0, moving = 0;
             AllocationCounter counter;
             ComputeFlights(chart, s, flights);
             int chosen = 0;  // one palace's flights, as the analysis panel draws them
@@ -242,6 +243,7 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
                 computed += ComputeFlow(chart, s, moment, flow) ? 1 : 0;
                 for (FlowLevel level : levels) {
                     for (int k = 0; k < 14; ++k) steps += StepFlow(chart, s, flow, level, k % 4 != 3) ? 1 : 0;
+                    moving += MovingStarsOf(flow, level).At(MovingStar::TianMa) >= 0 ? 1 : 0;
                     selected += SelectFlowPeriods(chart, flow) ? 1 : 0;
                     chart.selectedMonth = static_cast<int16_t>(Wrap12(chart.selectedMonth + 1));
                     FollowPeriodSelection(chart, s, flow);
@@ -252,6 +254,7 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
             EXPECT_EQ(chosen, kPalaceCount);
             EXPECT_GT(steps, 5 * 6 * 12);
             EXPECT_EQ(selected, 5 * 6);
+            EXPECT_GT(moving, 0);
             EXPECT_GE(flights[0].stem, 0);
         }
     }

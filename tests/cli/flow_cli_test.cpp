@@ -123,6 +123,40 @@ TEST_F(FlowCli, FlowGivesEveryLevelOfTheMoment)
     EXPECT_EQ(child["flow"]["minorLimit"]["palace"].GetInt(), 0);
 }
 
+TEST_F(FlowCli, EveryLevelWithAPeriodCarriesItsMovingStars)
+{
+    const CliRun r = RunCli(With({"--json", "--fields", "flow", "--flow", "2024-02-10 12:00"}));
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const auto d = Json(r.out);
+    const auto& f = d["flow"];
+    const char* const keys[] = {"luCun",    "qingYang", "tuoLuo", "tianKui",  "tianYue",
+                                "wenChang", "wenQu",    "tianMa", "hongLuan", "tianXi"};
+    for (const char* level : {"decade", "minorLimit", "year", "month", "day", "hour"}) {
+        ASSERT_TRUE(f[level].HasMember("movingStars")) << level;
+        const auto& stars = f[level]["movingStars"];
+        // The keys in this order, the year's followed by nianJie.
+        std::vector<std::string> names;
+        for (const auto& m : stars.GetObject()) names.emplace_back(m.name.GetString());
+        std::vector<std::string> expected(std::begin(keys), std::end(keys));
+        if (std::string(level) == "year") expected.emplace_back("nianJie");
+        EXPECT_EQ(names, expected) << level;
+    }
+    // 2024 is 甲辰: 祿 寅 羊 卯 陀 丑 魁 丑 鉞 未 昌 巳 曲 酉; 馬 寅 鸞 亥 喜 巳, 年解 午.
+    const auto& year = f["year"]["movingStars"];
+    const int expected[] = {2, 3, 1, 1, 7, 5, 9, 2, 11, 5, 6};
+    int k = 0;
+    for (const auto& m : year.GetObject()) EXPECT_EQ(m.value.GetInt(), expected[k++]) << m.name.GetString();
+    // The decade at 巳 (己巳): 祿 午, 羊 未, 陀 巳.
+    EXPECT_EQ(f["decade"]["movingStars"]["luCun"].GetInt(), 6);
+    EXPECT_EQ(f["decade"]["movingStars"]["qingYang"].GetInt(), 7);
+    EXPECT_EQ(f["decade"]["movingStars"]["tuoLuo"].GetInt(), 5);
+
+    // A level without a period has none.
+    const auto child = Json(RunCli(With({"--json", "--fields", "flow", "--flow", "1986-06-01 12:00"})).out);
+    EXPECT_FALSE(child["flow"]["decade"].HasMember("movingStars"));
+    EXPECT_TRUE(child["flow"]["minorLimit"].HasMember("movingStars"));
+}
+
 TEST_F(FlowCli, AFlowThatCannotBeReadOrConvertedIsAUsageError)
 {
     for (const char* bad :
