@@ -26,9 +26,15 @@
 #include "settings/settings_store.h"
 #include "view/chart_text.h"
 
+// A run goes through these steps, each a function below: parse the options, check them, load the
+// settings, settle the birth moment's place and correction, then run the record options, the batch
+// or one chart, whose output comes last. A new option is a member of Options, its line in
+// AddOptions, its checks in CheckOptions, and its use in the step that needs it.
+
 namespace twf {
 namespace {
 
+// The command line as CLI11 reads it.
 struct Options {
     std::string date, time, gender = "male", now, settings = "saved", fields, png, flow;
     int board = 0;
@@ -40,101 +46,8 @@ struct Options {
     double longitude = 0;
 };
 
-// A usage error: one line naming the option, exit status 2.
-int Usage(std::ostream& err, std::string_view message)
+void AddOptions(CLI::App& app, Options& o)
 {
-    err << "tarnwickfold-chart: " << message << "\n";
-    return kExitUsage;
-}
-
-void UseDefaultSet(ChartSettings& settings, const PackedOptions& options)
-{
-    UnpackOptions(options, settings);
-    UnpackStarFlags(DefaultStarFlags, settings);
-    settings.colourMode = 1;
-    ApplySettings(settings);
-}
-
-void CopyLastInput(const ChartState& from, ChartState& to)
-{
-    to.birthTime = from.birthTime;
-    to.gender = from.gender;
-    to.boardMode = from.boardMode;
-    to.personName = from.personName;
-    to.compoundSurname = from.compoundSurname;
-    to.recordIndex = from.recordIndex;
-    to.birthPlace = from.birthPlace;
-    to.birthCorrection = from.birthCorrection;
-}
-
-// The index of `word` in `words`, if it is one of them.
-template <std::size_t N>
-std::optional<int16_t> Keyword(const std::array<std::string_view, N>& words, std::string_view word)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (words[i] == word) return static_cast<int16_t>(i);
-    return std::nullopt;
-}
-
-// The birthplace that --place or --longitude with --tz name; nothing and a usage message when
-// they name none. No option: a place that is not set.
-std::optional<BirthPlace> PlaceOfOptions(const CLI::App& app, const Options& o, std::string& problem)
-{
-    if (app.count("--place")) {
-        const std::optional<std::u16string> name = FromUtf8(o.place);
-        const Place* listed = name ? FindPlace(*name) : nullptr;
-        if (listed == nullptr) {
-            problem = "--place: unknown place \"" + o.place + "\"";
-            return std::nullopt;
-        }
-        const std::optional<BirthPlace> place = BirthPlaceOf(*listed);
-        if (!place) problem = "--place: the time-zone database has no zone " + std::string(listed->timeZone);
-        return place;
-    }
-    if (!app.count("--longitude") && !app.count("--tz")) return BirthPlace{};
-    if (!app.count("--longitude") || !app.count("--tz")) {
-        problem = "--longitude and --tz: each needs the other";
-        return std::nullopt;
-    }
-    if (!(o.longitude >= -180.0 && o.longitude <= 180.0)) {
-        problem = "--longitude: expected degrees from -180 to 180 (east positive)";
-        return std::nullopt;
-    }
-    const std::optional<BirthPlace> place = PlaceByHand(o.longitude, o.timeZone);
-    if (!place) problem = "--tz: unknown time zone \"" + o.timeZone + "\"";
-    return place;
-}
-
-void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
-{
-    for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i)
-        err << ToUtf8(messages.At(i)) << "\n";
-}
-
-int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings, const Clock& clock,
-             const ChartFieldFilter& filter, const std::optional<SystemTime>& flowMoment, bool birthMomentKeys)
-{
-    std::string line;
-    ChartJsonWriter json;
-    RecordingMessageBox messages;
-    while (std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        ChartBatchLine(line, state, settings, clock, messages, filter, json, flowMoment ? &*flowMoment : nullptr,
-                       birthMomentKeys);
-        const std::string_view text = json.Text();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.put('\n');
-    }
-    out.flush();
-    return kExitOk;
-}
-
-}  // namespace
-
-int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
-{
-    Options o;
-    CLI::App app{"紫微斗數命盤: computes (and paints) a Zi Wei Dou Shu chart", "tarnwickfold-chart"};
     app.add_option("--date", o.date, "birth date YYYY-MM-DD (Gregorian; lunar with --lunar); default: now");
     app.add_option("--time", o.time, "birth time HH:MM (default 00:00)");
     app.add_flag("--lunar", o.lunar, "--date is a lunar date");
@@ -178,144 +91,310 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
         "store (the message names the line; nothing is imported). With --place, --longitude/--tz, "
         "--correction or --zi-rule, the JSON also has enteredTime, place, correction, correctionMinutes and "
         "daylightSaving after birthTime, which is then the moment the chart is cast for.");
+}
+
+// The end of a run that stops before its output: the exit status and a one-line message, which
+// names the option.
+struct Stop {
+    int status = kExitUsage;
+    std::string message;
+};
+
+int Report(std::ostream& err, const Stop& stop)
+{
+    err << "tarnwickfold-chart: " << stop.message << "\n";
+    return stop.status;
+}
+
+std::optional<Stop> UsageError(std::string message) { return Stop{kExitUsage, std::move(message)}; }
+
+// The checked options: what the chart needs from the command line beyond the birth's own date.
+struct ChartRequest {
+    std::optional<FixedClock> fixedClock;  // --now
+    LocalClock localClock;
+    int16_t gender = 0;
+    std::optional<SystemTime> flowMoment;
+    BirthPlace birthPlace;              // not set without --place or --longitude and --tz
+    std::optional<int16_t> correction;  // --correction
+    std::optional<int16_t> ziRule;      // --zi-rule
+    ChartFieldFilter filter;
+    bool birthMomentOptions = false;  // a place, correction or 夜子 rule was given
+
+    const Clock& clock() const { return fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock; }
+};
+
+// The index of `word` in `words`, if it is one of them.
+template <std::size_t N>
+std::optional<int16_t> Keyword(const std::array<std::string_view, N>& words, std::string_view word)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (words[i] == word) return static_cast<int16_t>(i);
+    return std::nullopt;
+}
+
+// The birthplace that --place or --longitude with --tz name; nothing and a usage message when
+// they name none. No option: a place that is not set.
+std::optional<BirthPlace> PlaceOfOptions(const CLI::App& app, const Options& o, std::string& problem)
+{
+    if (app.count("--place")) {
+        const std::optional<std::u16string> name = FromUtf8(o.place);
+        const Place* listed = name ? FindPlace(*name) : nullptr;
+        if (listed == nullptr) {
+            problem = "--place: unknown place \"" + o.place + "\"";
+            return std::nullopt;
+        }
+        const std::optional<BirthPlace> place = BirthPlaceOf(*listed);
+        if (!place) problem = "--place: the time-zone database has no zone " + std::string(listed->timeZone);
+        return place;
+    }
+    if (!app.count("--longitude") && !app.count("--tz")) return BirthPlace{};
+    if (!app.count("--longitude") || !app.count("--tz")) {
+        problem = "--longitude and --tz: each needs the other";
+        return std::nullopt;
+    }
+    if (!(o.longitude >= -180.0 && o.longitude <= 180.0)) {
+        problem = "--longitude: expected degrees from -180 to 180 (east positive)";
+        return std::nullopt;
+    }
+    const std::optional<BirthPlace> place = PlaceByHand(o.longitude, o.timeZone);
+    if (!place) problem = "--tz: unknown time zone \"" + o.timeZone + "\"";
+    return place;
+}
+
+// 1. Parse. Gives the exit status when the run ends here (--help, or an option CLI11 refuses).
+std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
+                                    std::ostream& err)
+{
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        return Usage(err, e.what());
+        return Report(err, {kExitUsage, e.what()});
     }
-    if (app.count("--export-records") || app.count("--import-records"))
-        return RunRecordCsvOptions(app, o.exportRecords, o.importRecords, out, err);
+    return std::nullopt;
+}
 
-    // The present moment.
-    std::optional<FixedClock> fixedClock;
-    LocalClock localClock;
+// 2. Check what CLI11 cannot, in the order the options' checks have always been made, and fill
+// the request.
+std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartRequest& r)
+{
     if (app.count("--now")) {
         const std::optional<SystemTime> now = ParseMoment(o.now, ' ');
-        if (!now) return Usage(err, "--now: expected \"YYYY-MM-DD HH:MM\"");
-        fixedClock.emplace(*now);
+        if (!now) return UsageError("--now: expected \"YYYY-MM-DD HH:MM\"");
+        r.fixedClock.emplace(*now);
     }
-    const Clock& clock = fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock;
-
-    // Option checks that CLI11 cannot make.
     if (o.settings != "saved" && o.settings != "zhongzhou" && o.settings != "general")
-        return Usage(err, "--settings: expected saved, zhongzhou or general");
-    if (o.board < 0 || o.board > 2) return Usage(err, "--board: expected 0, 1 or 2");
-    if (o.scale < 1 || o.scale > 4) return Usage(err, "--scale: expected 1, 2, 3 or 4");
-    if (o.crop && o.png.empty()) return Usage(err, "--crop: needs --png");
-    if (o.leap && !o.lunar) return Usage(err, "--leap: needs --lunar");
-    if ((o.lunar || app.count("--time")) && o.date.empty()) return Usage(err, "--lunar/--time: need --date");
-    if (o.last && !o.date.empty()) return Usage(err, "--last: cannot be used with --date");
-    if (!o.fields.empty() && !o.json && !o.batch) return Usage(err, "--fields: needs --json or --batch");
+        return UsageError("--settings: expected saved, zhongzhou or general");
+    if (o.board < 0 || o.board > 2) return UsageError("--board: expected 0, 1 or 2");
+    if (o.scale < 1 || o.scale > 4) return UsageError("--scale: expected 1, 2, 3 or 4");
+    if (o.crop && o.png.empty()) return UsageError("--crop: needs --png");
+    if (o.leap && !o.lunar) return UsageError("--leap: needs --lunar");
+    if ((o.lunar || app.count("--time")) && o.date.empty()) return UsageError("--lunar/--time: need --date");
+    if (o.last && !o.date.empty()) return UsageError("--last: cannot be used with --date");
+    if (!o.fields.empty() && !o.json && !o.batch) return UsageError("--fields: needs --json or --batch");
     if (o.batch && (o.last || !o.date.empty() || !o.png.empty() || !o.taps.empty()))
-        return Usage(err, "--batch: cannot be used with --date, --last, --png or --tap");
+        return UsageError("--batch: cannot be used with --date, --last, --png or --tap");
     const auto gender = ParseGender(o.gender);
-    if (!gender) return Usage(err, "--gender: expected male or female");
-    std::optional<SystemTime> flowMoment;
+    if (!gender) return UsageError("--gender: expected male or female");
+    r.gender = *gender;
     if (app.count("--flow")) {
-        flowMoment = o.flow == "now" ? std::optional<SystemTime>(clock.Now()) : ParseMoment(o.flow, ' ');
-        if (!flowMoment) return Usage(err, "--flow: expected \"YYYY-MM-DD HH:MM\" or now");
+        r.flowMoment = o.flow == "now" ? std::optional<SystemTime>(r.clock().Now()) : ParseMoment(o.flow, ' ');
+        if (!r.flowMoment) return UsageError("--flow: expected \"YYYY-MM-DD HH:MM\" or now");
     }
     std::string placeProblem;
     const std::optional<BirthPlace> birthPlace = PlaceOfOptions(app, o, placeProblem);
-    if (!birthPlace) return Usage(err, placeProblem);
-    std::optional<int16_t> correction;
+    if (!birthPlace) return UsageError(placeProblem);
+    r.birthPlace = *birthPlace;
     if (app.count("--correction")) {
-        correction = Keyword(BirthCorrectionKeywords, o.correction);
-        if (!correction) return Usage(err, "--correction: expected none, dst or solar");
-        if (*correction != 0 && !birthPlace->IsSet() && !o.last)
-            return Usage(err, "--correction: needs --place or --longitude and --tz");
+        r.correction = Keyword(BirthCorrectionKeywords, o.correction);
+        if (!r.correction) return UsageError("--correction: expected none, dst or solar");
     }
-    std::optional<int16_t> ziRule;
     if (app.count("--zi-rule")) {
-        ziRule = Keyword(ZiHourRuleKeywords, o.ziRule);
-        if (!ziRule) return Usage(err, "--zi-rule: expected same-day or next-day");
+        r.ziRule = Keyword(ZiHourRuleKeywords, o.ziRule);
+        if (!r.ziRule) return UsageError("--zi-rule: expected same-day or next-day");
     }
-    const bool birthMomentOptions = birthPlace->IsSet() || correction || ziRule;
-    ChartFieldFilter filter;
-    if (std::string unknown; !o.fields.empty() && !filter.Parse(o.fields, unknown))
-        return Usage(err, "--fields: unknown key \"" + unknown + "\"");
+    r.birthMomentOptions = r.birthPlace.IsSet() || r.correction || r.ziRule;
+    if (std::string unknown; !o.fields.empty() && !r.filter.Parse(o.fields, unknown))
+        return UsageError("--fields: unknown key \"" + unknown + "\"");
+    return std::nullopt;
+}
 
-    ChartSettings settings;
-    ChartState state;
+void UseDefaultSet(ChartSettings& settings, const PackedOptions& options)
+{
+    UnpackOptions(options, settings);
+    UnpackStarFlags(DefaultStarFlags, settings);
+    settings.colourMode = 1;
+    ApplySettings(settings);
+}
+
+void CopyLastInput(const ChartState& from, ChartState& to)
+{
+    to.birthTime = from.birthTime;
+    to.gender = from.gender;
+    to.boardMode = from.boardMode;
+    to.personName = from.personName;
+    to.compoundSurname = from.compoundSurname;
+    to.recordIndex = from.recordIndex;
+    to.birthPlace = from.birthPlace;
+    to.birthCorrection = from.birthCorrection;
+}
+
+// 3. The settings the chart obeys (saved or a default set, with --zi-rule on top) and, with
+// --last, the last input kept in the registry.
+void LoadChartSettings(const Options& o, const ChartRequest& r, ChartSettings& settings, ChartState& state)
+{
     if (o.settings == "saved" || o.last) {
         ChartSettings saved;
         ChartState savedInput;
-        LoadSettings(saved, savedInput, clock);
+        LoadSettings(saved, savedInput, r.clock());
         if (o.settings == "saved") settings = saved;
         if (o.last) CopyLastInput(savedInput, state);
     }
     if (o.settings == "zhongzhou") UseDefaultSet(settings, ZhongzhouDefaults);
     if (o.settings == "general") UseDefaultSet(settings, GeneralDefaults);
-    if (ziRule) settings.ziHourRule = *ziRule;
-    // A place or correction given on the command line replaces the saved one of --last.
-    if (birthPlace->IsSet()) state.birthPlace = *birthPlace;
-    if (correction) state.birthCorrection = *correction;
+    if (r.ziRule) settings.ziHourRule = *r.ziRule;
+}
+
+// 4. The birthplace and correction of the birth: those of the command line, over the saved ones
+// of --last. A correction needs a place to correct for. Gives whether the JSON carries the birth
+// moment's keys.
+std::optional<Stop> SettleBirthMoment(const ChartRequest& r, ChartState& state, bool& birthMomentKeys)
+{
+    if (r.birthPlace.IsSet()) state.birthPlace = r.birthPlace;
+    if (r.correction) state.birthCorrection = *r.correction;
     if (state.birthCorrection != 0 && !state.birthPlace.IsSet())
-        return Usage(err, "--correction: needs --place or --longitude and --tz");
-    const bool birthMomentKeys = birthMomentOptions || state.birthPlace.IsSet() || state.birthCorrection != 0;
+        return UsageError("--correction: needs --place or --longitude and --tz");
+    birthMomentKeys = r.birthMomentOptions || state.birthPlace.IsSet() || state.birthCorrection != 0;
+    return std::nullopt;
+}
 
-    if (o.batch) return RunBatch(in, out, state, settings, clock, filter, flowMoment, birthMomentKeys);
-
-    if (!o.last) {
-        if (o.date.empty()) {
-            state.birthTime = clock.Now();
-        } else {
-            const auto date = ParseDate(o.date);
-            if (!date) return Usage(err, "--date: expected YYYY-MM-DD");
-            TimeParts time{0, 0};
-            if (!o.time.empty()) {
-                const auto t = ParseTime(o.time);
-                if (!t) return Usage(err, "--time: expected HH:MM");
-                time = *t;
-            }
-            BirthRequest request{date->year, date->month, date->day, time.hour, time.minute, o.lunar, o.leap, 0, 0};
-            switch (ResolveBirth(request, state.birthTime)) {
-                case ResolveOutcome::Ok:
-                    break;
-                case ResolveOutcome::NoSuchDate:
-                    return Usage(err, "--date: no such date");
-                case ResolveOutcome::NoSuchLunarDate:
-                    err << "tarnwickfold-chart: --date: no such lunar date\n";
-                    return kExitConversion;
-            }
-        }
-        state.gender = *gender;
-        state.boardMode = static_cast<int16_t>(o.board);
-    }
-
+// 5a. --batch: one chart per line of `in`, one JSON object per line out.
+int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings,
+             const ChartRequest& r, bool birthMomentKeys)
+{
+    std::string line;
+    ChartJsonWriter json;
     RecordingMessageBox messages;
-    const bool ok = Recompute(state, settings, clock, messages, state.birthTime);
-    if (ok && !o.taps.empty()) {
-        std::string problem;
-        if (!ApplyTaps(state, settings, o.taps, problem)) return Usage(err, "--tap: " + problem);
+    const SystemTime* flowMoment = r.flowMoment ? &*r.flowMoment : nullptr;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        ChartBatchLine(line, state, settings, r.clock(), messages, r.filter, json, flowMoment, birthMomentKeys);
+        const std::string_view text = json.Text();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.put('\n');
     }
+    out.flush();
+    return kExitOk;
+}
 
+// 5b. The birth of one chart: the last input with --last, the present moment without --date,
+// else --date and --time by either calendar; the gender and board mode of the options.
+std::optional<Stop> SetBirth(const Options& o, const ChartRequest& r, ChartState& state)
+{
+    if (o.last) return std::nullopt;
+    if (o.date.empty()) {
+        state.birthTime = r.clock().Now();
+    } else {
+        const auto date = ParseDate(o.date);
+        if (!date) return UsageError("--date: expected YYYY-MM-DD");
+        TimeParts time{0, 0};
+        if (!o.time.empty()) {
+            const auto t = ParseTime(o.time);
+            if (!t) return UsageError("--time: expected HH:MM");
+            time = *t;
+        }
+        BirthRequest request{date->year, date->month, date->day, time.hour, time.minute, o.lunar, o.leap, 0, 0};
+        switch (ResolveBirth(request, state.birthTime)) {
+            case ResolveOutcome::Ok:
+                break;
+            case ResolveOutcome::NoSuchDate:
+                return UsageError("--date: no such date");
+            case ResolveOutcome::NoSuchLunarDate:
+                return Stop{kExitConversion, "--date: no such lunar date"};
+        }
+    }
+    state.gender = r.gender;
+    state.boardMode = static_cast<int16_t>(o.board);
+    return std::nullopt;
+}
+
+// What one chart's output is made of besides the chart state.
+struct ChartExtras {
+    bool ok = false;  // the birth moment converted
+    RecordingMessageBox messages;
     Flow flow;
-    if (ok && flowMoment && !ComputeFlow(state, settings, *flowMoment, flow))
-        return Usage(err, "--flow: the calendar cannot convert the moment (it serves " +
-                              std::to_string(kFirstServedYear) + " to " + std::to_string(kLastServedYear) + ")");
     ChartFlights flights;
-    ComputeFlights(state, settings, flights);
+};
 
+// 5c. Casts the chart, applies the taps and computes its flow and flights.
+std::optional<Stop> CastChart(const Options& o, const ChartRequest& r, const ChartSettings& settings, ChartState& state,
+                              ChartExtras& chart)
+{
+    chart.ok = Recompute(state, settings, r.clock(), chart.messages, state.birthTime);
+    if (chart.ok && !o.taps.empty()) {
+        std::string problem;
+        if (!ApplyTaps(state, settings, o.taps, problem)) return UsageError("--tap: " + problem);
+    }
+    if (chart.ok && r.flowMoment && !ComputeFlow(state, settings, *r.flowMoment, chart.flow))
+        return UsageError("--flow: the calendar cannot convert the moment (it serves " +
+                          std::to_string(kFirstServedYear) + " to " + std::to_string(kLastServedYear) + ")");
+    ComputeFlights(state, settings, chart.flights);
+    return std::nullopt;
+}
+
+void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
+{
+    for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i)
+        err << ToUtf8(messages.At(i)) << "\n";
+}
+
+// 6. The chart's output: the JSON object or the readable chart, then the picture. Exit status 3
+// when the birth moment did not convert.
+int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& settings, const ChartState& state,
+               const ChartExtras& chart, bool birthMomentKeys, std::ostream& out, std::ostream& err)
+{
+    const Flow* flow = r.flowMoment ? &chart.flow : nullptr;
     if (o.json) {
         ChartJsonWriter json;
-        out << json.Chart(state, ok, messages, filter, {&flights, flowMoment ? &flow : nullptr, birthMomentKeys})
-            << "\n";
+        out << json.Chart(state, chart.ok, chart.messages, r.filter, {&chart.flights, flow, birthMomentKeys}) << "\n";
     } else {
-        out << FormatChartText(state, settings, ok, flowMoment ? &flow : nullptr);
-        PrintMessages(err, messages);
+        out << FormatChartText(state, settings, chart.ok, flow);
+        PrintMessages(err, chart.messages);
     }
     if (!o.png.empty()) {
         std::string problem;
-        if (!WriteChartPng(o.png, state, settings, o.scale, o.crop, problem)) {
-            err << "tarnwickfold-chart: --png: " << problem << "\n";
-            return kExitUsage;
-        }
+        if (!WriteChartPng(o.png, state, settings, o.scale, o.crop, problem))
+            return Report(err, {kExitUsage, "--png: " + problem});
     }
-    return ok ? kExitOk : kExitConversion;
+    return chart.ok ? kExitOk : kExitConversion;
+}
+
+}  // namespace
+
+int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    Options o;
+    CLI::App app{"紫微斗數命盤: computes (and paints) a Zi Wei Dou Shu chart", "tarnwickfold-chart"};
+    AddOptions(app, o);
+    if (const std::optional<int> status = ParseCommandLine(app, argc, argv, out, err)) return *status;
+    if (app.count("--export-records") || app.count("--import-records"))
+        return RunRecordCsvOptions(app, o.exportRecords, o.importRecords, out, err);
+
+    ChartRequest request;
+    if (const std::optional<Stop> stop = CheckOptions(app, o, request)) return Report(err, *stop);
+    ChartSettings settings;
+    ChartState state;
+    LoadChartSettings(o, request, settings, state);
+    bool birthMomentKeys = false;
+    if (const std::optional<Stop> stop = SettleBirthMoment(request, state, birthMomentKeys)) return Report(err, *stop);
+    if (o.batch) return RunBatch(in, out, state, settings, request, birthMomentKeys);
+
+    if (const std::optional<Stop> stop = SetBirth(o, request, state)) return Report(err, *stop);
+    ChartExtras chart;
+    if (const std::optional<Stop> stop = CastChart(o, request, settings, state, chart)) return Report(err, *stop);
+    return WriteChart(o, request, settings, state, chart, birthMomentKeys, out, err);
 }
 
 }  // namespace twf
