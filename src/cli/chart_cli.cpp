@@ -16,6 +16,7 @@
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
 #include "cli/chart_output.h"
+#include "cli/cli_message.h"
 #include "cli/record_csv_cli.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
@@ -102,7 +103,7 @@ struct Stop {
 
 int Report(std::ostream& err, const Stop& stop)
 {
-    err << "tarnwickfold-chart: " << stop.message << "\n";
+    PrintError(err, stop.message);
     return stop.status;
 }
 
@@ -161,6 +162,18 @@ std::optional<BirthPlace> PlaceOfOptions(const CLI::App& app, const Options& o, 
     return place;
 }
 
+// An option given an empty value: CLI11 would read it as the option's default (0 for a number,
+// the present moment for --date), so the run would silently be another than the one asked for.
+std::optional<Stop> CheckNoEmptyValue(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_type_size_max() == 0) continue;  // a flag
+        for (const std::string& value : option->results())
+            if (value.empty()) return UsageError(option->get_name() + ": expected a value, got an empty one");
+    }
+    return std::nullopt;
+}
+
 // 1. Parse. Gives the exit status when the run ends here (--help, or an option CLI11 refuses).
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
                                     std::ostream& err)
@@ -180,6 +193,7 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* 
 // the request.
 std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartRequest& r)
 {
+    if (std::optional<Stop> stop = CheckNoEmptyValue(app)) return stop;
     if (app.count("--now")) {
         const std::optional<SystemTime> now = ParseMoment(o.now, ' ');
         if (!now) return UsageError("--now: expected \"YYYY-MM-DD HH:MM\"");

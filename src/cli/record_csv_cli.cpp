@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "cli/chart_cli.h"
+#include "cli/cli_message.h"
 #include "platform/message_box.h"
 #include "platform/object_store.h"
 #include "records/record_csv.h"
@@ -30,7 +31,7 @@ constexpr std::string_view kImportOption = "--import-records";
 
 int Refuse(std::ostream& err, std::string_view option, std::string_view message)
 {
-    err << "tarnwickfold-chart: " << option << ": " << message << "\n";
+    PrintError(err, std::string(option) + ": " + std::string(message));
     return kExitRefused;
 }
 
@@ -177,12 +178,12 @@ int RunRecordCsvOptions(const CLI::App& app, const std::string& exportFile, cons
         if (o->count() == 0) continue;
         const std::string name = o->get_name();
         if (name == option) continue;
-        err << "tarnwickfold-chart: " << option << ": cannot be used with " << name << "\n";
+        PrintError(err, std::string(option) + ": cannot be used with " + name);
         return kExitUsage;
     }
     const std::string& file = exporting ? exportFile : importFile;
     if (file.empty()) {
-        err << "tarnwickfold-chart: " << option << ": needs a file name\n";
+        PrintError(err, std::string(option) + ": needs a file name");
         return kExitUsage;
     }
     return exporting ? ExportRecords(file, out, err) : ImportRecords(file, out, err);
