@@ -89,7 +89,9 @@ void AddOptions(CLI::App& app, Options& o)
     app.footer(
         "Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
         "cannot be converted; 4 --export-records or --import-records refused the file or the record "
-        "store (the message names the line; nothing is imported). With --place, --longitude/--tz, "
+        "store (the message names the line; nothing is imported), or the --png file could not be written "
+        "(nothing is written to standard output then, and an earlier file at that path is kept). With --place, "
+        "--longitude/--tz, "
         "--correction or --zi-rule, the JSON also has enteredTime, place, correction, correctionMinutes and "
         "daylightSaving after birthTime, which is then the moment the chart is cast for.");
 }
@@ -364,11 +366,17 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
         err << ToUtf8(messages.At(i)) << "\n";
 }
 
-// 6. The chart's output: the JSON object or the readable chart, then the picture. Exit status 3
+// 6. The chart's output: the picture first, then the JSON object or the readable chart, so that
+// nothing goes to standard output when the picture cannot be written (exit status 4). Exit status 3
 // when the birth moment did not convert.
 int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& settings, const ChartState& state,
                const ChartExtras& chart, bool birthMomentKeys, std::ostream& out, std::ostream& err)
 {
+    if (!o.png.empty()) {
+        std::string problem;
+        if (!WriteChartPng(o.png, state, settings, o.scale, o.crop, problem))
+            return Report(err, {kExitRefused, "--png: " + problem});
+    }
     const Flow* flow = r.flowMoment ? &chart.flow : nullptr;
     if (o.json) {
         ChartJsonWriter json;
@@ -376,11 +384,6 @@ int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& set
     } else {
         out << FormatChartText(state, settings, chart.ok, flow);
         PrintMessages(err, chart.messages);
-    }
-    if (!o.png.empty()) {
-        std::string problem;
-        if (!WriteChartPng(o.png, state, settings, o.scale, o.crop, problem))
-            return Report(err, {kExitUsage, "--png: " + problem});
     }
     return chart.ok ? kExitOk : kExitConversion;
 }

@@ -15,7 +15,8 @@ bool ApplyTaps(ChartState& state, const ChartSettings& settings, const std::vect
                std::string& problem);
 
 // Paints the chart at the integer scale and writes it as PNG: the whole canvas, or with `crop` the
-// chart alone as the program saves it; fails with a reason.
+// chart alone as the program saves it; fails with a reason. The file is replaced whole or not at
+// all (see WriteWholeFile).
 bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
                    bool crop, std::string& problem);
 

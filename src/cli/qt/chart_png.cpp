@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <string_view>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 
 #include "cli/chart_output.h"
+#include "platform/whole_file.h"
 #include "view/qt/chart_image.h"
 
 namespace twf {
@@ -28,15 +31,14 @@ bool WriteChartPng(const std::string& path, const ChartState& state, const Chart
 {
     EnsureGuiApplication();
     const QImage image = crop ? RenderChartPicture(state, settings, scale) : RenderChartImage(state, settings, scale);
-    if (image.isNull()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         problem = "the chart image could not be made";
         return false;
     }
-    if (!image.save(QString::fromStdString(path), "PNG")) {
-        problem = "cannot write " + path;
-        return false;
-    }
-    return true;
+    // The whole picture is encoded before the file is touched, then replaces it in one step.
+    return WriteWholeFile(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), problem);
 }
 
 }  // namespace twf

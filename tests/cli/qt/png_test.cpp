@@ -1,12 +1,22 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include <QImage>
 #include <QString>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cli/chart_cli.h"
+#include "support/chart_cli_run.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -72,10 +82,106 @@ TEST(ChartPng, CropWritesTheChartAloneAsTheProgramSavesIt)
     }
 }
 
-TEST(ChartPng, UnwritablePathIsReported)
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> PngArgs(const std::string& path, const char* scale = "1")
+{
+    return {"--date", "1984-02-04", "--time", "23:30", "--now", "2026-12-18 09:00",
+            "--json", "--scale",    scale,    "--png", path};
+}
+
+// A picture that cannot be written: exit status 4, the path in the one-line message, nothing on
+// standard output, nothing left behind.
+void ExpectRefused(const test::CliRun& r, const std::string& path)
+{
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("--png: cannot write " + path));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(ChartPng, AFolderThatCannotBeWrittenExitsWithFourAndLeavesNothing)
 {
     test::TempHome home;
-    EXPECT_EQ(RunCli({"--now", "2026-12-18 09:00", "--png", "/nonexistent-folder/x.png"}), kExitUsage);
+    const fs::path file = home.Root() / "a-file";
+    std::ofstream(file) << "not a folder";
+    const fs::path locked = home.Root() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // The superuser writes into any folder whatever its mode; sysfs refuses new files even to it.
+    const fs::path readOnly = ::geteuid() == 0 ? fs::path("/sys") : locked;
+    for (const fs::path& path : {file / "x.png", home.Root() / "no-such-folder" / "x.png", readOnly / "x.png"}) {
+        SCOPED_TRACE(path.string());
+        ExpectRefused(test::RunCli(PngArgs(path.string())), path.string());
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_TRUE(Entries(locked).empty());
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST(ChartPng, AWriteThatFailsKeepsTheEarlierPictureWhole)
+{
+    test::TempHome home;
+    const fs::path folder = home.Root() / "pictures";
+    fs::create_directory(folder);
+    const std::string path = (folder / "chart.png").string();
+    ASSERT_EQ(test::RunCli(PngArgs(path)).status, kExitOk);
+    const std::string good = ReadBytes(path);
+    ASSERT_GT(good.size(), 1000u);
+
+    // A file-size limit below the new picture's size: the write fails part way, as on a full disk.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const test::CliRun r = test::RunCli(PngArgs(path, "3"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ExpectRefused(r, path);
+    EXPECT_EQ(ReadBytes(path), good);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"chart.png"});
+}
+
+TEST(ChartPng, ADeviceThatRefusesTheBytesIsReportedAndStaysADevice)
+{
+    test::TempHome home;
+    ExpectRefused(test::RunCli(PngArgs("/dev/full")), "/dev/full");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(ChartPng, ReplacingAPictureKeepsTheFilesModeAndTakesTheNewOneWhole)
+{
+    test::TempHome home;
+    const fs::path path = home.Root() / "chart.png";
+    ASSERT_EQ(test::RunCli(PngArgs(path.string())).status, kExitOk);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const test::CliRun r = test::RunCli(PngArgs(path.string(), "2"));
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(QImage(QString::fromStdString(path.string())).size(), QSize(480, 640));
+    for (const std::string& name : Entries(home.Root()))  // no temporary file left beside it
+        EXPECT_TRUE(name == "chart.png" || name.find("chart.png") == std::string::npos) << name;
 }
 
 }  // namespace
