@@ -110,7 +110,8 @@ void BM_BatchCharts(benchmark::State& state)
     for (auto _ : state) {
         const std::string& line = lines[next];
         next = next + 1 == lines.size() ? 0 : next + 1;
-        if (!ChartBatchLine(line, chart, settings, clock, messages, filter, json)) ++failures;
+        if (ChartBatchLine(line, chart, settings, clock, messages, filter, json) != BatchLineResult::Charted)
+            ++failures;
         bytes += json.Text().size();
         benchmark::DoNotOptimize(json.Text().data());
     }

@@ -7,20 +7,20 @@
 
 namespace twf {
 
-bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
-                    RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json,
-                    const SystemTime* flowMoment, bool birthMomentKeys)
+BatchLineResult ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings,
+                               const Clock& clock, RecordingMessageBox& messages, const ChartFieldFilter& filter,
+                               ChartJsonWriter& json, const SystemTime* flowMoment, bool birthMomentKeys)
 {
     std::string_view error;
     const std::optional<BirthRequest> request = ParseBatchLine(line, error);
     if (!request) {
         json.Error(error);
-        return false;
+        return BatchLineResult::Unreadable;
     }
     SystemTime birth;
     if (const ResolveOutcome outcome = ResolveBirth(*request, birth); outcome != ResolveOutcome::Ok) {
         json.Error(outcome == ResolveOutcome::NoSuchDate ? "no such Gregorian date" : "no such lunar date");
-        return false;
+        return BatchLineResult::Unreadable;
     }
     messages.Clear();
     state.birthTime = birth;
@@ -33,12 +33,12 @@ bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSetting
     Flow flow;
     if (ok && flowMoment != nullptr && !ComputeFlow(state, settings, *flowMoment, flow)) {
         json.Error("the calendar cannot convert the flow moment");
-        return false;
+        return BatchLineResult::Unreadable;
     }
     ChartFlights flights;
     ComputeFlights(state, settings, flights);
     json.Chart(state, ok, messages, filter, {&flights, flowMoment != nullptr ? &flow : nullptr, birthMomentKeys});
-    return true;
+    return ok ? BatchLineResult::Charted : BatchLineResult::NotConverted;
 }
 
 }  // namespace twf

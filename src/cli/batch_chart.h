@@ -14,13 +14,19 @@
 
 namespace twf {
 
-// Returns whether the line held a birth that could be charted (its conversion may still fail).
+enum class BatchLineResult {
+    Unreadable,    // {"error":"…"}: the line is not a birth, its date does not exist, or its flow cannot be had
+    NotConverted,  // the chart's object with "ok":false: the calendar cannot convert the birth moment
+    Charted,       // the chart's object with "ok":true
+};
+
 // The object carries the chart's flights and, for a line with a flow= word or else for a given
 // `flowMoment`, the flow of that moment; a flow moment the calendar cannot convert makes the line
 // an error. The birthplace and correction of `state` apply to every line; `birthMomentKeys` adds
 // their keys to the object.
-bool ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings, const Clock& clock,
-                    RecordingMessageBox& messages, const ChartFieldFilter& filter, ChartJsonWriter& json,
-                    const SystemTime* flowMoment = nullptr, bool birthMomentKeys = false);
+BatchLineResult ChartBatchLine(std::string_view line, ChartState& state, const ChartSettings& settings,
+                               const Clock& clock, RecordingMessageBox& messages, const ChartFieldFilter& filter,
+                               ChartJsonWriter& json, const SystemTime* flowMoment = nullptr,
+                               bool birthMomentKeys = false);
 
 }  // namespace twf

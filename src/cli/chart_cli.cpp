@@ -286,23 +286,31 @@ std::optional<Stop> SettleBirthMoment(const ChartRequest& r, ChartState& state, 
     return std::nullopt;
 }
 
-// 5a. --batch: one chart per line of `in`, one JSON object per line out.
+// 5a. --batch: one chart per line of `in`, one JSON object per line out. A byte-order mark before
+// the first line is skipped, and so are blank lines. Exit status 3 when lines were read but none
+// gave a chart.
 int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings,
              const ChartRequest& r, bool birthMomentKeys)
 {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::string line;
     ChartJsonWriter json;
     RecordingMessageBox messages;
     const SystemTime* flowMoment = r.flowMoment ? &*r.flowMoment : nullptr;
+    bool first = true, read = false, charted = false;
     while (std::getline(in, line)) {
+        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+        first = false;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        ChartBatchLine(line, state, settings, r.clock(), messages, r.filter, json, flowMoment, birthMomentKeys);
+        read = true;
+        charted |= ChartBatchLine(line, state, settings, r.clock(), messages, r.filter, json, flowMoment,
+                                  birthMomentKeys) == BatchLineResult::Charted;
         const std::string_view text = json.Text();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.put('\n');
     }
     out.flush();
-    return kExitOk;
+    return read && !charted ? kExitConversion : kExitOk;
 }
 
 // 5b. The birth of one chart: the last input with --last, the present moment without --date,

@@ -172,6 +172,40 @@ TEST_F(ChartCli, BatchWritesOneObjectPerLineAndGoesOnAfterABadLine)
     EXPECT_THAT(got[4], HasSubstr(R"("ok":false)"));
 }
 
+TEST_F(ChartCli, BatchSkipsAByteOrderMarkAndExitsWithThreeWhenNoLineGaveAChart)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string input;
+        int status;
+        std::vector<const char*> lines;  // what each output line holds
+    } cases[] = {
+        {bom + "2000-01-01 12:00 male\n", kExitOk, {R"({"ok":true,"lunarYear":1999})"}},
+        {bom + "2000-01-01 12:00 male\r\n1899-01-01 00:00 male",
+         kExitOk,
+         {R"({"ok":true,"lunarYear":1999})", R"("ok":false)"}},
+        // A mark is taken off the first line only; later it is part of the line.
+        {"2000-01-01 12:00 male\n" + bom + "2000-01-01 12:00 male\n", kExitOk, {R"("ok":true)", R"({"error":")"}},
+        {"nonsense\n2001-02-29 00:00 male\n", kExitConversion, {R"({"error":")", R"({"error":")"}},
+        {"1899-01-01 00:00 male\n", kExitConversion, {R"({"ok":false,)"}},
+        {bom + "\nnonsense\n2000-01-01 12:00 male\n", kExitOk, {R"({"error":")", R"("ok":true)"}},
+        // No line at all is not a failure.
+        {"", kExitOk, {}},
+        {bom + "\n  \r\n", kExitOk, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const CliRun r = RunCli({"--batch", "--fields", "ok,lunarYear", "--now", "2026-12-18 09:00"}, c.input);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::istringstream lines(r.out);
+        std::vector<std::string> got;
+        for (std::string line; std::getline(lines, line);) got.push_back(line);
+        ASSERT_EQ(got.size(), c.lines.size()) << r.out;
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_THAT(got[i], HasSubstr(c.lines[i])) << i;
+    }
+}
+
 TEST(BatchLine, ReadsEveryWordAndNamesWhatIsWrong)
 {
     std::string_view error;
