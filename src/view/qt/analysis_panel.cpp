@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "engine/flows.h"
@@ -20,6 +19,8 @@
 #include "view/analysis_overlay.h"
 #include "view/analysis_panel_rules.h"
 #include "view/qt/chart_view.h"
+#include "view/qt/flight_table.h"
+#include "view/qt/panel_text.h"
 
 namespace twf {
 namespace {
@@ -71,6 +72,7 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     right_ = right;
 
     auto* flows = new QGroupBox(QStringLiteral("運限"), this);
+    flows->setObjectName(QStringLiteral("flowGroup"));
     auto* flowLayout = new QGridLayout(flows);
     moment_ = new QDateTimeEdit(flows);
     moment_->setObjectName(QStringLiteral("flowMoment"));
@@ -90,11 +92,11 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
                                 QStringLiteral("前一%1").arg(name.right(1)), flows);
         auto* forward = StepButton(QStringLiteral("▶"), QStringLiteral("flowForward%1").arg(k),
                                    QStringLiteral("後一%1").arg(name.right(1)), flows);
-        values_[i] = new QLabel(flows);
+        values_[i] = new PanelText(PanelText::Wrap::None, flows);
         values_[i]->setObjectName(QStringLiteral("flowValue%1").arg(k));
-        palaces_[i] = new QLabel(flows);
+        palaces_[i] = new PanelText(PanelText::Wrap::None, flows);
         palaces_[i]->setObjectName(QStringLiteral("flowPalace%1").arg(k));
-        stars_[i] = new QLabel(flows);
+        stars_[i] = new PanelText(PanelText::Wrap::None, flows);
         stars_[i]->setObjectName(QStringLiteral("flowStars%1").arg(k));
         // Each level takes two lines: its period and palace, then the four stars its stem transforms.
         const int line = 2 * k + 1;
@@ -121,49 +123,30 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     left->addWidget(flows);
 
     auto* flights = new QGroupBox(QStringLiteral("飛化"), this);
+    flights->setObjectName(QStringLiteral("flightGroup"));
     auto* flightLayout = new QVBoxLayout(flights);
-    flightTable_ = new QTableWidget(kPalaceCount, static_cast<int>(FlightColumnTitles.size()), flights);
+    flightTable_ = new FlightTableView(flights);
     flightTable_->setObjectName(QStringLiteral("flightTable"));
-    QStringList headings;
-    for (std::u16string_view title : FlightColumnTitles) headings << Q(title);
-    flightTable_->setHorizontalHeaderLabels(headings);
-    for (int k = 0; k < kTransformationCount; ++k)
-        flightTable_->horizontalHeaderItem(k + 2)->setForeground(ToQColor(FlightColours[static_cast<std::size_t>(k)]));
-    flightTable_->verticalHeader()->setVisible(false);
-    flightTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    flightTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    flightTable_->setSelectionMode(QAbstractItemView::SingleSelection);
-    flightTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    flightTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The table takes the size of all its rows and columns, so every palace reads at a glance;
-    // the panel's own scroll area scrolls when the panel is larger than its room.
-    flightTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    flightTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flightTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flightTable_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    flightTable_->setToolTip(QStringLiteral("選一宮，在命盤上畫出它的四化；再選一次或按 Esc 清除"));
-    connect(flightTable_, &QTableWidget::cellClicked, this, [this](int row, int) {
-        const FlightRows rows = BuildFlightRows(view_.State(), view_.Settings());
-        if (row >= 0 && row < kPalaceCount) ChooseFlights(rows[static_cast<std::size_t>(row)].palace);
-    });
+    flightTable_->setToolTip(
+        QStringLiteral("選一宮（點選，或以方向鍵移到該列），在命盤上畫出它的四化；再選一次或按 Esc 清除"));
+    connect(flightTable_, &FlightTableView::palaceToggled, this, [this](int palace) { ChooseFlights(palace); });
+    connect(flightTable_, &FlightTableView::palaceChosen, this, [this](int palace) { ShowFlights(palace); });
     flightLayout->addWidget(flightTable_);
     right->addWidget(flights, 1);
 
     auto* trines = new QGroupBox(QStringLiteral("三方四正"), this);
+    trines->setObjectName(QStringLiteral("trineGroup"));
     auto* trineLayout = new QVBoxLayout(trines);
-    trines_ = new QLabel(trines);
+    trines_ = new PanelText(PanelText::Wrap::Words, trines);
     trines_->setObjectName(QStringLiteral("trineText"));
-    trines_->setWordWrap(true);
-    trines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     trineLayout->addWidget(trines_);
     right->addWidget(trines);
 
     auto* conventions = new QGroupBox(QStringLiteral("命盤設定"), this);
+    conventions->setObjectName(QStringLiteral("conventionGroup"));
     auto* conventionLayout = new QVBoxLayout(conventions);
-    settingsLine_ = new QLabel(conventions);
+    settingsLine_ = new PanelText(PanelText::Wrap::Words, conventions);
     settingsLine_->setObjectName(QStringLiteral("settingsLine"));
-    settingsLine_->setWordWrap(true);
-    settingsLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     conventionLayout->addWidget(settingsLine_);
     left->addWidget(conventions);
     left->addStretch(1);
@@ -215,8 +198,16 @@ bool AnalysisPanel::TakePresent() { return SetMoment(view_.ClockSource().Now());
 
 void AnalysisPanel::ChooseFlights(int palace)
 {
-    chosen_ = palace >= 0 && palace < kPalaceCount && palace != chosen_ ? palace : -1;
-    Refresh();
+    ShowFlights(palace >= 0 && palace < kPalaceCount && palace != chosen_ ? palace : -1);
+}
+
+void AnalysisPanel::ShowFlights(int palace)
+{
+    const int next = palace >= 0 && palace < kPalaceCount ? palace : -1;
+    if (next == chosen_) return;
+    chosen_ = next;
+    *flights_ = FlightsOfPalace(view_.State(), view_.Settings(), chosen_);
+    flightTable_->ShowChosen(chosen_);
     emit overlayChanged();
 }
 
@@ -227,14 +218,20 @@ void AnalysisPanel::FollowChart()
     const SystemTime moment = flow_->valid ? flow_->moment : view_.ClockSource().Now();
     if (ComputeFlow(state, view_.Settings(), moment, next)) *flow_ = next;
     FollowPeriodSelection(state, view_.Settings(), *flow_);
+    // Hidden, the panel leaves the chart's paints alone and shows the new texts once it is shown.
+    if (!active_) {
+        stale_ = true;
+        return;
+    }
     Refresh();
-    if (active_) emit overlayChanged();  // hidden, the panel leaves the chart's paints alone
+    emit overlayChanged();
 }
 
 void AnalysisPanel::SetActive(bool active)
 {
     if (active_ == active) return;
     active_ = active;
+    if (active_ && stale_) Refresh();
     emit overlayChanged();
 }
 
@@ -244,13 +241,25 @@ void AnalysisPanel::SetWidgetScale(int widgetScale)
     if (widgetScale > 1) font.setPixelSize(QFontInfo(font).pixelSize() * widgetScale);
     setFont(font);
     flightTable_->horizontalHeader()->setFont(font);
+    flightTable_->FitToContents();
     const int side = QFontMetrics(font).height() * 3 / 2;
     for (QPushButton* step : steps_) step->setFixedWidth(side);
+    ReleaseSteadySizes();
+}
+
+void AnalysisPanel::ReleaseSteadySizes()
+{
+    for (std::size_t k = 0; k < values_.size(); ++k)
+        for (PanelText* text : {values_[k], palaces_[k], stars_[k]}) text->ReleaseSize();
+    trines_->ReleaseSize();
+    settingsLine_->ReleaseSize();
 }
 
 void AnalysisPanel::FitWidth(int width)
 {
-    // The columns' least widths at the present font, side by side.
+    // The columns' least widths at the present font, side by side; every layout measures afresh,
+    // so a table or text resized since the last layout counts.
+    for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
     columns_->invalidate();
     const QMargins margins = columns_->contentsMargins();
     const int sideBySide = left_->minimumSize().width() + right_->minimumSize().width() + columns_->spacing() +
@@ -282,9 +291,10 @@ void AnalysisPanel::OnContext(int x, int y)
 
 void AnalysisPanel::Refresh()
 {
+    stale_ = false;
     const ChartState& state = view_.State();
     const ChartSettings& settings = view_.Settings();
-    if (flow_->valid) {
+    if (flow_->valid && moment_->dateTime() != ToDateTime(flow_->moment)) {
         const QSignalBlocker quiet(moment_);
         moment_->setDateTime(ToDateTime(flow_->moment));
     }
@@ -295,29 +305,9 @@ void AnalysisPanel::Refresh()
         stars_[k]->setText(Q(rows[k].stars));
     }
 
-    const FlightRows flights = BuildFlightRows(state, settings);
     *flights_ = FlightsOfPalace(state, settings, chosen_);
-    for (int r = 0; r < kPalaceCount; ++r) {
-        const FlightRow& row = flights[static_cast<std::size_t>(r)];
-        const std::array<std::u16string, 7> cells{row.role,       row.stem,       row.targets[0], row.targets[1],
-                                                  row.targets[2], row.targets[3], row.strikes};
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            QTableWidgetItem* item = flightTable_->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                flightTable_->setItem(r, c, item);
-            }
-            item->setText(Q(cells[static_cast<std::size_t>(c)]));
-            item->setData(Qt::UserRole, static_cast<int>(row.palace));
-            const bool self = c >= 2 && c < 6 && row.self[static_cast<std::size_t>(c - 2)];
-            item->setForeground(self ? ToQColor(FlightColours[static_cast<std::size_t>(c - 2)]) : QColor(Qt::black));
-        }
-        if (row.palace == chosen_) {
-            const QSignalBlocker quiet(flightTable_);
-            flightTable_->selectRow(r);
-        }
-    }
-    if (chosen_ < 0) flightTable_->clearSelection();
+    flightTable_->SetRows(BuildFlightRows(state, settings));
+    flightTable_->ShowChosen(chosen_);
 
     QString trineText;
     for (const TrineEntry& entry : BuildTrineEntries(state, settings)) {

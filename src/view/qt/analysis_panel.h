@@ -19,11 +19,12 @@ class QDateTimeEdit;
 class QLayout;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace twf {
 
 class CTarnwickfoldView;
+class FlightTableView;
+class PanelText;
 struct SystemTime;
 enum class FlowLevel : int16_t;
 inline constexpr int kPanelFlowLevels = 6;  // the levels of a flow
@@ -50,10 +51,13 @@ public:
     bool TakePresent();
     // Draws the palace's flights, or clears them when they are the ones drawn; -1 clears.
     void ChooseFlights(int palace);
+    // Draws the palace's flights (-1: none), whichever were drawn before.
+    void ShowFlights(int palace);
     void ClearFlights() { ChooseFlights(-1); }
 
     // The chart changed by a command or a tap: the flow is computed again for its moment on the new
-    // chart and moves to the chart's period selection where that differs.
+    // chart and moves to the chart's period selection where that differs. A hidden panel shows
+    // the new texts once it is active again.
     void FollowChart();
 
     // While active the panel draws its marks and arrows over the chart; inactive (hidden) it draws
@@ -78,24 +82,27 @@ signals:
 private:
     void Refresh();
     void OnContext(int x, int y);
+    // The texts take their own sizes again, after a change of font.
+    void ReleaseSteadySizes();
 
     CTarnwickfoldView& view_;
     std::unique_ptr<Flow> flow_;
     std::unique_ptr<PalaceFlights> flights_;
     int chosen_ = -1;
     bool active_ = false;
+    bool stale_ = false;  // the chart changed while the panel was hidden
     QDateTimeEdit* moment_ = nullptr;
     QPushButton* now_ = nullptr;
     std::array<QPushButton*, 2 * kPanelFlowLevels> steps_{};  // ◀ ▶ of each level
-    std::array<QLabel*, kPanelFlowLevels> values_{};
-    std::array<QLabel*, kPanelFlowLevels> palaces_{};
-    std::array<QLabel*, kPanelFlowLevels> stars_{};
-    QTableWidget* flightTable_ = nullptr;
+    std::array<PanelText*, kPanelFlowLevels> values_{};
+    std::array<PanelText*, kPanelFlowLevels> palaces_{};
+    std::array<PanelText*, kPanelFlowLevels> stars_{};
+    FlightTableView* flightTable_ = nullptr;
     QBoxLayout* columns_ = nullptr;
     QLayout* left_ = nullptr;
     QLayout* right_ = nullptr;
-    QLabel* trines_ = nullptr;
-    QLabel* settingsLine_ = nullptr;
+    PanelText* trines_ = nullptr;
+    PanelText* settingsLine_ = nullptr;
 };
 
 }  // namespace twf

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ TEST_F(AnalysisWindowTest, ThePanelFitsItsWidthAndTheFlightTableShowsEveryPalace
         ASSERT_TRUE(app.InitInstance());
         app.MainFrame()->AnalysisPanelAction()->setChecked(true);
         QApplication::processEvents();
-        auto* table = app.Analysis()->Panel()->findChild<QTableWidget*>(QStringLiteral("flightTable"));
+        auto* table = app.Analysis()->Panel()->findChild<QTableView*>(QStringLiteral("flightTable"));
         ASSERT_NE(table, nullptr);
         // At factor 1 the panel fits the width it has, at the kept width with its two columns
         // and at the least width with one, so nothing needs scrolling sideways. (At factor 2 the
@@ -147,8 +147,10 @@ TEST_F(AnalysisWindowTest, ThePanelFitsItsWidthAndTheFlightTableShowsEveryPalace
         }
         // Every cell lies whole in the table's own view: the panel scrolls, the table does not.
         const QRect shown = table->viewport()->rect();
-        for (int r = 0; r < table->rowCount(); ++r)
-            for (int c = 0; c < table->columnCount(); ++c) {
+        ASSERT_EQ(table->model()->rowCount(), 12);
+        ASSERT_EQ(table->model()->columnCount(), 7);
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            for (int c = 0; c < table->model()->columnCount(); ++c) {
                 const QRect cell = table->visualRect(table->model()->index(r, c));
                 EXPECT_TRUE(shown.contains(cell))
                     << "factor " << factor << " row " << r << " column " << c << ": " << cell.right() << ","

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,12 +36,16 @@
 #include "view/qt/chart_image.h"
 #include "view/qt/chart_picture.h"
 #include "view/qt/chart_view.h"
+#include "view/qt/flight_table.h"
+#include "view/qt/panel_text.h"
 #include "view/tap_handler.h"
 
 namespace twf {
 namespace {
 
 using test::Moment;
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The colour as the low 24 bits of a pixel.
 QRgb Rgb32(Rgb c) { return qRgb(c.r, c.g, c.b) & 0xffffff; }
@@ -234,7 +240,7 @@ TEST_F(AnalysisPanelTest, TheChartFollowsThePanelAndThePanelFollowsTheChart)
     EXPECT_EQ(panel->CurrentFlow().lunar.year, 2027);
     EXPECT_EQ(state.decadeYear[static_cast<std::size_t>(state.selectedYear)], 2027);
     EXPECT_EQ(state.selectedMonth, panel->CurrentFlow().Level(FlowLevel::Month).palace);
-    auto* yearText = panel->findChild<QLabel*>(QStringLiteral("flowValue2"));
+    auto* yearText = panel->findChild<PanelText*>(QStringLiteral("flowValue2"));
     ASSERT_NE(yearText, nullptr);
     EXPECT_EQ(yearText->text(), QStringLiteral("2027 丁未 44歲"));
 
@@ -259,7 +265,7 @@ TEST_F(AnalysisPanelTest, TheDateFieldTakesAnyMoment)
     emit field->editingFinished();
     EXPECT_EQ(panel->CurrentFlow().lunar.month, 6);
     EXPECT_EQ(panel->CurrentFlow().lunar.leap, 1);
-    auto* month = panel->findChild<QLabel*>(QStringLiteral("flowValue3"));
+    auto* month = panel->findChild<PanelText*>(QStringLiteral("flowValue3"));
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->text(), QStringLiteral("閏六月（作七月） 甲申"));
     EXPECT_EQ(state.periodLevel, 3) << "the chart follows the chosen moment";
@@ -269,6 +275,125 @@ TEST_F(AnalysisPanelTest, TheDateFieldTakesAnyMoment)
     QTest::mouseClick(now, Qt::LeftButton);
     EXPECT_EQ(panel->CurrentFlow().lunar.year, 2026);
     EXPECT_EQ(field->dateTime(), QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+}
+
+TEST_F(AnalysisPanelTest, TheFlightTableShowsEveryRowAfterEveryChangeOfTheChart)
+{
+    Open(1);
+    panel->SetActive(true);
+    auto* table = panel->findChild<QTableView*>(QStringLiteral("flightTable"));
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), kPalaceCount);
+    ASSERT_EQ(model->columnCount(), 7);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), Q(FlightColumnTitles[static_cast<std::size_t>(c)]));
+    // Hour by hour over a day and into the next, and other births: each time the table holds the
+    // rules' rows exactly, the flights into their own palace in their transformation's colour.
+    const SystemTime births[] = {Moment(1984, 2, 4, 23, 19), Moment(1993, 3, 21, 6, 10), Moment(2020, 6, 11, 8, 0)};
+    for (const SystemTime& birth : births) {
+        for (int step = 0; step < 14; ++step) {
+            SystemTime moment = birth;
+            moment.hour = static_cast<uint16_t>((birth.hour + 2 * step) % 24);
+            ASSERT_TRUE(Recompute(state, settings, clock, messages, moment));
+            panel->FollowChart();
+            const FlightRows rows = BuildFlightRows(state, settings);
+            for (int r = 0; r < kPalaceCount; ++r) {
+                const FlightRow& row = rows[static_cast<std::size_t>(r)];
+                const std::array<std::u16string, 7> cells{
+                    row.role, row.stem, row.targets[0], row.targets[1], row.targets[2], row.targets[3], row.strikes};
+                for (int c = 0; c < 7; ++c) {
+                    const QModelIndex cell = model->index(r, c);
+                    ASSERT_EQ(cell.data().toString(), Q(cells[static_cast<std::size_t>(c)]))
+                        << "row " << r << " column " << c << " at " << moment.hour;
+                    const bool self = c >= 2 && c < 6 && row.self[static_cast<std::size_t>(c - 2)];
+                    const QColor expected = self ? QColor(qRgb(FlightColours[static_cast<std::size_t>(c - 2)].r,
+                                                               FlightColours[static_cast<std::size_t>(c - 2)].g,
+                                                               FlightColours[static_cast<std::size_t>(c - 2)].b))
+                                                 : QColor(Qt::black);
+                    ASSERT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), expected) << r << "," << c;
+                    ASSERT_EQ(cell.data(Qt::UserRole).toInt(), row.palace);
+                }
+            }
+        }
+    }
+}
+
+TEST(FlightTableModel, AnnouncesOnlyTheCellsThatChanged)
+{
+    FlightRows rows{};
+    for (int r = 0; r < kPalaceCount; ++r) {
+        rows[static_cast<std::size_t>(r)].palace = static_cast<int16_t>(r);
+        rows[static_cast<std::size_t>(r)].role = u"命宮";
+        rows[static_cast<std::size_t>(r)].targets = {u"夫妻", u"自化", u"福德", u"田宅"};
+    }
+    FlightTableModel model;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(model.SetRows(rows));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(11, 6)) << "every cell: each row has its palace now";
+    changed.clear();
+    EXPECT_FALSE(model.SetRows(rows)) << "the same rows: nothing to size";
+    EXPECT_EQ(changed.count(), 0);
+    // One flight moves (4, 化科) and one flight's colour alone changes (7, 化權 into its own palace).
+    rows[4].targets[2] = u"遷移";
+    rows[7].self[1] = true;
+    EXPECT_TRUE(model.SetRows(rows));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(4, 3));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(7, 4));
+    changed.clear();
+    rows[2].self[0] = true;  // the colour alone: no text wider or narrower
+    EXPECT_FALSE(model.SetRows(rows));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(2, 2));
+    EXPECT_EQ(model.index(2, 2).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(qRgb(FlightColours[0].r, FlightColours[0].g, FlightColours[0].b)));
+    EXPECT_EQ(model.RowOfPalace(7), 7);
+    EXPECT_EQ(model.RowOfPalace(-1), -1);
+    EXPECT_EQ(model.PalaceOfRow(12), -1);
+}
+
+TEST_F(AnalysisPanelTest, ArrowKeysAndEnterChooseAFlightRowAsAClickDoes)
+{
+    Open(1);
+    panel->SetActive(true);
+    panel->show();
+    auto* table = panel->findChild<QTableView*>(QStringLiteral("flightTable"));
+    ASSERT_NE(table, nullptr);
+    const FlightRows rows = BuildFlightRows(state, settings);
+    const QImage before = Shown();
+    table->setFocus();
+    // The first arrow goes to the first row; each arrow draws its row's flights.
+    QTest::keyClick(table, Qt::Key_Down);
+    const int first = table->currentIndex().row();
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(panel->ChosenPalace(), rows[static_cast<std::size_t>(first)].palace);
+    QTest::keyClick(table, Qt::Key_Down);
+    const int second = table->currentIndex().row();
+    ASSERT_EQ(second, first + 1);
+    EXPECT_EQ(panel->ChosenPalace(), rows[static_cast<std::size_t>(second)].palace);
+    ASSERT_NE(panel->Overlay().flights, nullptr);
+    const QImage drawn = Shown();
+    EXPECT_FALSE(drawn == before) << "the arrows are drawn";
+    // The same picture as choosing that row by a click.
+    const int palace = panel->ChosenPalace();
+    panel->ClearFlights();
+    EXPECT_TRUE(Shown() == before);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(second, 0)).center());
+    EXPECT_EQ(panel->ChosenPalace(), palace);
+    EXPECT_TRUE(Shown() == drawn);
+    // Enter on the chosen row clears it, as a second click does, and chooses it again.
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(panel->ChosenPalace(), -1);
+    EXPECT_TRUE(Shown() == before);
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(panel->ChosenPalace(), palace);
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_EQ(panel->ChosenPalace(), rows[static_cast<std::size_t>(first)].palace);
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(first, QModelIndex()));
 }
 
 TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
