@@ -1,154 +1,11 @@
 #include "calendar/birth_moment.h"
 
-#include <date/tz.h>
-
-#include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <mutex>
-#include <string>
 
 #include "calendar/day_numbers.h"
-#include "calendar/zone_rule.h"
 
 namespace twf {
 namespace {
-
-using std::chrono::minutes;
-using std::chrono::seconds;
-
-// The rule a zone's compiled file gives, as a POSIX TZ string after its last line break, for the
-// moments after its last listed change (the library does not read it, so without it every year
-// after about 2037 would keep the clock of that last change). Nothing when the file has no such
-// rule.
-std::optional<ZoneRule> ReadRuleAfterLastChange(std::string_view name)
-{
-    if (name.find("..") != std::string_view::npos) return std::nullopt;
-    std::ifstream file(std::string("/usr/share/zoneinfo/").append(name), std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (data.size() < 6 || data.compare(0, 4, "TZif") != 0 || data[4] < '2' || data.back() != '\n') return std::nullopt;
-    const std::size_t start = data.rfind('\n', data.size() - 2);
-    if (start == std::string::npos || start + 2 >= data.size()) return std::nullopt;
-    return ParseZoneRule(std::string_view(data).substr(start + 1, data.size() - start - 2));
-}
-
-// The zones looked up so far, so that a recompute finds its zone without searching the database
-// (and without the allocation of the library's not-found exception). Unknown names are kept too.
-struct CachedZone {
-    TimeZoneName name{};
-    const date::time_zone* zone = nullptr;  // nullptr: the database has no such zone
-    std::optional<ZoneRule> lastRule;
-};
-
-struct FoundZone {
-    const date::time_zone* zone = nullptr;  // the library's, valid while the program runs
-    std::optional<ZoneRule> lastRule;
-};
-constexpr int kZoneCacheSize = 16;
-
-class ZoneCache {
-public:
-    // The rule comes back as a copy, since a later lookup may reuse its entry.
-    FoundZone Find(std::string_view name) noexcept
-    {
-        if (name.empty() || name.size() > TimeZoneName::capacity) return {};
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (int i = 0; i < used_; ++i)
-            if (entries_[static_cast<std::size_t>(i)].name.view() == name)
-                return {entries_[static_cast<std::size_t>(i)].zone, entries_[static_cast<std::size_t>(i)].lastRule};
-        const date::time_zone* zone = nullptr;
-        std::optional<ZoneRule> lastRule;
-        try {
-            zone = date::locate_zone(name);
-            lastRule = ReadRuleAfterLastChange(zone->name());
-        } catch (...) {
-            // not in the database, or no database to read
-        }
-        // A full cache starts over from its oldest entry.
-        CachedZone& slot = entries_[static_cast<std::size_t>(next_)];
-        slot.name.assign(name);
-        slot.zone = zone;
-        slot.lastRule = std::move(lastRule);
-        next_ = (next_ + 1) % kZoneCacheSize;
-        if (used_ < kZoneCacheSize) ++used_;
-        return {slot.zone, slot.lastRule};
-    }
-
-private:
-    std::mutex mutex_;
-    std::array<CachedZone, kZoneCacheSize> entries_{};
-    int used_ = 0;
-    int next_ = 0;
-};
-
-ZoneCache& Zones() noexcept
-{
-    static ZoneCache cache;
-    return cache;
-}
-
-bool FieldsInRange(const SystemTime& t) noexcept
-{
-    return t.year >= 1 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= DaysInMonth(t.year, t.month) &&
-           t.hour <= 23 && t.minute <= 59;
-}
-
-date::local_seconds LocalSecondsOf(const SystemTime& t) noexcept
-{
-    const date::local_days day{date::year{t.year} / static_cast<int>(t.month) / static_cast<int>(t.day)};
-    return day + std::chrono::hours{t.hour} + minutes{t.minute};
-}
-
-// The zone's offset without daylight saving around a period flagged as daylight saving: the offset
-// of the nearest earlier period that is not, or else of the nearest later one. A flagged period
-// whose clock is not ahead of that standard (a zone that flags its winter clock) counts as standard.
-ZoneClock ClockOf(const date::time_zone& zone, const date::sys_info& info)
-{
-    ZoneClock clock;
-    clock.utcOffsetSeconds = static_cast<int32_t>(info.offset.count());
-    clock.standardOffsetSeconds = clock.utcOffsetSeconds;
-    if (info.save == minutes{0}) return clock;
-    constexpr int kSearch = 8;
-    std::optional<int32_t> standard;
-    date::sys_info step = info;
-    for (int i = 0; i < kSearch && !standard; ++i) {
-        step = zone.get_info(step.begin - seconds{1});
-        if (step.save == minutes{0}) standard = static_cast<int32_t>(step.offset.count());
-    }
-    step = info;
-    for (int i = 0; i < kSearch && !standard; ++i) {
-        step = zone.get_info(step.end);
-        if (step.save == minutes{0}) standard = static_cast<int32_t>(step.offset.count());
-    }
-    if (standard && *standard < clock.utcOffsetSeconds) {
-        clock.standardOffsetSeconds = *standard;
-        clock.daylightSaving = true;
-    }
-    return clock;
-}
-
-std::optional<ZoneClock> ClockAtLocal(const FoundZone& found, const SystemTime& local)
-{
-    const date::local_seconds at = LocalSecondsOf(local);
-    const date::local_info info = found.zone->get_info(at);
-    // Unique: the one period; repeated: the first, still under daylight saving; skipped: the
-    // period before the change. The period that never ends began at the file's last listed
-    // change; the file's rule goes on from there.
-    constexpr date::sys_days kNeverEnds{date::year{3000} / 1 / 1};
-    if (found.lastRule && info.first.end >= kNeverEnds) {
-        const ZoneRuleClock ruled =
-            ZoneRuleClockAtLocal(*found.lastRule, local.year, local.month, local.day, local.hour, local.minute);
-        ZoneClock clock{ruled.offsetSeconds, ruled.offsetSeconds, false};
-        if (ruled.daylightSaving && found.lastRule->standardOffsetSeconds < ruled.offsetSeconds) {
-            clock.standardOffsetSeconds = found.lastRule->standardOffsetSeconds;
-            clock.daylightSaving = true;
-        }
-        return clock;
-    }
-    return ClockOf(*found.zone, info.first);
-}
 
 // Julian Date of a moment of Universal Time, from whole minutes.
 double JulianDateOf(const SystemTime& ut) noexcept
@@ -168,20 +25,6 @@ double Reduce(double degrees) noexcept  // (-180, 180]
 }
 
 }  // namespace
-
-bool IsKnownTimeZone(std::string_view zone) noexcept { return Zones().Find(zone).zone != nullptr; }
-
-std::optional<ZoneClock> ZoneClockAtLocal(std::string_view zoneName, const SystemTime& local) noexcept
-{
-    if (!FieldsInRange(local)) return std::nullopt;
-    const FoundZone zone = Zones().Find(zoneName);
-    if (zone.zone == nullptr) return std::nullopt;
-    try {
-        return ClockAtLocal(zone, local);
-    } catch (...) {
-        return std::nullopt;  // the zone's data file could not be read
-    }
-}
 
 // The equation of time E = L0 − 0°.0057183 − α + Δψ cos ε (Meeus, Astronomical Algorithms,
 // ch. 28), with the Sun's apparent right ascension α from the solar theory of ch. 25 and the
@@ -228,33 +71,69 @@ SystemTime AddMinutes(const SystemTime& moment, int32_t minutes) noexcept
     return result;
 }
 
-std::optional<CastMoment> CastBirthMoment(const SystemTime& entered, const BirthPlace& place,
-                                          BirthCorrection correction) noexcept
+namespace {
+
+bool FieldsInRange(const SystemTime& t) noexcept
 {
-    if (!(place.longitude >= -180.0 && place.longitude <= 180.0)) return std::nullopt;  // also NaN
-    if (!place.IsSet()) {
-        if (correction != BirthCorrection::None) return std::nullopt;
-        return CastMoment{entered, 0, false};
+    return t.year >= 1 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= DaysInMonth(t.year, t.month) &&
+           t.hour <= 23 && t.minute <= 59;
+}
+
+// Local apparent solar time at `longitude` = UT + longitude / 15 h + the equation of time; the
+// minutes it differs from the entered clock, whose offset from UT is `utcOffsetSeconds`.
+int16_t SolarOffsetMinutes(const SystemTime& entered, double longitude, int32_t utcOffsetSeconds) noexcept
+{
+    const double utcOffsetMinutes = utcOffsetSeconds / 60.0;
+    const double jd = JulianDateOf(entered) - utcOffsetMinutes / 1440.0;
+    const double solar = longitude * 4.0 + EquationOfTimeMinutes(jd) - utcOffsetMinutes;
+    return static_cast<int16_t>(std::lround(solar));
+}
+
+CastMoment Uncorrected(const SystemTime& entered, CorrectionStatus status) noexcept
+{
+    CastMoment cast;
+    cast.status = status;
+    cast.moment = entered;
+    return cast;
+}
+
+}  // namespace
+
+CastMoment CastBirthMoment(const SystemTime& entered, const BirthPlace& place, BirthCorrection correction) noexcept
+{
+    if (!(place.longitude >= -180.0 && place.longitude <= 180.0))
+        return Uncorrected(entered, CorrectionStatus::OutOfRange);
+    if (!place.IsSet())
+        return Uncorrected(
+            entered, correction == BirthCorrection::None ? CorrectionStatus::Applied : CorrectionStatus::NeedsPlace);
+    if (!FieldsInRange(entered)) return Uncorrected(entered, CorrectionStatus::OutOfRange);
+    const ZoneClockReading reading = ReadZoneClock(place.timeZone.view(), entered);
+    if (reading.status == ZoneStatus::Unknown) return Uncorrected(entered, CorrectionStatus::UnknownZone);
+    if (reading.status == ZoneStatus::Unreadable) {
+        // Without the zone's history nothing says whether its clock kept daylight saving; true
+        // solar time can still start from the zone's present standard time.
+        if (correction != BirthCorrection::TrueSolarTime || !reading.presentStandardOffsetSeconds)
+            return Uncorrected(entered, CorrectionStatus::ZoneUnreadable);
+        CastMoment cast = Uncorrected(entered, CorrectionStatus::StandardOffsetOnly);
+        cast.offsetMinutes = SolarOffsetMinutes(entered, place.longitude, *reading.presentStandardOffsetSeconds);
+        cast.moment = AddMinutes(entered, cast.offsetMinutes);
+        return cast;
     }
-    const std::optional<ZoneClock> clock = ZoneClockAtLocal(place.timeZone.view(), entered);
-    if (!clock) return std::nullopt;
-    CastMoment cast{entered, 0, clock->daylightSaving};
+    const ZoneClock& clock = reading.clock;
+    CastMoment cast = Uncorrected(entered, CorrectionStatus::Applied);
+    cast.daylightSaving = clock.daylightSaving;
     switch (correction) {
         case BirthCorrection::None:
-            break;
+            return cast;
         case BirthCorrection::DaylightSaving:
-            cast.offsetMinutes = static_cast<int16_t>((clock->standardOffsetSeconds - clock->utcOffsetSeconds) / 60);
+            cast.offsetMinutes = static_cast<int16_t>((clock.standardOffsetSeconds - clock.utcOffsetSeconds) / 60);
             break;
-        case BirthCorrection::TrueSolarTime: {
-            // Local apparent solar time = UT + longitude / 15 h + the equation of time.
-            const double utcOffsetMinutes = clock->utcOffsetSeconds / 60.0;
-            const double jd = JulianDateOf(entered) - utcOffsetMinutes / 1440.0;
-            const double solar = place.longitude * 4.0 + EquationOfTimeMinutes(jd) - utcOffsetMinutes;
-            cast.offsetMinutes = static_cast<int16_t>(std::lround(solar));
+        case BirthCorrection::TrueSolarTime:
+            cast.offsetMinutes = SolarOffsetMinutes(entered, place.longitude, clock.utcOffsetSeconds);
             break;
-        }
     }
-    if (correction != BirthCorrection::None) cast.moment = AddMinutes(entered, cast.offsetMinutes);
+    cast.ambiguity = clock.ambiguity;
+    cast.moment = AddMinutes(entered, cast.offsetMinutes);
     return cast;
 }
 

@@ -12,6 +12,7 @@
 #include "calendar/birth_place_text.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
+#include "calendar/zone_problem_text.h"
 #include "cli/batch_chart.h"
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
@@ -389,6 +390,11 @@ int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& set
     if (o.json) {
         ChartJsonWriter json;
         out << json.Chart(state, chart.ok, chart.messages, r.filter, {&chart.flights, flow, birthMomentKeys}) << "\n";
+        // A birthplace whose zone cannot be read is said on stderr too, where the JSON hides it.
+        if (const std::u16string_view zone = ZoneProblemMessage(state.birthTime, state.birthPlace,
+                                                                static_cast<BirthCorrection>(state.birthCorrection));
+            !zone.empty())
+            err << "tarnwickfold-chart: " << ToUtf8(zone) << "\n";
     } else {
         out << FormatChartText(state, settings, chart.ok, flow);
         PrintMessages(err, chart.messages);

@@ -20,8 +20,11 @@ std::u16string ClockText(const SystemTime& moment, bool withDate)
     return std::u16string(digits.data(), digits.data() + (length > 0 ? length : 0));
 }
 
-// "（−73分）", "（+12分）", "（0分）".
-std::u16string OffsetText(int minutes) { return u"（" + CorrectionMinutesText(minutes) + u"）"; }
+// "（−73分）", "（+12分）", "（0分）", with a remark before the closing bracket.
+std::u16string OffsetText(int minutes, std::u16string_view remark = {})
+{
+    return u"（" + CorrectionMinutesText(minutes) + std::u16string(remark) + u"）";
+}
 
 }  // namespace
 
@@ -54,17 +57,20 @@ std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoic
     if (correction != 0 && !birth.place.IsSet()) return std::u16string(BirthPreviewCaptions.needPlace);
     if (!birth.place.IsSet()) return text + ClockText(moment, false);
 
-    const std::optional<CastMoment> cast =
-        CastBirthMoment(moment, birth.place, static_cast<BirthCorrection>(correction));
-    if (!cast) return std::u16string(BirthPreviewCaptions.unknownZone);
+    const CastMoment cast = CastBirthMoment(moment, birth.place, static_cast<BirthCorrection>(correction));
+    if (cast.status == CorrectionStatus::ZoneUnreadable) return std::u16string(BirthPreviewCaptions.unreadableZone);
+    if (cast.status != CorrectionStatus::Applied && cast.status != CorrectionStatus::StandardOffsetOnly)
+        return std::u16string(BirthPreviewCaptions.unknownZone);
     if (correction == 0) {
         text += ClockText(moment, false);
-        if (cast->daylightSaving) text += BirthPreviewCaptions.localSummer;
+        if (cast.daylightSaving) text += BirthPreviewCaptions.localSummer;
         return text;
     }
-    const bool otherDay = cast->moment.day != moment.day || cast->moment.month != moment.month;
-    text += ClockText(cast->moment, otherDay);
-    text += OffsetText(cast->offsetMinutes);
+    const bool otherDay = cast.moment.day != moment.day || cast.moment.month != moment.month;
+    text += ClockText(cast.moment, otherDay);
+    text += OffsetText(cast.offsetMinutes, cast.status == CorrectionStatus::StandardOffsetOnly
+                                               ? BirthPreviewCaptions.noSummerKnown
+                                               : std::u16string_view{});
     return text;
 }
 

@@ -26,11 +26,13 @@ struct DateEntryResult {
 };
 
 struct BirthPreviewTexts {
-    std::u16string_view place;        // "出生地…", the button that opens the birthplace dialog
-    std::u16string_view correction;   // "校正"
-    std::u16string_view needPlace;    // "須先選出生地"
-    std::u16string_view unknownZone;  // "時區不詳，按鐘點起盤"
-    std::u16string_view localSummer;  // "（當地夏令）"
+    std::u16string_view place;           // "出生地…", the button that opens the birthplace dialog
+    std::u16string_view correction;      // "校正"
+    std::u16string_view needPlace;       // "須先選出生地"
+    std::u16string_view unknownZone;     // "時區不詳，按鐘點起盤"
+    std::u16string_view unreadableZone;  // "時區資料檔無法讀取，按鐘點起盤"
+    std::u16string_view noSummerKnown;   // "，未計夏令": true solar time from the standard time alone
+    std::u16string_view localSummer;     // "（當地夏令）"
 };
 extern const BirthPreviewTexts BirthPreviewCaptions;
 
@@ -42,7 +44,9 @@ BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPl
 // The line for the digits as they stand: nothing while they are not a valid date; "不校正 10:00"
 // (with "（當地夏令）" when the birthplace's clock kept daylight saving then); under a correction
 // its name, the moment cast for and the minutes it moves ("真太陽時 08:47（−73分）", with the
-// month and day before the time when the date changes); or why no correction can be made.
+// month and day before the time when the date changes; "（+9分，未計夏令）" when the zone's file
+// cannot be read and true solar time starts from its standard time); or why no correction can be
+// made.
 std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoice& birth);
 
 }  // namespace twf

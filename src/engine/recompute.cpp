@@ -6,6 +6,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/day_numbers.h"
 #include "calendar/lunar_calendar.h"
+#include "calendar/zone_problem_text.h"
 #include "engine/place_chart.h"
 #include "model/messages.h"
 #include "model/vocabulary.h"
@@ -70,19 +71,15 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
     state.currentYearStem = StemOf(state.currentLunarYear % 60);
     state.currentYearBranch = BranchOf(state.currentLunarYear % 60);
 
-    // The moment to cast for. A place or correction the database cannot serve (a damaged stored
-    // zone) casts for the entered moment.
-    state.castTime = birth;
-    state.correctionMinutes = 0;
-    state.daylightSaving = 0;
-    if (state.birthCorrection != 0 || state.birthPlace.IsSet()) {
-        const auto correction = static_cast<BirthCorrection>(state.birthCorrection);
-        if (const std::optional<CastMoment> cast = CastBirthMoment(birth, state.birthPlace, correction)) {
-            state.castTime = cast->moment;
-            state.correctionMinutes = cast->offsetMinutes;
-            state.daylightSaving = cast->daylightSaving ? 1 : 0;
-        }
-    }
+    // The moment to cast for. A place or correction the database cannot serve (a damaged zone
+    // file) casts for the entered moment, or by the zone's standard time, and says so.
+    const auto correction = static_cast<BirthCorrection>(state.birthCorrection);
+    const CastMoment cast = CastBirthMoment(birth, state.birthPlace, correction);
+    if (const std::u16string_view problem = ZoneProblemMessage(cast, state.birthPlace, correction); !problem.empty())
+        messages.Show(problem);
+    state.castTime = cast.moment;
+    state.correctionMinutes = cast.offsetMinutes;
+    state.daylightSaving = cast.daylightSaving ? 1 : 0;
     if (!ConvertInto(state, state.castTime, static_cast<ZiHourRule>(settings.ziHourRule)).ok) {
         messages.Show(kConversionFailedMessage);
         return false;

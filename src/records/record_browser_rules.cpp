@@ -92,8 +92,7 @@ RecordLabels MomentLabels(const BirthMoment& m, int gender, int boardMode, const
     // The moment the chart is cast for; a place the database cannot serve leaves the clock time.
     SystemTime at = ToSystemTime(m);
     if (reading.correction > 0 && reading.correction < kBirthCorrectionCount)
-        if (const auto cast = CastBirthMoment(at, reading.place, static_cast<BirthCorrection>(reading.correction)))
-            at = cast->moment;
+        at = CastBirthMoment(at, reading.place, static_cast<BirthCorrection>(reading.correction)).moment;
     LunarDate lunar;
     FourPillars pillars;
     SolarTermMemory memory;

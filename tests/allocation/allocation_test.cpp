@@ -25,6 +25,7 @@
 #include "support/birth_places.h"
 #include "support/counting_new.h"
 #include "support/counting_surface.h"
+#include "support/zone_folder.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/tap_handler.h"
@@ -134,6 +135,31 @@ TEST_F(Allocation, RecomputeWithEveryBirthCorrection)
                 EXPECT_TRUE(ok);
             }
         }
+    }
+}
+
+// A birthplace whose zone file is damaged: once the zone has been looked up and its message made,
+// each recompute casts by the clock and says so without allocating.
+TEST_F(Allocation, RecomputeWithADamagedZone)
+{
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", test::ZoneDamage::RandomBytes);
+    for (int correction = 0; correction < kBirthCorrectionCount; ++correction) {
+        ChartState chart;
+        chart.birthPlace = test::PlaceAt(u"臺北", 121.56, 25.04, "Asia/Taipei");
+        chart.birthCorrection = static_cast<int16_t>(correction);
+        Recompute(chart, settings[0], kPresent, messages, Moment(1975, 6, 1, 12, 0));
+        messages.Clear();
+        long count = 0;
+        bool ok = false;
+        {
+            AllocationCounter counter;
+            ok = Recompute(chart, settings[0], kPresent, messages, Moment(1975, 6, 1, 12, 0));
+            count = counter.Count();
+        }
+        EXPECT_EQ(count, 0) << "correction " << correction;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(messages.Count(), 1u);
     }
 }
 

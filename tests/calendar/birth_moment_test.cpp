@@ -24,6 +24,7 @@ const BirthPlace kHongKong = PlaceAt(u"香港", 114.17, 22.32, "Asia/Hong_Kong")
 const BirthPlace kUrumqi = PlaceAt(u"烏魯木齊", 87.62, 43.83, "Asia/Shanghai");
 const BirthPlace kHarbin = PlaceAt(u"哈爾濱", 126.53, 45.80, "Asia/Shanghai");
 const BirthPlace kNewYork = PlaceAt(u"紐約", -74.01, 40.71, "America/New_York");
+const BirthPlace kNoPlace{};
 
 // Reference values from PyEphem 4.1.4: at Greenwich, apparent solar time (the Sun's hour angle
 // from the apparent sidereal time and its apparent geocentric right ascension, plus 12 h) minus
@@ -111,23 +112,10 @@ TEST(ZoneClock, FollowsTheZonesRuleAfterTheLastListedChange)
         {"Asia/Shanghai", Moment(2088, 7, 1, 12, 0), 480, 480, false},
     };
     ASSERT_NO_FATAL_FAILURE(ExpectZoneClocks(cases));
-    const std::optional<CastMoment> summer =
-        CastBirthMoment(Moment(2074, 7, 21, 22, 6), kNewYork, BirthCorrection::DaylightSaving);
-    ASSERT_TRUE(summer);
-    EXPECT_EQ(summer->offsetMinutes, -60);
-    EXPECT_EQ(summer->moment.hour * 60 + summer->moment.minute, 21 * 60 + 6);
-}
-
-TEST(ZoneClock, KnowsNoInventedZoneAndNoImpossibleMoment)
-{
-    EXPECT_TRUE(IsKnownTimeZone("Asia/Taipei"));
-    EXPECT_TRUE(IsKnownTimeZone("Asia/Macau"));
-    EXPECT_FALSE(IsKnownTimeZone("Asia/Atlantis"));
-    EXPECT_FALSE(IsKnownTimeZone(""));
-    EXPECT_FALSE(IsKnownTimeZone(std::string(200, 'A')));
-    EXPECT_FALSE(ZoneClockAtLocal("Asia/Atlantis", Moment(1990, 1, 1, 0, 0)));
-    EXPECT_FALSE(ZoneClockAtLocal("Asia/Taipei", Moment(1990, 2, 30, 0, 0)));
-    EXPECT_FALSE(ZoneClockAtLocal("Asia/Taipei", Moment(1990, 2, 1, 24, 0)));
+    const CastMoment summer = CastBirthMoment(Moment(2074, 7, 21, 22, 6), kNewYork, BirthCorrection::DaylightSaving);
+    ASSERT_EQ(summer.status, CorrectionStatus::Applied);
+    EXPECT_EQ(summer.offsetMinutes, -60);
+    EXPECT_EQ(summer.moment.hour * 60 + summer.moment.minute, 21 * 60 + 6);
 }
 
 // Expected true solar times: longitude × 4 min + the equation of time from PyEphem 4.1.4 at the
@@ -171,11 +159,11 @@ TEST(CastBirthMoment, GivesTheMomentOfEachCorrection)
         {&kHarbin, Moment(1991, 8, 31, 23, 40), TrueSolarTime, Moment(1991, 8, 31, 23, 6), -34, true},
     };
     for (const Case& c : cases) {
-        const std::optional<CastMoment> cast = CastBirthMoment(c.entered, *c.place, c.correction);
-        ASSERT_TRUE(cast);
+        const CastMoment cast = CastBirthMoment(c.entered, *c.place, c.correction);
+        ASSERT_EQ(cast.status, CorrectionStatus::Applied);
         SystemTime expected = c.cast;
         expected.dayOfWeek = static_cast<uint16_t>(DayOfWeek(DateToDayNumber(c.cast.year, c.cast.month, c.cast.day)));
-        const SystemTime& got = cast->moment;
+        const SystemTime& got = cast.moment;
         const auto name = c.place->timeZone.view();
         EXPECT_EQ(got.year * 10000 + got.month * 100 + got.day,
                   expected.year * 10000 + expected.month * 100 + expected.day)
@@ -185,8 +173,8 @@ TEST(CastBirthMoment, GivesTheMomentOfEachCorrection)
         if (c.correction != None) {
             EXPECT_EQ(got.dayOfWeek, expected.dayOfWeek) << name;
         }
-        EXPECT_EQ(cast->offsetMinutes, c.offsetMinutes) << name << " " << c.entered.year;
-        EXPECT_EQ(cast->daylightSaving, c.daylightSaving) << name << " " << c.entered.year;
+        EXPECT_EQ(cast.offsetMinutes, c.offsetMinutes) << name << " " << c.entered.year;
+        EXPECT_EQ(cast.daylightSaving, c.daylightSaving) << name << " " << c.entered.year;
     }
 }
 
@@ -195,21 +183,39 @@ TEST(CastBirthMoment, NoPlaceLeavesTheMomentAsItIsAndACorrectionNeedsOne)
     SystemTime entered = Moment(1988, 6, 1, 10, 0);
     entered.dayOfWeek = 3;
     entered.second = 17;
-    const std::optional<CastMoment> plain = CastBirthMoment(entered, BirthPlace{}, BirthCorrection::None);
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->moment, entered);
-    EXPECT_EQ(plain->offsetMinutes, 0);
-    EXPECT_FALSE(plain->daylightSaving);
-    EXPECT_FALSE(CastBirthMoment(entered, BirthPlace{}, BirthCorrection::DaylightSaving));
-    EXPECT_FALSE(CastBirthMoment(entered, BirthPlace{}, BirthCorrection::TrueSolarTime));
+    const CastMoment plain = CastBirthMoment(entered, BirthPlace{}, BirthCorrection::None);
+    EXPECT_EQ(plain.status, CorrectionStatus::Applied);
+    EXPECT_EQ(plain.moment, entered);
+    EXPECT_EQ(plain.offsetMinutes, 0);
+    EXPECT_FALSE(plain.daylightSaving);
+    // Whatever keeps a correction from being made casts for the entered moment, and says why.
     BirthPlace nowhere = kBeijing;
     nowhere.timeZone.assign("Asia/Peking_Old");
-    EXPECT_FALSE(CastBirthMoment(entered, nowhere, BirthCorrection::None));
     BirthPlace offTheGlobe = kBeijing;
     offTheGlobe.longitude = 200.0;
-    EXPECT_FALSE(CastBirthMoment(entered, offTheGlobe, BirthCorrection::TrueSolarTime));
-    offTheGlobe.longitude = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(CastBirthMoment(entered, offTheGlobe, BirthCorrection::TrueSolarTime));
+    BirthPlace notANumber = kBeijing;
+    notANumber.longitude = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const BirthPlace* place;
+        BirthCorrection correction;
+        CorrectionStatus status;
+    };
+    const Case cases[] = {
+        {&kNoPlace, BirthCorrection::DaylightSaving, CorrectionStatus::NeedsPlace},
+        {&kNoPlace, BirthCorrection::TrueSolarTime, CorrectionStatus::NeedsPlace},
+        {&nowhere, BirthCorrection::None, CorrectionStatus::UnknownZone},
+        {&nowhere, BirthCorrection::TrueSolarTime, CorrectionStatus::UnknownZone},
+        {&offTheGlobe, BirthCorrection::TrueSolarTime, CorrectionStatus::OutOfRange},
+        {&notANumber, BirthCorrection::TrueSolarTime, CorrectionStatus::OutOfRange},
+    };
+    for (const Case& c : cases) {
+        const CastMoment cast = CastBirthMoment(entered, *c.place, c.correction);
+        EXPECT_EQ(cast.status, c.status) << static_cast<int>(c.correction);
+        EXPECT_EQ(cast.moment, entered);
+        EXPECT_EQ(cast.offsetMinutes, 0);
+    }
+    EXPECT_EQ(CastBirthMoment(Moment(1990, 2, 30, 12, 0), kBeijing, BirthCorrection::TrueSolarTime).status,
+              CorrectionStatus::OutOfRange);
 }
 
 TEST(AddMinutes, CrossesDaysMonthsAndYearsBothWays)

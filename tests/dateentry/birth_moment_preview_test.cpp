@@ -4,6 +4,7 @@
 
 #include "calendar/places.h"
 #include "support/moments.h"
+#include "support/zone_folder.h"
 
 namespace twf {
 namespace {
@@ -68,6 +69,18 @@ TEST(CastPreview, AZoneTheDatabaseDoesNotKnowCastsByTheClock)
     BirthMomentChoice birth = At(u"北京", 2);
     birth.place.timeZone.assign("Asia/Atlantis");
     EXPECT_EQ(CastPreview(Entered(1988, 6, 1, 10, 0), birth), u"時區不詳，按鐘點起盤");
+}
+
+TEST(CastPreview, AZoneWhoseFileCannotBeReadSaysSo)
+{
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", test::ZoneDamage::Truncated);
+    EXPECT_EQ(CastPreview(Entered(1975, 6, 1, 12, 0), At(u"臺北", 1)), u"時區資料檔無法讀取，按鐘點起盤");
+    EXPECT_EQ(CastPreview(Entered(1975, 6, 1, 12, 0), At(u"臺北", 0)), u"時區資料檔無法讀取，按鐘點起盤");
+    test::ZoneFolder again;  // a folder of its own, with the source: the first one's was read without
+    again.CopyDamaged("Asia/Taipei", test::ZoneDamage::Truncated);
+    again.Copy("tzdata.zi");
+    EXPECT_EQ(CastPreview(Entered(1975, 6, 1, 12, 0), At(u"臺北", 2)), u"真太陽時 12:09（+9分，未計夏令）");
 }
 
 TEST(OpeningBirthChoice, TakesTheChartsPlaceElseTheDefault)

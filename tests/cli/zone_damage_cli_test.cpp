@@ -1,0 +1,83 @@
+// A birthplace whose zone file is damaged: the command line casts all the same, says so in the
+// JSON's messages and on stderr, and never stops inside the time-zone reader.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/chart_cli.h"
+#include "support/chart_cli_run.h"
+#include "support/temp_home.h"
+#include "support/zone_folder.h"
+
+namespace twf {
+namespace {
+
+using test::ZoneDamage;
+using ::testing::HasSubstr;
+
+const std::vector<std::string> kTaipei = {"--now", "2026-12-18 09:00", "--date", "1975-06-01", "--time",
+                                          "12:00", "--place",          "臺北",   "--json"};
+
+std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more)
+{
+    args.insert(args.end(), more);
+    return args;
+}
+
+TEST(ZoneDamageCli, CastsByTheClockAndSaysWhichZoneCouldNotBeRead)
+{
+    for (const ZoneDamage damage : {ZoneDamage::RandomBytes, ZoneDamage::Truncated, ZoneDamage::CountChanged}) {
+        test::TempHome home;
+        test::ZoneFolder zones;
+        zones.CopyDamaged("Asia/Taipei", damage);
+        const test::CliRun run = test::RunCli(With(kTaipei, {"--correction", "dst"}));
+        const int kind = static_cast<int>(damage);
+        ASSERT_EQ(run.status, kExitOk) << kind << run.err;
+        const rapidjson::Document d = test::Json(run.out);
+        EXPECT_TRUE(d["ok"].GetBool());
+        ASSERT_EQ(d["messages"].Size(), 1u) << kind;
+        EXPECT_STREQ(d["messages"][0].GetString(), "時區 Asia/Taipei 的資料檔無法讀取：未能扣除夏令，本盤按鐘點起盤。");
+        EXPECT_EQ(d["birthTime"]["hour"].GetInt(), 12);  // the clock time, not a silent correction
+        EXPECT_EQ(d["correctionMinutes"].GetInt(), 0);
+        EXPECT_THAT(run.err, HasSubstr("Asia/Taipei")) << kind;
+    }
+}
+
+TEST(ZoneDamageCli, TrueSolarTimeStartsFromTheZonesStandardTimeWhenTheSourceGivesIt)
+{
+    test::TempHome home;
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", ZoneDamage::RandomBytes);
+    zones.Copy("tzdata.zi");
+    const test::CliRun run = test::RunCli(With(kTaipei, {"--correction", "solar"}));
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const rapidjson::Document d = test::Json(run.out);
+    EXPECT_TRUE(d["ok"].GetBool());
+    EXPECT_EQ(d["correctionMinutes"].GetInt(), 9);  // from UTC+8; −51 with the zone's daylight saving
+    ASSERT_EQ(d["messages"].Size(), 1u);
+    EXPECT_THAT(d["messages"][0].GetString(), HasSubstr("UTC+8"));
+    EXPECT_THAT(run.err, HasSubstr("Asia/Taipei"));
+
+    // Without --json the message goes to stderr with the readable chart.
+    const test::CliRun text = test::RunCli({"--now", "2026-12-18 09:00", "--date", "1975-06-01", "--time", "12:00",
+                                            "--place", "臺北", "--correction", "solar"});
+    EXPECT_EQ(text.status, kExitOk);
+    EXPECT_THAT(text.err, HasSubstr("時區 Asia/Taipei 的資料檔無法讀取"));
+}
+
+TEST(ZoneDamageCli, AReadableZoneSaysNothing)
+{
+    test::TempHome home;
+    const test::CliRun run = test::RunCli(With(kTaipei, {"--correction", "dst"}));
+    ASSERT_EQ(run.status, kExitOk);
+    const rapidjson::Document d = test::Json(run.out);
+    EXPECT_EQ(d["messages"].Size(), 0u);
+    EXPECT_EQ(d["correctionMinutes"].GetInt(), -60);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+}  // namespace
+}  // namespace twf
