@@ -2,6 +2,7 @@
 
 #include "engine/place_chart.h"
 #include "view/chart_geometry.h"
+#include "view/period_selection.h"
 
 namespace twf {
 
@@ -55,32 +56,7 @@ bool HandleTap(ChartState& s, int x, int y, const PeriodOperations& engine) noex
     // 3. The stem-and-branch column steps one period level down.
     for (int p = 0; p < kPalaceCount; ++p) {
         if (!InCell(p, kStemBranchColumn, x, y)) continue;
-        const auto position = static_cast<int16_t>(p);
-        switch (s.periodLevel) {
-            case 0:
-                s.selectedDecade = position;
-                s.periodLevel = 1;
-                engine.computeDecadeYears(s);
-                changed = true;
-                break;
-            case 1:
-                if (s.decadeYear[p] >= 0) {
-                    s.selectedYear = position;
-                    s.periodLevel = 2;
-                    engine.computeYearMonths(s);
-                    changed = true;
-                }
-                break;
-            case 2:
-                s.periodLevel = 3;
-                s.selectedMonth = position;
-                changed = true;
-                break;
-            default:
-                s.selectedMonth = position;
-                changed = true;
-                break;
-        }
+        changed = StepPeriodDown(s, p, engine) || changed;
         break;
     }
 
@@ -89,18 +65,8 @@ bool HandleTap(ChartState& s, int x, int y, const PeriodOperations& engine) noex
         if (s.highlightPalace >= 0) {
             s.highlightPalace = -1;
             changed = true;
-        } else if (s.periodLevel == 1) {
-            s.selectedDecade = -1;
-            s.selectedYear = -1;
-            s.periodLevel = 0;
-            changed = true;
-        } else if (s.periodLevel == 2) {
-            s.selectedYear = -1;
-            s.periodLevel = 1;
-            changed = true;
-        } else if (s.periodLevel == 3) {
-            s.periodLevel = 2;
-            changed = true;
+        } else {
+            changed = StepPeriodBack(s) || changed;
         }
     }
 
@@ -108,11 +74,7 @@ bool HandleTap(ChartState& s, int x, int y, const PeriodOperations& engine) noex
     if (s.periodLevel != 0) {
         for (int p = 0; p < kPalaceCount; ++p) {
             if (InCell(p, kNameCorner, x, y)) {
-                s.periodLevel = 0;
-                s.highlightPalace = -1;
-                s.selectedDecade = -1;
-                s.selectedYear = -1;
-                changed = true;
+                changed = ReturnToNatal(s) || changed;
                 break;
             }
         }
