@@ -10,7 +10,8 @@ constexpr Point kHourMarkOffset{0, 6};
 constexpr int kMarkSide = 3;
 
 // Each transformation's shift from the middle, so that its arrows and loops stay apart.
-constexpr std::array<Point, kTransformationCount> kShift{{{-4, -4}, {4, -4}, {-4, 4}, {4, 4}}};
+constexpr int kShift = 4;
+constexpr std::array<Point, kTransformationCount> kShiftSign{{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
 
 Point Shifted(Point p, Point by) noexcept
 {
@@ -47,18 +48,36 @@ int PalaceAt(int x, int y) noexcept
     return -1;
 }
 
+FlightLegs LegsOfFlights(const PalaceFlights& flights) noexcept
+{
+    FlightLegs legs{};
+    if (flights.palace < 0 || flights.palace >= kPalaceCount) return legs;
+    for (std::size_t k = 0; k < legs.size(); ++k) {
+        const int target = flights.targets[k];
+        if (target < 0 || target >= kPalaceCount) continue;
+        legs[k] = {static_cast<int16_t>(k), flights.self[k], flights.palace, static_cast<int16_t>(target)};
+    }
+    return legs;
+}
+
+Point FlightShiftSign(int transformation) noexcept
+{
+    return transformation >= 0 && transformation < kTransformationCount
+               ? kShiftSign[static_cast<std::size_t>(transformation)]
+               : Point{};
+}
+
 FlightArrows ArrowsOfFlights(const PalaceFlights& flights) noexcept
 {
     FlightArrows arrows{};
-    if (flights.palace < 0 || flights.palace >= kPalaceCount) return arrows;
+    const FlightLegs legs = LegsOfFlights(flights);
     for (std::size_t k = 0; k < arrows.size(); ++k) {
-        const int target = flights.targets[k];
-        if (target < 0 || target >= kPalaceCount) continue;
-        FlightArrow& a = arrows[k];
-        a.transformation = static_cast<int16_t>(k);
-        a.self = flights.self[k];
-        a.from = Shifted(PalaceCentre(flights.palace), kShift[k]);
-        a.to = Shifted(PalaceCentre(target), kShift[k]);
+        const FlightLeg& leg = legs[k];
+        if (leg.transformation < 0) continue;
+        const Point sign = FlightShiftSign(leg.transformation);
+        const Point shift{static_cast<int16_t>(kShift * sign.x), static_cast<int16_t>(kShift * sign.y)};
+        arrows[k] = {leg.transformation, leg.self, Shifted(PalaceCentre(leg.from), shift),
+                     Shifted(PalaceCentre(leg.to), shift)};
     }
     return arrows;
 }

@@ -23,6 +23,18 @@ struct FlightArrow {
 };
 using FlightArrows = std::array<FlightArrow, kTransformationCount>;
 
+// One flight between palaces, whatever the face draws it on.
+struct FlightLeg {
+    int16_t transformation = -1;  // [0, 3]: 祿 權 科 忌; -1 for a star not on the chart
+    bool self = false;            // 自化: the flight stays in its palace
+    int16_t from = -1, to = -1;   // palaces
+};
+using FlightLegs = std::array<FlightLeg, kTransformationCount>;
+FlightLegs LegsOfFlights(const PalaceFlights& flights) noexcept;
+// The direction each transformation's arrow is shifted in (x and y of −1 or 1), so that arrows
+// between the same palaces stay apart.
+Point FlightShiftSign(int transformation) noexcept;
+
 // The middle of a palace cell.
 Point PalaceCentre(int palace) noexcept;
 // The palace whose cell holds the canvas point (between the grid lines), -1 for none.

@@ -218,30 +218,39 @@ TrineEntries BuildTrineEntries(const ChartState& state, const ChartSettings& set
     return entries;
 }
 
-std::u16string SettingsLine(const ChartState& state, const ChartSettings& settings)
+SettingsLineText ComposeSettingsLine(const ChartState& state, const ChartSettings& settings) noexcept
 {
-    std::u16string line = u"四化 " + std::u16string(TransformationTableName(settings));
-    line += u"　閏月 " + std::u16string(OptionItem(SettingsOption::LeapMonth, settings.leapMonthRule));
-    line += u"　廟旺 " + std::u16string(OptionItem(SettingsOption::BrightnessSchool, settings.brightnessSchool));
-    line += u"　大限 " + std::u16string(OptionItem(SettingsOption::DecadeStart, settings.decadeStartRule));
-    line += u"　";
-    line += settings.ziHourRule >= 0 && settings.ziHourRule < kZiHourRuleCount
-                ? ZiHourRuleNames[static_cast<std::size_t>(settings.ziHourRule)]
-                : kNone;
-    line += u"　";
+    SettingsLineText line;
+    line << u"四化 " << TransformationTableName(settings);
+    line << u"　閏月 " << OptionItem(SettingsOption::LeapMonth, settings.leapMonthRule);
+    line << u"　廟旺 " << OptionItem(SettingsOption::BrightnessSchool, settings.brightnessSchool);
+    line << u"　大限 " << OptionItem(SettingsOption::DecadeStart, settings.decadeStartRule);
+    line << u"　";
+    line << (settings.ziHourRule >= 0 && settings.ziHourRule < kZiHourRuleCount
+                 ? ZiHourRuleNames[static_cast<std::size_t>(settings.ziHourRule)]
+                 : kNone);
+    line << u"　";
     const int correction = state.birthCorrection;
     if (correction > 0 && correction < kBirthCorrectionCount && state.birthPlace.IsSet()) {
-        line += BirthCorrectionNames[static_cast<std::size_t>(correction)];
-        line += u"（";
-        if (!state.birthPlace.name.empty())
-            line += state.birthPlace.name.view();
-        else
-            line += std::u16string(state.birthPlace.timeZone.view().begin(), state.birthPlace.timeZone.view().end());
-        line += u"）";
+        line << BirthCorrectionNames[static_cast<std::size_t>(correction)] << u"（";
+        if (!state.birthPlace.name.empty()) {
+            line << state.birthPlace.name.view();
+        } else {
+            for (const char c : state.birthPlace.timeZone.view()) {
+                const char16_t unit = static_cast<unsigned char>(c);
+                line << std::u16string_view(&unit, 1);
+            }
+        }
+        line << u"）";
     } else {
-        line += BirthCorrectionNames[0];
+        line << BirthCorrectionNames[0];
     }
     return line;
+}
+
+std::u16string SettingsLine(const ChartState& state, const ChartSettings& settings)
+{
+    return std::u16string(ComposeSettingsLine(state, settings).view());
 }
 
 std::string ChartCopyText(const ChartState& state, const ChartSettings& settings, const Flow& flow)

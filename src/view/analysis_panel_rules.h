@@ -12,6 +12,7 @@
 #include "engine/flying_transformations.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
+#include "view/composed_text.h"
 
 namespace twf {
 
@@ -60,6 +61,9 @@ TrineEntries BuildTrineEntries(const ChartState& state, const ChartSettings& set
 // 命盤設定: "四化 中州預設　閏月 計上月　廟旺 中州　大限 命宮起始　夜子不換日　不校正"; with a
 // birthplace correction the last item names it and the place: "真太陽時（北京）".
 std::u16string SettingsLine(const ChartState& state, const ChartSettings& settings);
+// The same line in a fixed buffer, for what is laid out without allocating.
+using SettingsLineText = ComposedText<160>;
+SettingsLineText ComposeSettingsLine(const ChartState& state, const ChartSettings& settings) noexcept;
 
 // The chart as plain text for pasting into notes and messages: the command line's readable chart
 // with the flow's periods and the flights, then the conventions in force.

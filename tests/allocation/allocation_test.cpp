@@ -1,13 +1,14 @@
 // The recompute cycle, PlaceChart, the period operations, flights and flows, the tap handler and
-// the painter allocate nothing: every heap allocation of this test program is counted
-// (support/counting_new.h replaces the global allocation functions) while each of them runs on
-// real charts. (The window's real paint, on the QImage surface, is counted in qt/.)
+// the painter, the keys and the reading chart's layout and clicks allocate nothing: every heap allocation of this test
+// program is counted (support/counting_new.h replaces the global allocation functions) while each of them runs on real
+// charts. (The window's real paint, on the QImage surface, is counted in qt/.)
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bitset>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@
 #include "support/counting_surface.h"
 #include "support/zone_folder.h"
 #include "view/chart_geometry.h"
+#include "view/chart_keys.h"
 #include "view/chart_painter.h"
+#include "view/reading_clicks.h"
+#include "view/reading_layout.h"
 #include "view/tap_handler.h"
+#include "view/text_measure.h"
 
 namespace twf::test {
 namespace {
@@ -358,6 +363,52 @@ TEST_F(Allocation, TapsAndPaintsOnRealChartsAtEveryLevel)
             EXPECT_TRUE(levels.all()) << "the taps reached levels " << levels.to_string();
             EXPECT_GT(changes, 100);
             EXPECT_GT(surface.texts, 100 * changes);
+        }
+    }
+}
+
+// The keys and the reading chart's clicks walk every level, each change followed by a layout of the
+// reading chart (with the flow of the present moment, one palace's flights, at two sizes).
+TEST_F(Allocation, KeysClicksAndReadingLayoutsOnRealCharts)
+{
+    std::mt19937 random(20240316);
+    std::uniform_int_distribution<int> key(0, 5), where(0, 999), size(0, 1);
+    auto list = std::make_unique<ReadingDisplayList>();
+    const UniformTextMeasure measure;
+    for (std::size_t v = 0; v < settings.size(); ++v) {
+        for (std::size_t i = 0; i < std::size(kBirths); i += 4) {
+            ChartState chart;
+            chart.gender = kBirths[i].gender;
+            chart.personName.assign(u"司馬相如");
+            ASSERT_TRUE(Recompute(chart, settings[v], kPresent, messages, MomentOf(kBirths[i])));
+            Flow flow;
+            ASSERT_TRUE(ComputeFlow(chart, settings[v], kPresent.Now(), flow));
+            std::bitset<4> levels;
+            long changes = 0, texts = 0;
+            AllocationCounter counter;
+            for (int step = 0; step < 400; ++step) {
+                bool changed = false;
+                if (step % 2 == 0) {
+                    changed = HandleChartKey(chart, static_cast<ChartKey>(key(random)));
+                } else {
+                    const float side = size(random) == 0 ? 640.0f : 1600.0f;
+                    const ReadingHit hit = HitReadingChart(*list, static_cast<float>(where(random)) * side / 1000,
+                                                           static_cast<float>(where(random)) * side / 1000);
+                    changed = HandleReadingClick(chart, hit);
+                }
+                if (changed || step == 1) {
+                    ++changes;
+                    const float side = step % 3 == 0 ? 640.0f : 1600.0f;
+                    LayOutReadingChart(chart, settings[v], {false, &flow, step % kPalaceCount}, {0, 0, side, side},
+                                       measure, *list);
+                    texts += static_cast<long>(list->Texts().size());
+                }
+                levels.set(static_cast<std::size_t>(chart.periodLevel & 3));
+            }
+            EXPECT_EQ(counter.Count(), 0) << "birth " << i << ", settings " << v;
+            EXPECT_TRUE(levels.all()) << "the keys and clicks reached levels " << levels.to_string();
+            EXPECT_GT(changes, 50);
+            EXPECT_GT(texts, 150 * changes);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "../allocation_fixture.h"
@@ -23,6 +24,8 @@
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_form.h"
+#include "view/qt/reading_font.h"
+#include "view/reading_layout.h"
 #include "view/tap_handler.h"
 
 extern "C" {
@@ -213,6 +216,32 @@ TEST(QImagePaintAllocation, NothingAllocatesAfterTheFirstPaint)
             ::testing::Test::RecordProperty("text_allocations" + suffix, std::to_string(second.allocations[kText]));
             ::testing::Test::RecordProperty("bitmap_allocations" + suffix, std::to_string(second.allocations[kBitmap]));
         }
+    }
+}
+
+// The reading chart laid out with the real font's widths: once its characters have been measured,
+// laying it out again allocates nothing, at any size and level.
+TEST(QtTextMeasureAllocation, LayingOutAgainAllocatesNothing)
+{
+    const std::vector<ChartSettings> settings = SettingsVariants();
+    RecordingMessageBox messages;
+    auto list = std::make_unique<ReadingDisplayList>();
+    const QtTextMeasure& measure = QtTextMeasure::Shared();
+    for (std::size_t v = 0; v < settings.size(); ++v) {
+        ChartState chart;
+        chart.personName.assign(std::u16string(u"司馬相如"));
+        ASSERT_TRUE(Recompute(chart, settings[v], kPresent, messages, MomentOf(kBirths[2 + v])));
+        HandleTap(chart, cellOrigin[chart.lifePalace].x + 50, cellOrigin[chart.lifePalace].y + 40);
+        int year = 0;
+        while (year < 11 && chart.decadeYear[year] < 0) ++year;
+        HandleTap(chart, cellOrigin[year].x + 50, cellOrigin[year].y + 40);
+        for (const float side : {640.0f, 1600.0f})
+            LayOutReadingChart(chart, settings[v], {}, {0, 0, side, side}, measure, *list);  // measures once
+        AllocationCounter counter;
+        for (const float side : {640.0f, 1600.0f})
+            LayOutReadingChart(chart, settings[v], {}, {0, 0, side, side}, measure, *list);
+        EXPECT_EQ(counter.Count(), 0) << "settings " << v;
+        EXPECT_GT(list->Texts().size(), 200u);
     }
 }
 

@@ -1,0 +1,124 @@
+#include "view/qt/reading_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/qt/qt_colour.h"
+#include "view/qt/reading_font.h"
+
+namespace twf {
+namespace {
+
+QRectF ToRect(const BoxF& b) { return QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top); }
+QPointF ToPoint(PointF p) { return QPointF(p.x, p.y); }
+
+void PaintBox(QPainter& painter, const ReadingBox& b)
+{
+    QRectF r = ToRect(b.box);
+    const bool stroked = b.strokeWidth > 0;
+    if (stroked) {
+        const double half = b.strokeWidth / 2;
+        r.adjust(half, half, -half, -half);  // the outline lies inside the box
+    }
+    painter.setPen(stroked ? QPen(ToQColor(b.stroke), b.strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                           : QPen(Qt::NoPen));
+    painter.setBrush(b.filled ? QBrush(ToQColor(b.fill)) : QBrush(Qt::NoBrush));
+    if (b.radius > 0)
+        painter.drawRoundedRect(r, b.radius, b.radius);
+    else
+        painter.drawRect(r);
+}
+
+void PaintLine(QPainter& painter, const ReadingLine& line)
+{
+    const QColor colour = ToQColor(line.colour);
+    painter.setPen(QPen(colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF from = ToPoint(line.from);
+    if (line.self) {  // a loop in the palace
+        const double radius = 3.0 * line.width;
+        painter.drawEllipse(from, radius, radius);
+        return;
+    }
+    const QPointF to = ToPoint(line.to);
+    if (!line.arrowHead) {
+        painter.drawLine(from, to);
+        return;
+    }
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    const double length = std::hypot(dx, dy);
+    if (length < 1.0) return;
+    const QPointF along(dx / length, dy / length);
+    const QPointF across(-along.y(), along.x());
+    const double head = 5.0 * line.width;
+    const QPointF base = to - along * head;
+    painter.drawLine(from, base);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF({to, base + across * (head * 0.45), base - across * (head * 0.45)}));
+}
+
+void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingText& run)
+{
+    const std::u16string_view text = list.TextOf(run);
+    if (text.empty()) return;
+    painter.setFont(ReadingFont(run.pixelSize, run.bold));
+    painter.setPen(ToQColor(run.colour));
+    const QtTextMeasure& measure = QtTextMeasure::Shared();
+    const float ascent = measure.Ascent(run.pixelSize);
+    if (!run.vertical) {
+        painter.drawText(QPointF(run.box.left, run.box.top + ascent),
+                         QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        return;
+    }
+    float y = run.box.top;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+        const std::u16string_view one = text.substr(i, n);
+        const float w = measure.Advance(one, run.pixelSize);
+        painter.drawText(QPointF(run.box.left + (run.box.Width() - w) / 2, y + ascent),
+                         QString::fromUtf16(one.data(), static_cast<qsizetype>(one.size())));
+        y += static_cast<float>(run.pixelSize);
+        i += n - 1;
+    }
+}
+
+}  // namespace
+
+void PaintReadingChart(QPainter& painter, const ReadingDisplayList& list)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const ReadingBox& box : list.Boxes()) PaintBox(painter, box);
+    for (const ReadingLine& line : list.Lines())
+        if (line.role != ReadingRole::FlightArrow) PaintLine(painter, line);
+    for (const ReadingText& run : list.Texts()) PaintText(painter, list, run);
+    for (const ReadingLine& line : list.Lines())
+        if (line.role == ReadingRole::FlightArrow) PaintLine(painter, line);
+    painter.restore();
+}
+
+QImage RenderReadingChart(const ChartState& state, const ChartSettings& settings, const ReadingOptions& options,
+                          int width, int height, double devicePixelRatio)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage image(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)),
+                 QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    auto list = std::make_unique<ReadingDisplayList>();
+    LayOutReadingChart(state, settings, options, {0, 0, static_cast<float>(width), static_cast<float>(height)},
+                       QtTextMeasure::Shared(), *list);
+    QPainter painter(&image);
+    PaintReadingChart(painter, *list);
+    return image;
+}
+
+}  // namespace twf

@@ -1,0 +1,89 @@
+// The reading chart laid out with the real font and painted: the layout's rules hold with the
+// font's own widths, and the picture shows every palace and the centre.
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../reading_fixture.h"
+#include "platform/qt/chart_font.h"
+#include "view/qt/reading_font.h"
+#include "view/qt/reading_painter.h"
+
+namespace twf {
+namespace {
+
+TEST(ReadingFontLayout, TheRulesHoldWithTheFontsOwnWidths)
+{
+    ASSERT_TRUE(ChartFontInstalled());
+    auto list = std::make_unique<ReadingDisplayList>();
+    for (const test::ReadingCase& c : test::ReadingCases()) {
+        for (const float side : {640.0f, 1000.0f, 1600.0f, 4000.0f}) {
+            const BoxF area{0, 0, side, side};
+            ReadingOptions options;
+            options.flow = c.flow.get();
+            options.flightsPalace = c.flightsPalace;
+            LayOutReadingChart(c.chart, c.settings, options, area, QtTextMeasure::Shared(), *list);
+            test::ExpectSoundLayout(c.chart, *list, area, c.what + " at " + std::to_string(static_cast<int>(side)));
+        }
+    }
+}
+
+TEST(ReadingFontLayout, TheMeasureAgreesWithTheFont)
+{
+    const QtTextMeasure& measure = QtTextMeasure::Shared();
+    for (const int size : {9, 12, 20, 64}) {
+        const QFontMetricsF metrics(ReadingFont(size));
+        for (const char16_t* text : {u"紫微", u"36-45", u"2026 43歲", u"四化 中州預設　閏月 計上月"}) {
+            const std::u16string_view view(text);
+            const QString q = QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+            EXPECT_NEAR(measure.Advance(view, size), metrics.horizontalAdvance(q), 0.5 + 0.02 * size)
+                << size << " px: " << q.toStdString();
+        }
+    }
+    // A wide character is one em of the Ming face.
+    EXPECT_NEAR(measure.Advance(u"命", 20), 20.0, 0.5);
+}
+
+// Ink in every palace and in the centre; the image at twice the ratio has twice the pixels and the
+// same picture.
+TEST(ReadingFontLayout, ThePictureShowsEveryPalaceAndHonoursTheDevicePixelRatio)
+{
+    const std::vector<test::ReadingCase> cases = test::ReadingCases();
+    const test::ReadingCase& sample = cases[1];
+    ReadingOptions options;
+    options.flow = sample.flow.get();
+    const QImage image = RenderReadingChart(sample.chart, sample.settings, options, 800, 800);
+    ASSERT_EQ(image.size(), QSize(800, 800));
+    const std::array<BoxF, 12> boxes = ReadingPalaceBoxes({0, 0, 800, 800});
+    const auto inkIn = [](const QImage& picture, const BoxF& b, double ratio) {
+        int dark = 0;
+        for (int y = static_cast<int>((b.top + 6) * ratio); y < static_cast<int>((b.bottom - 6) * ratio); ++y)
+            for (int x = static_cast<int>((b.left + 6) * ratio); x < static_cast<int>((b.right - 6) * ratio); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) ++dark;
+        return dark;
+    };
+    for (const BoxF& b : boxes) EXPECT_GT(inkIn(image, b, 1.0), 50);
+    EXPECT_GT(inkIn(image, ReadingCentreBox({0, 0, 800, 800}), 1.0), 500);
+
+    const QImage sharp = RenderReadingChart(sample.chart, sample.settings, options, 800, 800, 2.0);
+    ASSERT_EQ(sharp.size(), QSize(1600, 1600));
+    EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+    // The same picture, drawn finer: the ink in each palace (its darkness summed over the area, which
+    // antialiasing keeps) stays near that of the plain one.
+    const auto inkMass = [](const QImage& picture, const BoxF& b, double ratio) {
+        double mass = 0;
+        for (int y = static_cast<int>(b.top * ratio); y < static_cast<int>(b.bottom * ratio); ++y)
+            for (int x = static_cast<int>(b.left * ratio); x < static_cast<int>(b.right * ratio); ++x)
+                mass += 255 - qGray(picture.pixel(x, y));
+        return mass / (ratio * ratio);
+    };
+    for (const BoxF& b : boxes)
+        EXPECT_NEAR(inkMass(sharp, b, 2.0), inkMass(image, b, 1.0), 0.2 * inkMass(image, b, 1.0));
+}
+
+}  // namespace
+}  // namespace twf
