@@ -286,6 +286,7 @@ private:
     float k_ = 1;
     Fonts fonts_{};
     std::array<float, 12> starScales_{};
+    ChartFlights ownFlights_{};
     Chosen chosen_{};
 };
 
@@ -361,7 +362,7 @@ int Layout::StarColumnsOf(int p, std::array<StarColumn, kPalaceSlots>& columns, 
                                                                           static_cast<int16_t>(t), false};
             }
         }
-        const PalaceFlights own = FlightsOfPalace(s_, settings_, p);
+        const PalaceFlights& own = ownFlights_[at];
         for (int t = 0; t < kTransformationCount; ++t)
             if (own.self[static_cast<std::size_t>(t)] && own.stars[static_cast<std::size_t>(t)] == id &&
                 c.badgeCount < kMaxBadgesPerStar)
@@ -657,8 +658,9 @@ void Layout::Palace(int p, BoxF box) noexcept
     const bool highlighted = p == s_.highlightPalace;
     ReadingBox frame;
     frame.box = box;
-    frame.fill = highlighted ? Colours::highlight : Colours::palace;
-    frame.filled = true;
+    // A plain palace lies on the chart's ground; only the highlighted one is filled.
+    frame.fill = Colours::highlight;
+    frame.filled = highlighted;
     frame.stroke = InkOf(Colours::grid, settings_);
     frame.strokeWidth = std::max(1.0f, 0.75f * k_);
     frame.role = ReadingRole::Palace;
@@ -1008,6 +1010,7 @@ void Layout::Run(BoxF area) noexcept
     centre_ = CentreIn(area);
     k_ = std::min(area.Width(), area.Height()) / 4 / kDesignBox;
     chosen_ = ReadChosen(s_, settings_, options_.flow);
+    ComputeFlights(s_, settings_, ownFlights_);
 
     ReadingBox ground;
     ground.box = area;

@@ -5,6 +5,8 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -17,17 +19,29 @@ namespace {
 QRectF ToRect(const BoxF& b) { return QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top); }
 QPointF ToPoint(PointF p) { return QPointF(p.x, p.y); }
 
+bool Whole(float v) { return v == std::floor(v); }
+
 void PaintBox(QPainter& painter, const ReadingBox& b)
 {
     QRectF r = ToRect(b.box);
     const bool stroked = b.strokeWidth > 0;
+    // A square fill on whole pixels needs no antialiasing, which makes a large one far quicker.
+    bool filled = b.filled;
+    if (filled && b.radius <= 0) {
+        const bool whole = Whole(b.box.left) && Whole(b.box.top) && Whole(b.box.right) && Whole(b.box.bottom);
+        painter.setRenderHint(QPainter::Antialiasing, !whole);
+        painter.fillRect(r, ToQColor(b.fill));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        filled = false;
+    }
+    if (!stroked && !filled) return;
     if (stroked) {
         const double half = b.strokeWidth / 2;
         r.adjust(half, half, -half, -half);  // the outline lies inside the box
     }
     painter.setPen(stroked ? QPen(ToQColor(b.stroke), b.strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
                            : QPen(Qt::NoPen));
-    painter.setBrush(b.filled ? QBrush(ToQColor(b.fill)) : QBrush(Qt::NoBrush));
+    painter.setBrush(filled ? QBrush(ToQColor(b.fill)) : QBrush(Qt::NoBrush));
     if (b.radius > 0)
         painter.drawRoundedRect(r, b.radius, b.radius);
     else
@@ -63,11 +77,27 @@ void PaintLine(QPainter& painter, const ReadingLine& line)
     painter.drawPolygon(QPolygonF({to, base + across * (head * 0.45), base - across * (head * 0.45)}));
 }
 
-void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingText& run)
+// The fonts of one paint, made once per size.
+class Fonts {
+public:
+    const QFont& Of(int pixelSize, bool bold)
+    {
+        const int size = std::clamp(pixelSize, 1, kMaxSize);
+        std::unique_ptr<QFont>& slot = fonts_[static_cast<std::size_t>(bold ? 1 : 0)][static_cast<std::size_t>(size)];
+        if (!slot) slot = std::make_unique<QFont>(ReadingFont(size, bold));
+        return *slot;
+    }
+
+private:
+    static constexpr int kMaxSize = 512;
+    std::array<std::array<std::unique_ptr<QFont>, kMaxSize + 1>, 2> fonts_;
+};
+
+void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingText& run, Fonts& fonts)
 {
     const std::u16string_view text = list.TextOf(run);
     if (text.empty()) return;
-    painter.setFont(ReadingFont(run.pixelSize, run.bold));
+    painter.setFont(fonts.Of(run.pixelSize, run.bold));
     painter.setPen(ToQColor(run.colour));
     const QtTextMeasure& measure = QtTextMeasure::Shared();
     const float ascent = measure.Ascent(run.pixelSize);
@@ -98,7 +128,8 @@ void PaintReadingChart(QPainter& painter, const ReadingDisplayList& list)
     for (const ReadingBox& box : list.Boxes()) PaintBox(painter, box);
     for (const ReadingLine& line : list.Lines())
         if (line.role != ReadingRole::FlightArrow) PaintLine(painter, line);
-    for (const ReadingText& run : list.Texts()) PaintText(painter, list, run);
+    static Fonts fonts;
+    for (const ReadingText& run : list.Texts()) PaintText(painter, list, run, fonts);
     for (const ReadingLine& line : list.Lines())
         if (line.role == ReadingRole::FlightArrow) PaintLine(painter, line);
     painter.restore();
