@@ -36,11 +36,16 @@
 namespace twf {
 namespace {
 
+// The reading chart's side with --face reading: by default, and the sizes it takes.
+constexpr int kDefaultReadingSize = 1000;
+constexpr int kMinReadingSize = 640, kMaxReadingSize = 8000;
+
 // The command line as CLI11 reads it.
 struct Options {
-    std::string date, time, gender = "male", now, settings = "saved", fields, png, flow;
+    std::string date, time, gender = "male", now, settings = "saved", fields, png, flow, face = "canvas";
     int board = 0;
     int scale = 1;
+    int size = kDefaultReadingSize;
     bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false;
     std::vector<std::string> taps;
     std::string exportRecords, importRecords;
@@ -69,6 +74,10 @@ void AddOptions(CLI::App& app, Options& o)
     app.add_option("--scale", o.scale, "with --png: integer factor 1 to 4 (default 1)");
     app.add_flag("--crop", o.crop,
                  "with --png: the chart alone, as the program saves it, without the button strip and the blank foot");
+    app.add_option(
+        "--face", o.face,
+        "with --png: canvas (default: the program's 240×320 chart) or reading (the full-size reading chart)");
+    app.add_option("--size", o.size, "with --face reading: the picture's side in pixels, 640 to 8000 (default 1000)");
     app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
     auto* place = app.add_option(
         "--place", o.place, "the birthplace, by its name in the program's list (\"臺北\", \"廣東汕頭\", \"Taipei\")");
@@ -207,6 +216,12 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     if (o.board < 0 || o.board > 2) return UsageError("--board: expected 0, 1 or 2");
     if (o.scale < 1 || o.scale > 4) return UsageError("--scale: expected 1, 2, 3 or 4");
     if (o.crop && o.png.empty()) return UsageError("--crop: needs --png");
+    if (o.face != "canvas" && o.face != "reading") return UsageError("--face: expected canvas or reading");
+    if (o.face == "reading" && o.png.empty()) return UsageError("--face: needs --png");
+    if (app.count("--size") && o.face != "reading") return UsageError("--size: needs --face reading");
+    if (o.size < kMinReadingSize || o.size > kMaxReadingSize) return UsageError("--size: expected 640 to 8000 pixels");
+    if (o.face == "reading" && (app.count("--scale") || o.crop))
+        return UsageError("--face reading: takes --size, not --scale or --crop");
     if (o.leap && !o.lunar) return UsageError("--leap: needs --lunar");
     if ((o.lunar || app.count("--time")) && o.date.empty()) return UsageError("--lunar/--time: need --date");
     if (o.last && !o.date.empty()) return UsageError("--last: cannot be used with --date");
@@ -381,12 +396,21 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
 int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& settings, const ChartState& state,
                const ChartExtras& chart, bool birthMomentKeys, std::ostream& out, std::ostream& err)
 {
+    const Flow* flow = r.flowMoment ? &chart.flow : nullptr;
     if (!o.png.empty()) {
         std::string problem;
-        if (!WriteChartPng(o.png, state, settings, o.scale, o.crop, problem))
-            return Report(err, {kExitRefused, "--png: " + problem});
+        bool written = false;
+        if (o.face == "reading") {
+            // The reading chart of a flow shows the flow's periods, as the window does beside the
+            // analysis panel; taps choose them instead.
+            ChartState shown = state;
+            if (chart.ok && flow && o.taps.empty()) SelectFlowPeriods(shown, *flow);
+            written = WriteReadingPng(o.png, shown, settings, o.size, flow, problem);
+        } else {
+            written = WriteChartPng(o.png, state, settings, o.scale, o.crop, problem);
+        }
+        if (!written) return Report(err, {kExitRefused, "--png: " + problem});
     }
-    const Flow* flow = r.flowMoment ? &chart.flow : nullptr;
     if (o.json) {
         ChartJsonWriter json;
         out << json.Chart(state, chart.ok, chart.messages, r.filter, {&chart.flights, flow, birthMomentKeys}) << "\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/flows.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 
@@ -19,5 +20,10 @@ bool ApplyTaps(ChartState& state, const ChartSettings& settings, const std::vect
 // all (see WriteWholeFile).
 bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
                    bool crop, std::string& problem);
+
+// Paints the reading chart `size` pixels square and writes it as PNG, as WriteChartPng; a valid
+// `flow` adds its day's and hour's 四化 and its moment.
+bool WriteReadingPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int size,
+                     const Flow* flow, std::string& problem);
 
 }  // namespace twf

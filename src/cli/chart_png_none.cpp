@@ -10,5 +10,12 @@ bool WriteChartPng(const std::string&, const ChartState&, const ChartSettings&, 
     return false;
 }
 
+bool WriteReadingPng(const std::string&, const ChartState&, const ChartSettings&, int, const Flow*,
+                     std::string& problem)
+{
+    problem = "this build has no Qt, so it cannot paint";
+    return false;
+}
+
 }  // namespace twf
 #endif

@@ -9,6 +9,7 @@
 #include "cli/chart_output.h"
 #include "platform/whole_file.h"
 #include "view/qt/chart_image.h"
+#include "view/qt/reading_painter.h"
 
 namespace twf {
 namespace {
@@ -24,21 +25,35 @@ void EnsureGuiApplication()
     static QGuiApplication app(argc, argv);
 }
 
-}  // namespace
-
-bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
-                   bool crop, std::string& problem)
+// Encodes the picture whole before the file is touched, then replaces the file in one step.
+bool WritePng(const QImage& image, const std::string& path, std::string& problem)
 {
-    EnsureGuiApplication();
-    const QImage image = crop ? RenderChartPicture(state, settings, scale) : RenderChartImage(state, settings, scale);
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         problem = "the chart image could not be made";
         return false;
     }
-    // The whole picture is encoded before the file is touched, then replaces it in one step.
     return WriteWholeFile(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), problem);
+}
+
+}  // namespace
+
+bool WriteChartPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int scale,
+                   bool crop, std::string& problem)
+{
+    EnsureGuiApplication();
+    return WritePng(crop ? RenderChartPicture(state, settings, scale) : RenderChartImage(state, settings, scale), path,
+                    problem);
+}
+
+bool WriteReadingPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int size,
+                     const Flow* flow, std::string& problem)
+{
+    EnsureGuiApplication();
+    ReadingOptions options;
+    options.flow = flow != nullptr && flow->valid ? flow : nullptr;
+    return WritePng(RenderReadingChart(state, settings, options, size, size), path, problem);
 }
 
 }  // namespace twf

@@ -115,6 +115,55 @@ void ExpectRefused(const test::CliRun& r, const std::string& path)
     EXPECT_EQ(r.out, "");
 }
 
+// --face reading paints the reading chart at the side asked; the canvas stays the default face,
+// and the options that belong to one face are refused with the other.
+TEST(ChartPng, TheReadingFaceIsPaintedAtTheSizeAskedAndTheCanvasStaysTheDefault)
+{
+    test::TempHome home;
+    const std::string canvas = (home.Root() / "canvas.png").string();
+    const std::string plain = (home.Root() / "plain.png").string();
+    const std::string reading = (home.Root() / "reading.png").string();
+    const std::string flowing = (home.Root() / "flowing.png").string();
+    const std::vector<std::string> base{"--date", "1984-02-04",       "--time",     "23:30",
+                                        "--now",  "2026-12-18 09:00", "--settings", "zhongzhou"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return test::RunCli(args);
+    };
+    const test::CliRun defaultRun = with({"--png", plain});
+    ASSERT_EQ(defaultRun.status, kExitOk);
+    ASSERT_EQ(with({"--png", canvas, "--face", "canvas"}).status, kExitOk);
+    const test::CliRun readingRun = with({"--png", reading, "--face", "reading", "--size", "700"});
+    ASSERT_EQ(readingRun.status, kExitOk) << readingRun.err;
+    EXPECT_EQ(readingRun.out, defaultRun.out);  // the readable chart is the same whichever face is painted
+    ASSERT_EQ(with({"--png", flowing, "--face", "reading", "--flow", "2026-12-18 09:30"}).status, kExitOk);
+
+    const QImage a(QString::fromStdString(plain));
+    EXPECT_EQ(a, QImage(QString::fromStdString(canvas)));
+    ASSERT_EQ(a.size(), QSize(240, 320));
+    const QImage r(QString::fromStdString(reading));
+    ASSERT_EQ(r.size(), QSize(700, 700));
+    const QImage f(QString::fromStdString(flowing));
+    ASSERT_EQ(f.size(), QSize(1000, 1000));  // the default side
+    // White ground with ink in every palace; the flow's periods make the chart differ.
+    EXPECT_LT(qGray(r.pixel(350, 1)), 200);  // the outer frame
+    EXPECT_NE(f.scaled(700, 700), r);
+
+    for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--face", "reading"}, "--face: needs --png"},
+             {{"--png", reading, "--face", "page"}, "--face: expected canvas or reading"},
+             {{"--png", reading, "--size", "800"}, "--size: needs --face reading"},
+             {{"--png", reading, "--face", "reading", "--size", "300"}, "--size: expected 640 to 8000 pixels"},
+             {{"--png", reading, "--face", "reading", "--scale", "2"}, "--face reading: takes --size"},
+             {{"--png", reading, "--face", "reading", "--crop"}, "--face reading: takes --size"},
+         }) {
+        const test::CliRun run = with(args);
+        EXPECT_EQ(run.status, kExitUsage) << message;
+        EXPECT_THAT(run.err, ::testing::HasSubstr(message));
+    }
+}
+
 TEST(ChartPng, AFolderThatCannotBeWrittenExitsWithFourAndLeavesNothing)
 {
     test::TempHome home;
