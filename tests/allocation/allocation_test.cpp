@@ -18,6 +18,8 @@
 #include "calendar/birth_moment.h"
 #include "calendar/places.h"
 #include "cli/batch_chart.h"
+#include "engine/flow_query.h"
+#include "engine/flow_search.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
 #include "engine/moving_stars.h"
@@ -287,6 +289,53 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
             EXPECT_EQ(selected, 5 * 6);
             EXPECT_GT(moving, 0);
             EXPECT_GE(flights[0].stem, 0);
+        }
+    }
+}
+
+// Reading a query and searching across time, at every level a search steps by, into a buffer and
+// to a sink, for several births under every settings and both 夜子 rules.
+TEST_F(Allocation, QueriesAndSearchesAcrossTime)
+{
+    const std::u16string_view queries[] = {
+        u"流年忌入夫妻，大限忌入年夫妻", u"流月祿入命，生年忌入遷移", u"流日命在财帛，流年忌在太阳",
+        u"流時忌沖日命，小限科入官祿",   u"流年忌入夫妻大限",         u"生年祿入命"};
+    struct Sink final : FlowSearchSink {
+        int found = 0;
+        bool Found(const FlowSearchRun&) noexcept override { return ++found > 0; }
+    };
+    std::vector<ChartSettings> all = settings;
+    for (ChartSettings s : settings) {
+        s.ziHourRule = static_cast<int16_t>(ZiHourRule::NextDay);
+        all.push_back(s);
+    }
+    std::vector<FlowSearchRun> runs(64);
+    for (const ChartSettings& s : all) {
+        for (std::size_t i = 0; i < std::size(kBirths); i += 4) {
+            ChartState chart;
+            chart.gender = kBirths[i].gender;
+            ASSERT_TRUE(Recompute(chart, s, kPresent, messages, MomentOf(kBirths[i])));
+            int searched = 0, refused = 0;
+            Sink sink;
+            AllocationCounter counter;
+            for (std::u16string_view text : queries) {
+                FlowQuery query;
+                if (!ParseFlowQuery(text, query).Ok()) {
+                    ++refused;
+                    continue;
+                }
+                // Hours over one year, the others over ten; at the end of the served years too.
+                const int years = query.step == FlowLevel::Hour ? 1 : 10;
+                for (int first : {2020, 2099 - years}) {
+                    const FlowSearchRange range{Moment(first, 3, 1, 23, 30), Moment(first + years, 3, 1)};
+                    searched += SearchFlows(chart, s, query, range, runs).status == FlowSearchStatus::Done ? 1 : 0;
+                    searched += SearchFlows(chart, s, query, range, sink).status == FlowSearchStatus::Done ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(counter.Count(), 0) << kBirths[i].year << "-" << kBirths[i].month << "-" << kBirths[i].day;
+            EXPECT_EQ(searched, 5 * 4);
+            EXPECT_EQ(refused, 1);
+            EXPECT_GT(sink.found, 0);
         }
     }
 }
