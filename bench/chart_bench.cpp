@@ -94,24 +94,26 @@ void BM_TapWalk(benchmark::State& state)
 BENCHMARK(BM_TapWalk);
 
 // The --batch path of one line, from its text to the JSON text with every field (ParseBatchLine,
-// ResolveBirth, Recompute, WriteChartJson), as the tool does it, without the output stream.
+// ResolveBirth, Recompute at the batch's present moment, the flights, the JSON line), as each of
+// the batch's threads does it, without the output.
 void BM_BatchCharts(benchmark::State& state)
 {
     std::vector<std::string> lines;
     for (const BirthRequest& r : BenchBirths()) lines.push_back(BatchLine(r));
     const ChartSettings settings = BuiltInSettings();
-    const FixedClock clock(PresentMoment());
-    const ChartFieldFilter filter;
-    RecordingMessageBox messages;
-    ChartState chart;
+    BatchSettings batch;
+    batch.settings = &settings;
+    batch.present = ConvertPresentMoment(PresentMoment());
+    BatchLineWork work;
+    StartBatchWork(batch, work);
     ChartJsonWriter json;
     std::size_t next = 0, bytes = 0;
     int failures = 0;
     for (auto _ : state) {
         const std::string& line = lines[next];
         next = next + 1 == lines.size() ? 0 : next + 1;
-        if (ChartBatchLine(line, chart, settings, clock, messages, filter, json) != BatchLineResult::Charted)
-            ++failures;
+        json.Clear();
+        if (ChartBatchLine(line, batch, work, json) != BatchLineResult::Charted) ++failures;
         bytes += json.Text().size();
         benchmark::DoNotOptimize(json.Text().data());
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,8 @@
 #include "calendar/lunar_calendar.h"
 #include "calendar/zone_problem_text.h"
 #include "cli/batch_chart.h"
+#include "cli/batch_io.h"
+#include "cli/batch_run.h"
 #include "cli/birth_request.h"
 #include "cli/chart_json.h"
 #include "cli/chart_output.h"
@@ -46,6 +49,7 @@ struct Options {
     int board = 0;
     int scale = 1;
     int size = kDefaultReadingSize;
+    int jobs = 0;  // 0: one per processor
     bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false;
     std::vector<std::string> taps;
     std::string exportRecords, importRecords;
@@ -70,6 +74,9 @@ void AddOptions(CLI::App& app, Options& o)
     app.add_flag("--json", o.json, "one JSON object instead of the readable chart");
     app.add_option("--fields", o.fields, "with --json: keep only these keys, comma-separated");
     app.add_flag("--batch", o.batch, "one birth per line on standard input, one JSON object per line out");
+    app.add_option("--jobs", o.jobs,
+                   "with --batch: chart on this many threads, the output still in the input's order (default: one "
+                   "per processor)");
     app.add_option("--png", o.png, "write the chart as the program paints it to this PNG file");
     app.add_option("--scale", o.scale, "with --png: integer factor 1 to 4 (default 1)");
     app.add_flag("--crop", o.crop,
@@ -120,6 +127,8 @@ int Report(std::ostream& err, const Stop& stop)
 }
 
 std::optional<Stop> UsageError(std::string message) { return Stop{kExitUsage, std::move(message)}; }
+
+inline constexpr int kMostJobs = 256;
 
 // The checked options: what the chart needs from the command line beyond the birth's own date.
 struct ChartRequest {
@@ -228,6 +237,9 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     if (!o.fields.empty() && !o.json && !o.batch) return UsageError("--fields: needs --json or --batch");
     if (o.batch && (o.last || !o.date.empty() || !o.png.empty() || !o.taps.empty()))
         return UsageError("--batch: cannot be used with --date, --last, --png or --tap");
+    if (app.count("--jobs") && !o.batch) return UsageError("--jobs: needs --batch");
+    if (app.count("--jobs") && (o.jobs < 1 || o.jobs > kMostJobs))
+        return UsageError("--jobs: expected 1 to " + std::to_string(kMostJobs) + " threads");
     const auto gender = ParseGender(o.gender);
     if (!gender) return UsageError("--gender: expected male or female");
     r.gender = *gender;
@@ -302,31 +314,23 @@ std::optional<Stop> SettleBirthMoment(const ChartRequest& r, ChartState& state, 
     return std::nullopt;
 }
 
-// 5a. --batch: one chart per line of `in`, one JSON object per line out. A byte-order mark before
-// the first line is skipped, and so are blank lines. Exit status 3 when lines were read but none
-// gave a chart.
-int RunBatch(std::istream& in, std::ostream& out, ChartState& state, const ChartSettings& settings,
-             const ChartRequest& r, bool birthMomentKeys)
+// 5a. --batch: one chart per line of the input, one JSON object per line out (see batch_run.h).
+// Exit status 3 when lines were read but none gave a chart, 4 when the output takes no more.
+int RunBatchLines(BatchInput& input, BatchOutput& output, std::ostream& err, const ChartState& state,
+                  const ChartSettings& settings, const Options& o, const ChartRequest& r, bool birthMomentKeys)
 {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string line;
-    ChartJsonWriter json;
-    RecordingMessageBox messages;
-    const SystemTime* flowMoment = r.flowMoment ? &*r.flowMoment : nullptr;
-    bool first = true, read = false, charted = false;
-    while (std::getline(in, line)) {
-        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-        first = false;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        read = true;
-        charted |= ChartBatchLine(line, state, settings, r.clock(), messages, r.filter, json, flowMoment,
-                                  birthMomentKeys) == BatchLineResult::Charted;
-        const std::string_view text = json.Text();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.put('\n');
-    }
-    out.flush();
-    return read && !charted ? kExitConversion : kExitOk;
+    BatchSettings batch;
+    batch.settings = &settings;
+    batch.present = ConvertPresentMoment(r.clock().Now());
+    batch.start = state;
+    batch.filter = r.filter;
+    batch.flights = r.filter.Keeps("flyingTransformations");
+    batch.flowMoment = r.flowMoment;
+    batch.birthMomentKeys = birthMomentKeys;
+    const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const BatchOutcome outcome = RunBatch(input, output, batch, std::min(jobs, kMostJobs));
+    if (!outcome.written) return Report(err, {kExitRefused, "--batch: cannot write the output: " + outcome.problem});
+    return outcome.read && !outcome.charted ? kExitConversion : kExitOk;
 }
 
 // 5b. The birth of one chart: the last input with --last, the present moment without --date,
@@ -426,9 +430,9 @@ int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& set
     return chart.ok ? kExitOk : kExitConversion;
 }
 
-}  // namespace
-
-int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+// The whole run; the batch reads and writes `files` when given, else the streams.
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                   const StandardFiles* files)
 {
     Options o;
     CLI::App app{"紫微斗數命盤: computes (and paints) a Zi Wei Dou Shu chart", "tarnwickfold-chart"};
@@ -444,12 +448,34 @@ int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostrea
     LoadChartSettings(o, request, settings, state);
     bool birthMomentKeys = false;
     if (const std::optional<Stop> stop = SettleBirthMoment(request, state, birthMomentKeys)) return Report(err, *stop);
-    if (o.batch) return RunBatch(in, out, state, settings, request, birthMomentKeys);
+    if (o.batch) {
+        if (files != nullptr) {
+            FileInput input(files->in);
+            FileOutput output(files->out);
+            return RunBatchLines(input, output, err, state, settings, o, request, birthMomentKeys);
+        }
+        StreamInput input(in);
+        StreamOutput output(out);
+        return RunBatchLines(input, output, err, state, settings, o, request, birthMomentKeys);
+    }
 
     if (const std::optional<Stop> stop = SetBirth(o, request, state)) return Report(err, *stop);
     ChartExtras chart;
     if (const std::optional<Stop> stop = CastChart(o, request, settings, state, chart)) return Report(err, *stop);
     return WriteChart(o, request, settings, state, chart, birthMomentKeys, out, err);
+}
+
+}  // namespace
+
+int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    return RunCommandLine(argc, argv, in, out, err, nullptr);
+}
+
+int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                const StandardFiles& files)
+{
+    return RunCommandLine(argc, argv, in, out, err, &files);
 }
 
 }  // namespace twf

@@ -13,4 +13,13 @@ inline constexpr int kExitConversion = 3;
 
 int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
 
+// The program's own standard input and output as files: the batch then reads and writes them
+// directly instead of through the streams (which must hold nothing yet).
+struct StandardFiles {
+    int in = 0;
+    int out = 1;
+};
+int RunChartCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+                const StandardFiles& files);
+
 }  // namespace twf

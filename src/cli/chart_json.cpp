@@ -533,10 +533,52 @@ bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 
 ChartJsonWriter::ChartJsonWriter() : buffer_(std::max(kStartCapacity, 2 * (kKeysMaxSize + kSlack)), '\0') {}
 
+bool ChartFieldFilter::Keeps(std::string_view name) const
+{
+    for (std::size_t f = 0; f < ChartJsonFieldCount(); ++f)
+        if (ChartJsonFieldName(f) == name) return Keeps(f);
+    return false;
+}
+
 std::string_view ChartJsonWriter::Chart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
                                         const ChartFieldFilter& filter, const ChartJsonExtras& extras)
 {
-    char* at = Room(buffer_, buffer_.data(), sizeof("{\"ok\":false,\"messages\":["));
+    size_ = 0;
+    PutChart(state, ok, messages, filter, extras);
+    return Text();
+}
+
+std::string_view ChartJsonWriter::Error(std::string_view error)
+{
+    size_ = 0;
+    PutError(error);
+    return Text();
+}
+
+void ChartJsonWriter::AppendChartLine(const ChartState& state, bool ok, const RecordingMessageBox& messages,
+                                      const ChartFieldFilter& filter, const ChartJsonExtras& extras)
+{
+    PutChart(state, ok, messages, filter, extras);
+    PutNewline();
+}
+
+void ChartJsonWriter::AppendErrorLine(std::string_view error)
+{
+    PutError(error);
+    PutNewline();
+}
+
+void ChartJsonWriter::PutNewline()
+{
+    char* at = Room(buffer_, buffer_.data() + size_, 1);
+    *at = '\n';
+    ++size_;
+}
+
+void ChartJsonWriter::PutChart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
+                               const ChartFieldFilter& filter, const ChartJsonExtras& extras)
+{
+    char* at = Room(buffer_, buffer_.data() + size_, sizeof("{\"ok\":false,\"messages\":["));
     bool first = true;
     *at++ = '{';
     if (filter.Keeps(kOkField)) {
@@ -578,17 +620,15 @@ std::string_view ChartJsonWriter::Chart(const ChartState& state, bool ok, const 
     at = Room(buffer_, at, 1);
     *at++ = '}';
     size_ = static_cast<std::size_t>(at - buffer_.data());
-    return Text();
 }
 
-std::string_view ChartJsonWriter::Error(std::string_view error)
+void ChartJsonWriter::PutError(std::string_view error)
 {
-    char* at = Room(buffer_, buffer_.data(), sizeof("{\"error\":}") + EscapedSize(error.size()));
+    char* at = Room(buffer_, buffer_.data() + size_, sizeof("{\"error\":}") + EscapedSize(error.size()));
     at = PutLiteral(at, "{\"error\":");
     at = PutString(at, error);
     *at++ = '}';
     size_ = static_cast<std::size_t>(at - buffer_.data());
-    return Text();
 }
 
 }  // namespace twf

@@ -24,6 +24,8 @@ public:
     // "a,b,c"; fails naming the first unknown key.
     bool Parse(std::string_view list, std::string& unknown);
     bool Keeps(std::size_t field) const { return keep_.test(field); }
+    // Whether the key of that name is kept; false for a name that is no key.
+    bool Keeps(std::string_view name) const;
 
 private:
     std::bitset<kChartJsonFieldCapacity> keep_;
@@ -54,9 +56,21 @@ public:
     // {"error":"…"} for a line the batch reader could not read.
     std::string_view Error(std::string_view error);
 
+    // The same objects, each with a newline, after the text already there: the lines of a batch.
+    void AppendChartLine(const ChartState& state, bool ok, const RecordingMessageBox& messages,
+                         const ChartFieldFilter& filter, const ChartJsonExtras& extras = {});
+    void AppendErrorLine(std::string_view error);
+    // Empties the text, keeping the buffer.
+    void Clear() { size_ = 0; }
+
     std::string_view Text() const { return {buffer_.data(), size_}; }
 
 private:
+    void PutChart(const ChartState& state, bool ok, const RecordingMessageBox& messages, const ChartFieldFilter& filter,
+                  const ChartJsonExtras& extras);
+    void PutError(std::string_view error);
+    void PutNewline();
+
     std::string buffer_;
     std::size_t size_ = 0;
 };

@@ -14,30 +14,45 @@
 namespace twf {
 namespace {
 
-// Runs the Gregorian → lunar conversion and writes its results into the calendar fields.
-LunarConversion ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = ZiHourRule::SameDay) noexcept
-{
+// What a Gregorian → lunar conversion gives the calendar fields.
+struct Converted {
+    LunarConversion result;
     LunarDate lunar;
-    FourPillars pillars{state.yearPillarStem,    state.yearPillarBranch, state.monthPillarStem,
-                        state.monthPillarBranch, state.dayPillarStem,    state.dayPillarBranch,
-                        state.hourPillarStem,    state.hourPillarBranch, state.hourPosition};
-    SolarTermMemory memory{state.solarTermYear, state.solarTermMonth};
-    const LunarConversion result = GregorianToLunar(moment, lunar, pillars, memory);
-    if (!result.converted) return result;
+    FourPillars pillars;
+    SolarTermMemory memory;
+};
+
+// Runs the Gregorian → lunar conversion from the solar-term memory of `state`.
+Converted Convert(const ChartState& state, const SystemTime& moment, ZiHourRule rule = ZiHourRule::SameDay) noexcept
+{
+    Converted c;
+    c.pillars = FourPillars{state.yearPillarStem,    state.yearPillarBranch, state.monthPillarStem,
+                            state.monthPillarBranch, state.dayPillarStem,    state.dayPillarBranch,
+                            state.hourPillarStem,    state.hourPillarBranch, state.hourPosition};
+    c.memory = SolarTermMemory{state.solarTermYear, state.solarTermMonth};
+    c.result = GregorianToLunar(moment, c.lunar, c.pillars, c.memory);
+    if (!c.result.converted) return c;
     // 夜子換日: from 23:00 the birth belongs to the next day, whose lunar date and day pillar it
     // takes; the 子 hour's stem is already that day's. The solar terms (year and month pillars)
     // still follow the moment itself. At the end of the tables the entered day stands.
     if (rule == ZiHourRule::NextDay && moment.hour == 23) {
         SystemTime nextDay = AddMinutes(moment, 60);
         LunarDate nextLunar;
-        FourPillars nextPillars = pillars;
-        SolarTermMemory nextMemory = memory;
+        FourPillars nextPillars = c.pillars;
+        SolarTermMemory nextMemory = c.memory;
         if (GregorianToLunar(nextDay, nextLunar, nextPillars, nextMemory).converted) {
-            lunar = nextLunar;
-            pillars.dayStem = nextPillars.dayStem;
-            pillars.dayBranch = nextPillars.dayBranch;
+            c.lunar = nextLunar;
+            c.pillars.dayStem = nextPillars.dayStem;
+            c.pillars.dayBranch = nextPillars.dayBranch;
         }
     }
+    return c;
+}
+
+// Writes a conversion's results into the calendar fields.
+void WriteCalendarFields(ChartState& state, const LunarDate& lunar, const FourPillars& pillars,
+                         const SolarTermMemory& memory) noexcept
+{
     state.lunarYear = lunar.year;
     state.lunarMonth = lunar.month;
     state.lunarDay = lunar.day;
@@ -53,16 +68,19 @@ LunarConversion ConvertInto(ChartState& state, const SystemTime& moment, ZiHourR
     state.hourPillarBranch = pillars.hourBranch;
     state.solarTermYear = memory.year;
     state.solarTermMonth = memory.month;
-    return result;
 }
 
-}  // namespace
-
-bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
-               const SystemTime& birth) noexcept
+// Runs the conversion and writes its results into the calendar fields.
+LunarConversion ConvertInto(ChartState& state, const SystemTime& moment, ZiHourRule rule = ZiHourRule::SameDay) noexcept
 {
-    state.nowTime = clock.Now();
-    const LunarConversion now = ConvertInto(state, state.nowTime);
+    const Converted c = Convert(state, moment, rule);
+    if (c.result.converted) WriteCalendarFields(state, c.lunar, c.pillars, c.memory);
+    return c.result;
+}
+
+// Steps 2 and 3 after the present moment's conversion: its message and the present lunar year.
+void TakePresentYear(ChartState& state, const LunarConversion& now, MessageBox& messages) noexcept
+{
     if (!now.ok) messages.Show(kConversionFailedMessage);
     // A present moment beyond the tables (or a clock set wrong) has no lunar year; its Gregorian
     // year keeps the ages near the truth.
@@ -70,7 +88,12 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
         now.converted ? state.lunarYear : static_cast<int16_t>(std::min<int>(state.nowTime.year, INT16_MAX));
     state.currentYearStem = StemOf(state.currentLunarYear % 60);
     state.currentYearBranch = BranchOf(state.currentLunarYear % 60);
+}
 
+// Steps 4 to 6: the birth moment cast, converted and placed.
+bool CastAndPlace(ChartState& state, const ChartSettings& settings, MessageBox& messages,
+                  const SystemTime& birth) noexcept
+{
     // The moment to cast for. A place or correction the database cannot serve (a damaged zone
     // file) casts for the entered moment, or by the zone's standard time, and says so.
     const auto correction = static_cast<BirthCorrection>(state.birthCorrection);
@@ -86,6 +109,31 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
     }
     PlaceChart(state, settings, messages);
     return true;
+}
+
+}  // namespace
+
+bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
+               const SystemTime& birth) noexcept
+{
+    state.nowTime = clock.Now();
+    TakePresentYear(state, ConvertInto(state, state.nowTime), messages);
+    return CastAndPlace(state, settings, messages, birth);
+}
+
+PresentMoment ConvertPresentMoment(const SystemTime& now) noexcept
+{
+    const Converted c = Convert(ChartState{}, now);
+    return {now, c.result, c.lunar, c.pillars, c.memory};
+}
+
+bool Recompute(ChartState& state, const ChartSettings& settings, const PresentMoment& present, MessageBox& messages,
+               const SystemTime& birth) noexcept
+{
+    state.nowTime = present.nowTime;
+    if (present.conversion.converted) WriteCalendarFields(state, present.lunar, present.pillars, present.memory);
+    TakePresentYear(state, present.conversion, messages);
+    return CastAndPlace(state, settings, messages, birth);
 }
 
 }  // namespace twf

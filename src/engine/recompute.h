@@ -1,6 +1,7 @@
 #pragma once
 // The recompute cycle: read the present moment, convert it and the birth moment, place the chart.
 
+#include "calendar/lunar_calendar.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
@@ -12,6 +13,21 @@ namespace twf {
 // Reports a failed conversion with kConversionFailedMessage; a failed birth conversion leaves the
 // previous chart in place. Returns whether the birth moment converted. Allocates nothing.
 bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
+               const SystemTime& birth) noexcept;
+
+// The present moment converted once, for a caller that casts many charts at the same present
+// moment (the command line's batch): what its conversion writes into the chart state.
+struct PresentMoment {
+    SystemTime nowTime{};
+    LunarConversion conversion;
+    LunarDate lunar;
+    FourPillars pillars{};
+    SolarTermMemory memory;
+};
+PresentMoment ConvertPresentMoment(const SystemTime& now) noexcept;
+
+// Recompute at a present moment converted beforehand: the same cycle, without reading a clock.
+bool Recompute(ChartState& state, const ChartSettings& settings, const PresentMoment& present, MessageBox& messages,
                const SystemTime& birth) noexcept;
 
 }  // namespace twf

@@ -355,17 +355,21 @@ TEST_F(Allocation, BatchLinesFromTextToJson)
         }
     lines.insert(lines.end(), {"2001-02-29 10:00 male", "2001-01-24 10:00 male lunar leap", "garbage",
                                "1899-06-01 08:00 female", "2000-01-01 10:00 male flow=2000-13-01T00:00"});
-    const ChartFieldFilter filter;
     ChartJsonWriter json;
-    ChartState chart;
-    ChartBatchLine(lines.front(), chart, settings.front(), kPresent, messages, filter, json);
     for (const ChartSettings& s : settings) {
+        BatchSettings batch;
+        batch.settings = &s;
+        batch.present = ConvertPresentMoment(kPresent.Now());
+        BatchLineWork work;
+        StartBatchWork(batch, work);
+        json.AppendChartLine(work.state, true, messages, batch.filter);  // the writer's buffer holds a chart
         for (const std::string& line : lines) {
+            json.Clear();
             AllocationCounter counter;
-            ChartBatchLine(line, chart, s, kPresent, messages, filter, json);
+            ChartBatchLine(line, batch, work, json);
             EXPECT_EQ(counter.Count(), 0) << line;
             EXPECT_EQ(json.Text().front(), '{') << line;
-            EXPECT_EQ(json.Text().back(), '}') << line;
+            EXPECT_EQ(json.Text().back(), '\n') << line;
         }
     }
 }

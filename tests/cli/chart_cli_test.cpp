@@ -50,6 +50,9 @@ TEST_F(ChartCli, UsageErrorsNameTheOptionAndExitWithTwo)
         {{"--crop"}, "--crop"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"--last", "--date", "2000-01-01"}, "--last"},
+        {{"--batch", "--jobs", "0"}, "--jobs"},
+        {{"--batch", "--jobs", "257"}, "--jobs"},
+        {{"--jobs", "2"}, "--jobs"},
     };
     for (const auto& c : cases) {
         const CliRun r = RunCli(c.args);
