@@ -39,6 +39,7 @@ struct ChartSettings {
     std::array<int16_t, 8> reservedOptions{};                   // packed options 48..55: stored and read back only
     int16_t ziHourRule = 0;                                     // ZiHourRule: 0 夜子不換日, 1 夜子換日
     BirthPlace defaultBirthPlace{};                             // offered first in the date entry; none when unset
+    int16_t defaultBirthCorrection = 0;  // BirthCorrection a new chart opens with: 0 不校正, 1 扣除夏令, 2 真太陽時
 
     // Derived by ApplySettings, never stored.
     std::array<std::array<int16_t, 12>, kBrightnessStars> activeBrightness{};  // -1 or level 0..8

@@ -26,7 +26,8 @@ constexpr int TransformationEntry(int row, int column) noexcept { return 4 * row
 
 SettingsWorkingCopies WorkingCopiesOf(const ChartSettings& active) noexcept
 {
-    return {PackOptions(active), PackStarFlags(active), active.colourMode, active.ziHourRule, active.defaultBirthPlace};
+    return {PackOptions(active), PackStarFlags(active),    active.colourMode,
+            active.ziHourRule,   active.defaultBirthPlace, active.defaultBirthCorrection};
 }
 
 void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexcept
@@ -37,6 +38,10 @@ void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexce
     selections_ = {};
     selections_.ziHourRule = ItemOf(active.ziHourRule, kZiHourRuleCount);
     defaultBirthPlace_ = active.defaultBirthPlace;
+    defaultBirthCorrection_ =
+        active.defaultBirthCorrection >= 0 && active.defaultBirthCorrection < kBirthCorrectionCount
+            ? active.defaultBirthCorrection
+            : int16_t{0};
 
     selections_.stem = 0;  // 甲
     SelectTransformationsOfStem();
@@ -129,6 +134,11 @@ void SettingsDialogRules::ZiHourRuleChosen(int value) noexcept
 
 void SettingsDialogRules::DefaultBirthPlaceChosen(const BirthPlace& place) noexcept { defaultBirthPlace_ = place; }
 
+void SettingsDialogRules::DefaultBirthCorrectionChosen(int value) noexcept
+{
+    if (value >= 0 && value < kBirthCorrectionCount) defaultBirthCorrection_ = static_cast<int16_t>(value);
+}
+
 SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
 {
     SettingsWorkingCopies confirmed{options_, starFlags_, activeColour_};
@@ -138,6 +148,7 @@ SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
     if (selections_.colour >= 0) confirmed.colourMode = static_cast<int16_t>(selections_.colour);
     confirmed.ziHourRule = static_cast<int16_t>(selections_.ziHourRule < 0 ? 0 : selections_.ziHourRule);
     confirmed.defaultBirthPlace = defaultBirthPlace_;
+    confirmed.defaultBirthCorrection = defaultBirthCorrection_;
     return confirmed;
 }
 

@@ -19,10 +19,11 @@ namespace twf {
 // 47 of `options` already hold the selections of the eight option lists.
 struct SettingsWorkingCopies {
     PackedOptions options{};
-    PackedStarFlags starFlags{};     // 0..38 showStar, 39..47 brightnessSymbol
-    int16_t colourMode = 1;          // 0 黑白, 1 彩色
-    int16_t ziHourRule = 0;          // ZiHourRule: 0 夜子不換日, 1 夜子換日
-    BirthPlace defaultBirthPlace{};  // offered in the date entry when the chart has none
+    PackedStarFlags starFlags{};         // 0..38 showStar, 39..47 brightnessSymbol
+    int16_t colourMode = 1;              // 0 黑白, 1 彩色
+    int16_t ziHourRule = 0;              // ZiHourRule: 0 夜子不換日, 1 夜子換日
+    BirthPlace defaultBirthPlace{};      // offered in the date entry when the chart has none
+    int16_t defaultBirthCorrection = 0;  // BirthCorrection a new chart opens with
 
     friend bool operator==(const SettingsWorkingCopies&, const SettingsWorkingCopies&) = default;
 };
@@ -84,6 +85,9 @@ public:
     // The rows below the template: the 夜子 rule and the default birthplace (unset: none).
     void ZiHourRuleChosen(int value) noexcept;
     void DefaultBirthPlaceChosen(const BirthPlace& place) noexcept;
+    // The correction a new chart opens with; another value is ignored.
+    void DefaultBirthCorrectionChosen(int value) noexcept;
+    int16_t DefaultBirthCorrection() const noexcept { return defaultBirthCorrection_; }
     const BirthPlace& DefaultBirthPlace() const noexcept { return defaultBirthPlace_; }
 
     // "一般預設" and "中州預設": the table, the options and the star flags of the set; 三方線 and 色彩
@@ -109,6 +113,7 @@ private:
     PackedStarFlags starFlags_{};
     int16_t activeColour_ = 1;
     BirthPlace defaultBirthPlace_{};
+    int16_t defaultBirthCorrection_ = 0;
     SettingsDialogSelections selections_{};
 };
 

@@ -121,12 +121,14 @@ void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock
     if (const auto showStar = key.QueryString("ZShowStar")) {
         if (const auto flags = DecodeStarFlags(*showStar)) UnpackStarFlags(*flags, settings);
     }
-    // The birthplace and correction of the last input, the 夜子 rule and the default birthplace.
-    // A correction without a usable birthplace is dropped.
+    // The birthplace and correction of the last input, the 夜子 rule and the default birthplace
+    // with the correction a new chart takes. A correction without a usable birthplace is dropped.
     state.birthPlace = ReadPlace(key, "ZBirthPlace");
     state.birthCorrection = state.birthPlace.IsSet() ? ReadChoice(key, "ZCorrection", kBirthCorrectionCount - 1, 0) : 0;
     settings.ziHourRule = ReadChoice(key, "ZZiRule", kZiHourRuleCount - 1, 0);
     settings.defaultBirthPlace = ReadPlace(key, "ZHomePlace");
+    settings.defaultBirthCorrection =
+        settings.defaultBirthPlace.IsSet() ? ReadChoice(key, "ZHomeCorrection", kBirthCorrectionCount - 1, 0) : 0;
     // 15. Close the key and derive the brightness table and symbols from the options.
     key.Close();
     ApplySettings(settings);
@@ -154,6 +156,8 @@ bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexce
         SetDwordUnlessDefault(key, "ZCorrection", state.birthCorrection);
         SetDwordUnlessDefault(key, "ZZiRule", settings.ziHourRule);
         SetPlaceUnlessNone(key, "ZHomePlace", settings.defaultBirthPlace);
+        SetDwordUnlessDefault(key, "ZHomeCorrection",
+                              settings.defaultBirthPlace.IsSet() ? settings.defaultBirthCorrection : int16_t{0});
         return key.Close();
     } catch (...) {
         return false;

@@ -110,6 +110,10 @@ void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed)
     c.settings.colourMode = confirmed.colourMode == 0 ? int16_t{0} : int16_t{1};
     c.settings.ziHourRule = confirmed.ziHourRule == 1 ? int16_t{1} : int16_t{0};
     c.settings.defaultBirthPlace = confirmed.defaultBirthPlace;
+    c.settings.defaultBirthCorrection =
+        confirmed.defaultBirthCorrection >= 0 && confirmed.defaultBirthCorrection < kBirthCorrectionCount
+            ? confirmed.defaultBirthCorrection
+            : int16_t{0};
     UnpackStarFlags(confirmed.starFlags, c.settings);
     ApplySettings(c.settings);
     Recalculate(c);

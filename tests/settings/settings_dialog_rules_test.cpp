@@ -419,5 +419,24 @@ TEST(SettingsDialogRules, KeepTheZiHourRuleAndTheDefaultBirthplaceThroughTheDefa
     EXPECT_EQ(rules.Confirmed().ziHourRule, 0);
 }
 
+TEST(SettingsDialogRules, KeepTheCorrectionANewChartOpensWith)
+{
+    SettingsWorkingCopies active = BuiltIn();
+    active.defaultBirthCorrection = 2;
+    SettingsDialogRules rules;
+    rules.Initialise(active);
+    EXPECT_EQ(rules.DefaultBirthCorrection(), 2);
+    rules.ZhongzhouDefaultsClicked();  // the art's default sets leave it as chosen
+    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, 2);
+    rules.DefaultBirthCorrectionChosen(1);
+    rules.DefaultBirthCorrectionChosen(3);  // no such correction: ignored
+    rules.DefaultBirthCorrectionChosen(-1);
+    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, 1);
+    active.defaultBirthCorrection = 7;  // damaged: 不校正
+    rules.Initialise(active);
+    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, 0);
+    EXPECT_EQ(WorkingCopiesOf(ChartSettings{}).defaultBirthCorrection, 0);
+}
+
 }  // namespace
 }  // namespace twf

@@ -516,5 +516,42 @@ TEST(SettingsStore, RefusesDamagedBirthMomentValues)
     }
 }
 
+TEST(SettingsStore, KeepsTheCorrectionANewChartOpensWithBesideTheDefaultBirthplace)
+{
+    {
+        test::TempHome home;
+        Loaded l = Load();
+        EXPECT_EQ(l.settings.defaultBirthCorrection, 0);
+        ASSERT_TRUE(SaveSettings(l.settings, l.state));
+        EXPECT_EQ(ReadFile(home).find("ZHomeCorrection"), std::string::npos) << "never used, never written";
+
+        l.settings.defaultBirthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
+        l.settings.defaultBirthCorrection = 2;
+        ASSERT_TRUE(SaveSettings(l.settings, l.state));
+        EXPECT_NE(ReadFile(home).find("\"ZHomeCorrection\"=dword:00000002"), std::string::npos);
+        EXPECT_EQ(Load().settings.defaultBirthCorrection, 2);
+        // Without a default birthplace the correction is moot: written and read as 0.
+        l.settings.defaultBirthPlace = {};
+        ASSERT_TRUE(SaveSettings(l.settings, l.state));
+        EXPECT_NE(ReadFile(home).find("\"ZHomeCorrection\"=dword:00000000"), std::string::npos);
+        EXPECT_EQ(Load().settings.defaultBirthCorrection, 0);
+    }
+    const struct {
+        const char* values;
+        int16_t correction;
+    } cases[] = {
+        {"\"ZHomePlace\"=\"香港|114.17|22.32|Asia/Hong_Kong\"\n\"ZHomeCorrection\"=dword:00000001\n", 1},
+        {"\"ZHomePlace\"=\"香港|114.17|22.32|Asia/Hong_Kong\"\n\"ZHomeCorrection\"=dword:00000003\n", 0},
+        {"\"ZHomePlace\"=\"香港|114.17|22.32|Asia/Hong_Kong\"\n\"ZHomeCorrection\"=\"2\"\n", 0},
+        {"\"ZHomeCorrection\"=dword:00000002\n", 0},  // a correction needs a place
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        test::TempHome home;
+        WriteValues(home, c.values);
+        EXPECT_EQ(Load().settings.defaultBirthCorrection, c.correction);
+    }
+}
+
 }  // namespace
 }  // namespace twf

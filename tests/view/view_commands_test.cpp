@@ -228,7 +228,7 @@ TEST_F(ViewCommands, SettingsTakeTheWorkingCopiesAndRecompute)
         for (int k = 0; k < state.palaceStarCount[p]; ++k) EXPECT_NE(state.palaceStars[p][k], 34);
 }
 
-TEST_F(ViewCommands, SettingsTakeTheZiHourRuleAndTheDefaultBirthplace)
+TEST_F(ViewCommands, SettingsTakeTheZiHourRuleAndTheDefaultBirthplaceWithItsCorrection)
 {
     Birth(1984, 2, 4, 23, 30);
     const int16_t sameDay = state.lunarDay;
@@ -237,15 +237,19 @@ TEST_F(ViewCommands, SettingsTakeTheZiHourRuleAndTheDefaultBirthplace)
     copies.defaultBirthPlace.name.assign(u"臺北");
     copies.defaultBirthPlace.longitude = 121.53;
     copies.defaultBirthPlace.timeZone.assign("Asia/Taipei");
+    copies.defaultBirthCorrection = 2;
     CommandSettings(context, copies);
     EXPECT_EQ(settings.ziHourRule, 1);
     EXPECT_EQ(settings.defaultBirthPlace, copies.defaultBirthPlace);
+    EXPECT_EQ(settings.defaultBirthCorrection, 2);
     EXPECT_NE(state.lunarDay, sameDay);  // 23:30 now counts as the next day
     EXPECT_TRUE(WorkingCopiesOf(settings) == copies);
 
-    copies.ziHourRule = 9;  // damaged: the design's rule
+    copies.ziHourRule = 9;              // damaged: the design's rule
+    copies.defaultBirthCorrection = 3;  // and no correction
     CommandSettings(context, copies);
     EXPECT_EQ(settings.ziHourRule, 0);
+    EXPECT_EQ(settings.defaultBirthCorrection, 0);
 }
 
 TEST_F(ViewCommands, RecordsHandoverCutsTheNameBoundsTheYearAndSaves)

@@ -1,5 +1,5 @@
-// The rows below the settings dialog's template: the 夜子 rule, and the birthplace that the date
-// entry offers when the chart has none.
+// The rows below the settings dialog's template: the 夜子 rule, the birthplace that the date entry
+// offers when the chart has none, and the correction a new chart opens with.
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,14 +17,18 @@ namespace twf {
 namespace {
 
 // The rows, in dialog units from their top, which is the foot of whatever the dialog held before.
-constexpr int kRowsHeightDlu = 28;
+constexpr int kRowsHeightDlu = 41;
 struct RowRect {
     int x, y, width, height;  // dialog units
 };
 constexpr RowRect kZiHourRule{2, 2, 62, 11};
 constexpr RowRect kPlaceButton{2, 15, 48, 12};
 constexpr RowRect kPlaceLabel{52, 15, 81, 12};
+constexpr RowRect kCorrectionLabel{2, 29, 34, 11};
+constexpr RowRect kCorrectionPicker{38, 28, 52, 11};
 constexpr std::u16string_view kPlaceButtonText = u"預設出生地…";
+constexpr std::u16string_view kCorrectionLabelText = u"預設校正";
+constexpr std::u16string_view kCorrectionTip = u"新命盤在預設出生地所用的校正";
 
 QString ToQString(std::u16string_view text)
 {
@@ -59,9 +63,22 @@ void CSettingsDialog::AddBirthRows()
     defaultPlaceLabel_ = new QLabel(this);
     defaultPlaceLabel_->setGeometry(rect(kPlaceLabel));
     defaultPlaceLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* correctionLabel = new QLabel(ToQString(kCorrectionLabelText), this);
+    correctionLabel->setGeometry(rect(kCorrectionLabel));
+    correctionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    defaultCorrection_ = new QComboBox(this);
+    defaultCorrection_->setObjectName(QStringLiteral("defaultCorrection"));
+    for (std::u16string_view name : BirthCorrectionNames) defaultCorrection_->addItem(ToQString(name));
+    defaultCorrection_->setGeometry(rect(kCorrectionPicker));
+    defaultCorrection_->setToolTip(ToQString(kCorrectionTip));
+    correctionLabel->setBuddy(defaultCorrection_);
 
     connect(ziHourRule_, &QComboBox::activated, this, [this](int index) {
         rules_.ZiHourRuleChosen(index);
+        ShowSelections();
+    });
+    connect(defaultCorrection_, &QComboBox::activated, this, [this](int index) {
+        rules_.DefaultBirthCorrectionChosen(index);
         ShowSelections();
     });
     connect(defaultPlaceButton_, &QPushButton::clicked, this, [this] {
@@ -80,6 +97,10 @@ void CSettingsDialog::ShowBirthRows()
     }
     defaultPlaceLabel_->setText(ToQString(ShortBirthPlaceName(rules_.DefaultBirthPlace())));
     defaultPlaceLabel_->setToolTip(ToQString(DescribeBirthPlace(rules_.DefaultBirthPlace())));
+    {
+        const QSignalBlocker block(defaultCorrection_);
+        defaultCorrection_->setCurrentIndex(rules_.DefaultBirthCorrection());
+    }
 }
 
 std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, BirthPlaceChooser choosePlace,

@@ -29,8 +29,8 @@ class CSettingsDialog : public QDialog {
 public:
     // `scale` multiplies every pixel rectangle and the font; [1, 4].
     explicit CSettingsDialog(const SettingsWorkingCopies& active, QWidget* parent = nullptr, int scale = 1);
-    // The same with rows below the template's controls: the 夜子 rule and the default birthplace,
-    // which `choosePlace` asks for (settings_birth_rows.cpp).
+    // The same with rows below the template's controls: the 夜子 rule, the default birthplace,
+    // which `choosePlace` asks for, and its correction (settings_birth_rows.cpp).
     CSettingsDialog(const SettingsWorkingCopies& active, BirthPlaceChooser choosePlace, QWidget* parent = nullptr,
                     int scale = 1);
 
@@ -45,6 +45,7 @@ public:
     QComboBox* ZiHourRulePicker() const { return ziHourRule_; }
     QPushButton* DefaultPlaceButton() const { return defaultPlaceButton_; }
     QLabel* DefaultPlaceLabel() const { return defaultPlaceLabel_; }
+    QComboBox* DefaultCorrectionPicker() const { return defaultCorrection_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,6 +73,7 @@ private:
     QComboBox* ziHourRule_ = nullptr;
     QPushButton* defaultPlaceButton_ = nullptr;
     QLabel* defaultPlaceLabel_ = nullptr;
+    QComboBox* defaultCorrection_ = nullptr;
 };
 
 // Runs the dialog modally on the active settings; the confirmed working copies after "確定",

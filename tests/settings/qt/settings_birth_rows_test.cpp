@@ -1,4 +1,5 @@
-// The settings dialog's rows below its template: the 夜子 rule and the default birthplace.
+// The settings dialog's rows below its template: the 夜子 rule, the default birthplace and the
+// correction a new chart opens with.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,9 @@ TEST(SettingsBirthRows, KeepTheTemplateWhereItWasAndAddTheirRowsBelow)
         EXPECT_GT(rows.height(), plain.height());
         for (const SettingsControlTemplate& control : SettingsDialogTemplate)
             EXPECT_EQ(rows.Control(control.id)->geometry(), plain.Control(control.id)->geometry()) << control.id;
-        for (QWidget* added : std::initializer_list<QWidget*>{rows.ZiHourRulePicker(), rows.DefaultPlaceButton(),
-                                                              rows.DefaultPlaceLabel()}) {
+        for (QWidget* added :
+             std::initializer_list<QWidget*>{rows.ZiHourRulePicker(), rows.DefaultPlaceButton(),
+                                             rows.DefaultPlaceLabel(), rows.DefaultCorrectionPicker()}) {
             EXPECT_GE(added->geometry().top(), plain.height());
             EXPECT_LE(added->geometry().bottom(), rows.height());
         }
@@ -75,6 +77,16 @@ TEST(SettingsBirthRows, ChooseTheRuleAndTheDefaultBirthplace)
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(dialog.WorkingCopies().defaultBirthPlace.IsSet());
     EXPECT_EQ(dialog.WorkingCopies().ziHourRule, 1);
+
+    // The correction a new chart opens with.
+    QComboBox* correction = dialog.DefaultCorrectionPicker();
+    ASSERT_NE(correction, nullptr);
+    EXPECT_EQ(correction->count(), 3);
+    EXPECT_EQ(correction->currentText(), QStringLiteral("不校正"));
+    correction->setCurrentIndex(2);
+    emit correction->activated(2);
+    EXPECT_EQ(dialog.WorkingCopies().defaultBirthCorrection, 2);
+    EXPECT_EQ(correction->currentText(), QStringLiteral("真太陽時"));
 }
 
 }  // namespace
