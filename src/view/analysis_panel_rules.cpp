@@ -118,19 +118,53 @@ std::u16string PalaceStarList(const ChartState& s, const ChartSettings& settings
 }
 
 // Which default table the four transformations are: 中州預設, 一般預設 or 自訂.
-std::u16string_view TransformationTableName(const ChartSettings& settings)
+// Whether a stem's row (庚 first) of the table is the one a default set has.
+bool RowMatches(const ChartSettings& settings, const PackedOptions& packed, int row) noexcept
 {
-    const auto matches = [&](const PackedOptions& packed) {
-        for (int stem = 0; stem < kStemCount; ++stem)
-            for (int k = 0; k < 4; ++k)
-                if (settings.fourTransformations[static_cast<std::size_t>(stem)][static_cast<std::size_t>(k)] !=
-                    packed[static_cast<std::size_t>(4 * stem + k)])
-                    return false;
-        return true;
-    };
-    if (matches(ZhongzhouDefaults)) return u"中州預設";
-    if (matches(GeneralDefaults)) return u"一般預設";
-    return u"自訂";
+    for (int k = 0; k < 4; ++k)
+        if (settings.fourTransformations[static_cast<std::size_t>(row)][static_cast<std::size_t>(k)] !=
+            packed[static_cast<std::size_t>(4 * row + k)])
+            return false;
+    return true;
+}
+
+int DifferingRows(const ChartSettings& settings, const PackedOptions& packed) noexcept
+{
+    int differing = 0;
+    for (int row = 0; row < kStemCount; ++row) differing += RowMatches(settings, packed, row) ? 0 : 1;
+    return differing;
+}
+
+// The table's name: a default set's, or "自訂" followed by the default set it is nearest (the
+// 中州 one on a tie) and each stem that differs from it with its four stars, in the order 甲 … 癸:
+// "自訂（異於中州預設：庚干陽武府同）".
+void AppendTransformationTableName(SettingsLineText& line, const ChartSettings& settings) noexcept
+{
+    const int fromZhongzhou = DifferingRows(settings, ZhongzhouDefaults);
+    const int fromGeneral = DifferingRows(settings, GeneralDefaults);
+    if (fromZhongzhou == 0) {
+        line << u"中州預設";
+        return;
+    }
+    if (fromGeneral == 0) {
+        line << u"一般預設";
+        return;
+    }
+    const bool zhongzhou = fromZhongzhou <= fromGeneral;
+    const PackedOptions& base = zhongzhou ? ZhongzhouDefaults : GeneralDefaults;
+    line << (zhongzhou ? u"自訂（異於中州預設：" : u"自訂（異於一般預設：");
+    bool first = true;
+    for (int position = 0; position < kStemCount; ++position) {
+        const int row = StemRowOfListPosition(position);
+        if (RowMatches(settings, base, row)) continue;
+        if (!first) line << u"、";
+        first = false;
+        line << StemNames[static_cast<std::size_t>(row)] << u"干";
+        for (const int16_t id : settings.fourTransformations[static_cast<std::size_t>(row)])
+            line << (id >= 0 && id < kStarCatalogueSize ? StarCatalogue[static_cast<std::size_t>(id)].shortName
+                                                        : kNone);
+    }
+    line << u"）";
 }
 
 std::u16string_view OptionItem(SettingsOption option, int value)
@@ -221,7 +255,8 @@ TrineEntries BuildTrineEntries(const ChartState& state, const ChartSettings& set
 SettingsLineText ComposeSettingsLine(const ChartState& state, const ChartSettings& settings) noexcept
 {
     SettingsLineText line;
-    line << u"四化 " << TransformationTableName(settings);
+    line << u"四化 ";
+    AppendTransformationTableName(line, settings);
     line << u"　閏月 " << OptionItem(SettingsOption::LeapMonth, settings.leapMonthRule);
     line << u"　廟旺 " << OptionItem(SettingsOption::BrightnessSchool, settings.brightnessSchool);
     line << u"　大限 " << OptionItem(SettingsOption::DecadeStart, settings.decadeStartRule);
@@ -259,7 +294,7 @@ std::string ChartCopyText(const ChartState& state, const ChartSettings& settings
     FourPillars pillars{};
     SolarTermMemory memory{};
     const bool ok = GregorianToLunar(ChartMoment(state), lunar, pillars, memory).converted;
-    std::string text = FormatChartText(state, settings, ok, &flow);
+    std::string text = FormatChartText(state, settings, ok, &flow, ChartTextFor::Clipboard);
     AppendUtf8(text, u"\n命盤設定：" + SettingsLine(state, settings) + u"\n");
     return text;
 }

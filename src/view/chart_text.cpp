@@ -1,6 +1,8 @@
 #include "view/chart_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -81,12 +83,35 @@ void PalaceName(TextOut& t, const ChartState& s, int p)
     t << PositionName(p) << u"宮" << PalaceRoleFull[s.palaceRole[static_cast<std::size_t>(p)] % 12];
 }
 
-void FlightTable(TextOut& t, const ChartState& s, const ChartSettings& settings)
+// The palaces in the reader's order: by position from 子, or from 命宮 round the roles (命宮,
+// 兄弟, 夫妻 … 父母; role r stands in the palace whose palaceRole is (12 − r) mod 12).
+std::array<int, kPalaceCount> PalaceOrder(const ChartState& s, ChartTextFor reader)
+{
+    std::array<int, kPalaceCount> order{};
+    for (int p = 0; p < kPalaceCount; ++p) order[static_cast<std::size_t>(p)] = p;
+    if (reader != ChartTextFor::Clipboard) return order;
+    std::size_t next = 0;
+    for (int row = 0; row < kPalaceCount && next < order.size(); ++row)
+        for (int p = 0; p < kPalaceCount; ++p)
+            if (s.palaceRole[static_cast<std::size_t>(p)] % 12 == (kPalaceCount - row) % kPalaceCount) {
+                order[next++] = p;
+                break;
+            }
+    // A damaged role table leaves the rest by position.
+    for (int p = 0; p < kPalaceCount && next < order.size(); ++p)
+        if (std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(next), p) ==
+            order.begin() + static_cast<std::ptrdiff_t>(next))
+            order[next++] = p;
+    return order;
+}
+
+void FlightTable(TextOut& t, const ChartState& s, const ChartSettings& settings, const std::array<int, 12>& order)
 {
     ChartFlights flights;
     ComputeFlights(s, settings, flights);
     t << u"\n宮干四化\n";
-    for (const PalaceFlights& f : flights) {
+    for (const int p : order) {
+        const PalaceFlights& f = flights[static_cast<std::size_t>(p)];
         StemBranch(t, f.stem, BranchOfPosition(f.palace));
         t << PalaceRoleFull[s.palaceRole[static_cast<std::size_t>(f.palace)] % 12] << u"　";
         FourFlights(t, f.stars, f.targets, f.palace);
@@ -150,7 +175,8 @@ std::u16string_view LunarMonthName(int month) noexcept
     return kMonthNames[static_cast<std::size_t>(((month + 11) % 12 + 12) % 12)];
 }
 
-std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok, const Flow* flow)
+std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok, const Flow* flow,
+                            ChartTextFor reader)
 {
     TextOut t;
     const SystemTime& b = ChartMoment(s);
@@ -190,7 +216,8 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
     t << u"命宮：" << HourName(s.lifePalace) << u"　身宮：" << HourName(s.bodyPalace) << u"　年齡：" << s.age
       << u"歲\n\n";
 
-    for (int p = 0; p < kPalaceCount; ++p) {
+    const std::array<int, kPalaceCount> order = PalaceOrder(s, reader);
+    for (const int p : order) {
         t << StemNames[s.palaceStem[p] % 10] << HourName(p) << u"　" << PalaceRoleFull[s.palaceRole[p] % 12];
         if (p == s.bodyPalace) t << u"（身）";
         t << u"　大限" << s.decadeStart[p] << "-" << s.decadeStart[p] + 9;
@@ -216,7 +243,9 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
         }
         t << "\n";
     }
-    FlightTable(t, s, settings);
+    if (reader == ChartTextFor::Clipboard && s.currentDecade >= 0 && s.currentDecade < kPalaceCount)
+        t << u"（＊：目前所行的大限）\n";
+    FlightTable(t, s, settings, order);
     if (flow != nullptr && flow->valid) FlowLines(t, s, *flow);
     return t.Take();
 }

@@ -13,9 +13,14 @@ namespace twf {
 // "正月" … "十二月" for month 1..12 (a leap month's name is "閏" and this).
 std::u16string_view LunarMonthName(int month) noexcept;
 
+// Who reads the text: the command line lists the palaces from 子 as it always has; the clipboard
+// lists them from 命宮 round the ring (命宮 兄弟 夫妻 … 父母), as a reading goes, and says what
+// its marks mean.
+enum class ChartTextFor : int16_t { CommandLine, Clipboard };
+
 // `ok` says whether the birth moment converted; without it only the input is shown. The palaces
 // are followed by their flights (宮干四化) and, for a valid `flow`, one line per level of it.
-std::string FormatChartText(const ChartState& state, const ChartSettings& settings, bool ok,
-                            const Flow* flow = nullptr);
+std::string FormatChartText(const ChartState& state, const ChartSettings& settings, bool ok, const Flow* flow = nullptr,
+                            ChartTextFor reader = ChartTextFor::CommandLine);
 
 }  // namespace twf

@@ -199,9 +199,29 @@ TEST_F(AnalysisPanelRules, SettingsLineNamesTheConventionsInForce)
     const std::string line = Utf8(SettingsLine(placed, general));
     EXPECT_TRUE(line.starts_with("四化 一般預設　")) << line;
     EXPECT_TRUE(line.ends_with("　夜子換日　真太陽時（北京）")) << line;
+    // A table of the user's own names the stems that differ from the default set it is nearest,
+    // in the order 甲 … 癸, each with its four stars.
+    const auto stars = [](const ChartSettings& s, int row) {
+        std::u16string four;
+        for (const int16_t id : s.fourTransformations[static_cast<std::size_t>(row)])
+            four += StarCatalogue[static_cast<std::size_t>(id)].shortName;
+        return Utf8(four);
+    };
     ChartSettings custom = settings;
-    custom.fourTransformations[0][0] = custom.fourTransformations[1][0] == 0 ? 1 : 0;
-    EXPECT_TRUE(Utf8(SettingsLine(state, custom)).starts_with("四化 自訂　"));
+    custom.fourTransformations[0][0] = custom.fourTransformations[0][0] == 25 ? 26 : 25;  // 庚 化祿
+    EXPECT_EQ(Utf8(SettingsLine(state, custom)).substr(0, Utf8(u"四化 自訂（異於中州預設：庚干").size() + 12),
+              "四化 自訂（異於中州預設：庚干" + stars(custom, 0));
+    EXPECT_NE(Utf8(SettingsLine(state, custom)).find(stars(custom, 0) + "）　閏月"), std::string::npos);
+    custom.fourTransformations[4][3] = custom.fourTransformations[4][3] == 25 ? 26 : 25;  // 甲 化忌
+    EXPECT_TRUE(
+        Utf8(SettingsLine(state, custom))
+            .starts_with("四化 自訂（異於中州預設：甲干" + stars(custom, 4) + "、庚干" + stars(custom, 0) + "）　"))
+        << Utf8(SettingsLine(state, custom));
+    ChartSettings nearGeneral = Defaults(GeneralDefaults);
+    nearGeneral.fourTransformations[9][1] = nearGeneral.fourTransformations[9][1] == 25 ? 26 : 25;  // 己 化權
+    EXPECT_TRUE(Utf8(SettingsLine(state, nearGeneral))
+                    .starts_with("四化 自訂（異於一般預設：己干" + stars(nearGeneral, 9) + "）　"))
+        << Utf8(SettingsLine(state, nearGeneral));
     custom = settings;
     custom.brightnessSchool = 2;
     custom.decadeStartRule = 1;
@@ -214,8 +234,33 @@ TEST_F(AnalysisPanelRules, CopyTextIsTheReadableChartWithTheFlowAndTheConvention
 {
     const Flow flow = FlowAt(Moment(2026, 12, 18, 10, 0));
     const std::string text = ChartCopyText(state, settings, flow);
-    const std::string chart = FormatChartText(state, settings, true, &flow);
+    const std::string chart = FormatChartText(state, settings, true, &flow, ChartTextFor::Clipboard);
     ASSERT_TRUE(text.starts_with(chart));
+    // The palaces from 命宮 round the ring, as the 飛化 table has them, and the mark of the
+    // current decade explained; the command line's text keeps its order from 子 and no note.
+    const FlightRows rows = BuildFlightRows(state, settings);
+    std::size_t at = chart.find("肖");
+    for (const FlightRow& row : rows) {
+        const std::string line =
+            Utf8(std::u16string(StemNames[static_cast<std::size_t>(state.palaceStem[row.palace] % 10)])) +
+            Utf8(std::u16string(BranchNames[static_cast<std::size_t>(BranchOfPosition(row.palace))])) + "　" +
+            Utf8(row.role);
+        const std::size_t next = chart.find("\n" + line, at);
+        ASSERT_NE(next, std::string::npos) << line;
+        at = next + 1;
+    }
+    EXPECT_NE(chart.find("（＊：目前所行的大限）"), std::string::npos);
+    std::size_t marks = 0;
+    for (std::size_t m = chart.find("＊"); m != std::string::npos; m = chart.find("＊", m + 1)) ++marks;
+    EXPECT_EQ(marks, 2u) << "the current decade, and the note";
+    const std::string commandLine = FormatChartText(state, settings, true, &flow);
+    EXPECT_EQ(commandLine.find("（＊：目前所行的大限）"), std::string::npos);
+    EXPECT_LT(commandLine.find(
+                  "\n" + Utf8(std::u16string(StemNames[static_cast<std::size_t>(state.palaceStem[0] % 10)])) + "子　"),
+              commandLine.find(
+                  "\n" + Utf8(std::u16string(StemNames[static_cast<std::size_t>(state.palaceStem[1] % 10)])) + "丑　"));
+    // The same palaces, flights and flows, only in another order.
+    EXPECT_EQ(commandLine.size() + std::string("（＊：目前所行的大限）\n").size(), chart.size());
     EXPECT_NE(chart.find("新曆：1984年2月4日23時19分"), std::string::npos);
     EXPECT_NE(chart.find("流時：巳時　午宮事業　癸巳"), std::string::npos);
     EXPECT_NE(chart.find("宮干四化"), std::string::npos);
