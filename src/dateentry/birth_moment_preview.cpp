@@ -37,6 +37,15 @@ BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPl
     return choice;
 }
 
+BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, int16_t defaultCorrection) noexcept
+{
+    BirthMomentChoice choice;
+    choice.place = defaultPlace;
+    const bool usable = defaultPlace.IsSet() && defaultCorrection >= 0 && defaultCorrection < kBirthCorrectionCount;
+    choice.correction = usable ? defaultCorrection : int16_t{0};
+    return choice;
+}
+
 std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoice& birth)
 {
     const std::optional<EnteredMoment> entered = ComposeEnteredMoment(fields);

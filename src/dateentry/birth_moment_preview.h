@@ -41,6 +41,10 @@ extern const BirthPreviewTexts BirthPreviewCaptions;
 BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPlace& defaultPlace,
                                      int16_t chartCorrection) noexcept;
 
+// The choice a new chart's date entry opens on: the settings' default birthplace with the
+// correction kept for it (0 without a default birthplace or when out of range).
+BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, int16_t defaultCorrection) noexcept;
+
 // The line for the digits as they stand: nothing while they are not a valid date; "不校正 10:00"
 // (with "（當地夏令）" when the birthplace's clock kept daylight saving then); under a correction
 // its name, the moment cast for and the minutes it moves ("真太陽時 08:47（−73分）", with the

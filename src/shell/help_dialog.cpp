@@ -16,26 +16,43 @@ namespace {
 
 const QColor kGround = ToQColor(Palette::paper);
 
-// The window's commands beyond the handheld's, below the picture, in dialog units.
-constexpr int kWindowTextTop = 124;
-constexpr int kWindowTextHeight = 30;
+// Beside the template, in dialog units: every mouse action and key of the window, and what the
+// marks of the copied text mean.
+constexpr int kTemplateHeight = 137;
+constexpr int kKeysLeft = 127;
+constexpr int kKeysWidth = 120;
 
 const QString kWindowText = QStringLiteral(
-    "放大 Ctrl++　縮小 Ctrl+−\n"
+    "左鍵點宮位：顯示該宮詳細星曜\n"
+    "左鍵點宮干支：進入大限流年流月\n"
+    "左鍵點中宮：退出選取\n"
+    "開分析面板時右鍵點宮位：畫其四化\n"
+    "新命盤 Ctrl+N　輸入 F2\n"
+    "紀錄 Ctrl+O　設定 Ctrl+,\n"
+    "現在 F5　說明 F1　結束 Ctrl+Q\n"
+    "五行 Ctrl+E：星曜改標五行\n"
+    "天地人 Ctrl+B：切換天地人盤\n"
+    "前一時辰 Alt+←　後一時辰 Alt+→\n"
+    "放大 Ctrl++ 或 Ctrl+=\n"
+    "縮小 Ctrl+−\n"
     "1×～4× Ctrl+1～Ctrl+4\n"
     "另存圖片 Ctrl+S　複製圖片 Ctrl+C\n"
-    "前一時辰 Alt+←　後一時辰 Alt+→");
+    "複製文字 Ctrl+Shift+C\n"
+    "分析面板 F9　清除四化箭頭 Esc\n"
+    "飛化表：↑↓ 選宮，Enter 畫或清\n"
+    "Tab 移到下一個按鈕\n"
+    "複製文字中大限後的＊：目前大限");
 
 }  // namespace
 
 CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(scale)
 {
     setWindowTitle(QStringLiteral("說明"));
-    setFixedSize(DluRect(0, 0, 125, 137 + kWindowTextHeight, scale).size());
+    setFixedSize(DluRect(0, 0, kKeysLeft + kKeysWidth, kTemplateHeight, scale).size());
     setModal(true);
     const QFont font = ChartFont(scale);
 
-    auto* text = new QLabel(QStringLiteral("紀錄：由數據庫存取日期時間\n設定：修改系統設定\n"
+    auto* text = new QLabel(QStringLiteral("紀錄：由資料庫存取日期時間\n設定：修改系統設定\n"
                                            "現在：輸入現在的日期時間\n輸入：輸入指定的日期時間"),
                             this);
     text->setObjectName(QStringLiteral("static1142"));
@@ -63,19 +80,21 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
 
     auto* keys = new QLabel(kWindowText, this);
     keys->setObjectName(QStringLiteral("windowCommands"));
-    keys->setGeometry(DluRect(4, kWindowTextTop, 119, kWindowTextHeight, scale));
+    keys->setGeometry(DluRect(kKeysLeft, 1, kKeysWidth - 2, kTemplateHeight - 2, scale));
     keys->setFont(font);
     keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     keys->setPalette(palette);
     keys->setAutoFillBackground(true);
 
-    AddCloseButton(this, QStringLiteral("button1"), DluRect(51, 124 + kWindowTextHeight, 24, 12, scale), font);
+    AddCloseButton(this, QStringLiteral("button1"), DluRect(51, 124, 24, 12, scale), font);
 }
 
 void CHelpDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The template's ground, and the same beside it where the keys stand.
     painter.fillRect(QRect(0, 0, 240 * scale_, 300 * scale_), kGround);
+    painter.fillRect(rect(), kGround);
 }
 
 }  // namespace twf

@@ -1,7 +1,7 @@
 #pragma once
 // CHelpDialog (template 165, "說明"): what the form's buttons do, the annotated picture of the
-// taps (bitmap 164), the window's own commands and their keys (zoom, picture, hour steps) and a
-// "關閉" button.
+// taps (bitmap 164) and a "關閉" button; beside them every mouse action and key of the window and
+// what the marks of the copied text mean.
 
 #include <QDialog>
 

@@ -86,31 +86,37 @@ bool CMainFrame::Create()
     toolBitmap_ = LoadBitmapResource(kToolBarBitmap);
     if (toolBitmap_.width() < 2 * kToolImageSize || toolBitmap_.height() < kToolImageSize) return false;
 
+    // 檔案: a chart (新命盤, then 輸入 and 紀錄 from the form), sharing it, 設定, and the end.
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
-    savePicture_ = AddAction(fileMenu, QStringLiteral("另存圖片…"), QStringLiteral("commandSavePicture"),
+    newChart_ =
+        AddAction(fileMenu, QStringLiteral("新命盤(&N)…"), QStringLiteral("command%1").arg(kCommandNewChart),
+                  QStringLiteral("為另一人起盤：出生地及校正取設定的預設，不帶姓名"), CommandKeys(kCommandNewChart));
+    QAction* afterCharts = fileMenu->addSeparator();
+    savePicture_ = AddAction(fileMenu, QStringLiteral("另存圖片(&S)…"), QStringLiteral("commandSavePicture"),
                              QStringLiteral("將命盤另存為 PNG 圖片"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    copyPicture_ = AddAction(fileMenu, QStringLiteral("複製圖片"), QStringLiteral("commandCopyPicture"),
+    copyPicture_ = AddAction(fileMenu, QStringLiteral("複製圖片(&C)"), QStringLiteral("commandCopyPicture"),
                              QStringLiteral("將命盤圖片複製到剪貼簿"), {QKeySequence(Qt::CTRL | Qt::Key_C)});
-    copyText_ = AddAction(fileMenu, QStringLiteral("複製文字"), QStringLiteral("commandCopyText"),
+    copyText_ = AddAction(fileMenu, QStringLiteral("複製文字(&T)"), QStringLiteral("commandCopyText"),
                           QStringLiteral("將命盤、運限及四化以文字複製到剪貼簿"),
                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
     fileMenu->addSeparator();
-    quit_ = AddAction(fileMenu, QStringLiteral("結束"), QStringLiteral("commandQuit"), QStringLiteral("結束程式"),
+    QAction* afterSettings = fileMenu->addSeparator();
+    quit_ = AddAction(fileMenu, QStringLiteral("結束(&X)"), QStringLiteral("commandQuit"), QStringLiteral("結束程式"),
                       {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(quit_, &QAction::triggered, this, &QWidget::close);
 
     QMenu* displayMenu = menuBar()->addMenu(QStringLiteral("顯示(&V)"));
     zoomIn_ =
-        AddAction(displayMenu, QStringLiteral("放大"), QStringLiteral("commandZoomIn"), QStringLiteral("放大命盤"),
+        AddAction(displayMenu, QStringLiteral("放大(&I)"), QStringLiteral("commandZoomIn"), QStringLiteral("放大命盤"),
                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut_ = AddAction(displayMenu, QStringLiteral("縮小"), QStringLiteral("commandZoomOut"),
+    zoomOut_ = AddAction(displayMenu, QStringLiteral("縮小(&O)"), QStringLiteral("commandZoomOut"),
                          QStringLiteral("縮小命盤"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     displayMenu->addSeparator();
     scaleGroup_ = new QActionGroup(this);
     scaleGroup_->setExclusive(true);
     for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale) {
         QAction* action =
-            AddAction(displayMenu, QStringLiteral("%1×").arg(scale), QStringLiteral("commandScale%1").arg(scale),
+            AddAction(displayMenu, QStringLiteral("%1×(&%1)").arg(scale), QStringLiteral("commandScale%1").arg(scale),
                       QStringLiteral("以 %1 倍大小顯示命盤").arg(scale),
                       {QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + scale))});
         action->setCheckable(true);
@@ -125,7 +131,7 @@ bool CMainFrame::Create()
     }
     displayMenu->addSeparator();
     analysisPanel_ =
-        AddAction(displayMenu, QStringLiteral("分析面板"), QStringLiteral("commandAnalysisPanel"),
+        AddAction(displayMenu, QStringLiteral("分析面板(&A)"), QStringLiteral("commandAnalysisPanel"),
                   QStringLiteral("在命盤旁顯示運限、飛化、三方四正及命盤設定"), {QKeySequence(Qt::Key_F9)});
     analysisPanel_->setCheckable(true);
     // The screen may have changed since the last change of factor.
@@ -133,6 +139,7 @@ bool CMainFrame::Create()
 
     QMenu* aboutMenu = menuBar()->addMenu(QStringLiteral("關於(&H)"));
     menus_ = {fileMenu, displayMenu, aboutMenu};
+    QAction* beforeAbout = aboutMenu->addSeparator();  // 說明 goes above it
     about_ = aboutMenu->addAction(QStringLiteral("關於紫微斗數"));
     about_->setObjectName(QStringLiteral("command%1").arg(kCommandAbout));
     about_->setData(kCommandAbout);
@@ -156,10 +163,19 @@ bool CMainFrame::Create()
     }
 
     // The shortcuts work whether or not the menu bar is shown in the window.
-    addActions({savePicture_, copyPicture_, copyText_, analysisPanel_, quit_, zoomIn_, zoomOut_});
+    addActions({newChart_, savePicture_, copyPicture_, copyText_, analysisPanel_, quit_, zoomIn_, zoomOut_});
     addActions(scaleGroup_->actions());
     if (view_) {
+        connect(newChart_, &QAction::triggered, view_, [this] { view_->IssueCommand(kCommandNewChart); });
         AddCommandKeys(*this, *view_, *hourStepBack_, *hourStepForward_);
+        // The form's 輸入, 紀錄, 設定 and 說明 stand in the menus too, with the same keys.
+        const auto formAction = [this](int commandId) {
+            return findChild<QAction*>(QStringLiteral("key%1").arg(commandId), Qt::FindDirectChildrenOnly);
+        };
+        for (int id : {kCommandInput, kCommandRecords})
+            if (QAction* action = formAction(id)) fileMenu->insertAction(afterCharts, action);
+        if (QAction* action = formAction(kCommandSettings)) fileMenu->insertAction(afterSettings, action);
+        if (QAction* action = formAction(kCommandHelp)) aboutMenu->insertAction(beforeAbout, action);
         // The chart holds the focus at the start, so no button shows its focus frame until Tab
         // moves there.
         view_->setFocusPolicy(Qt::StrongFocus);

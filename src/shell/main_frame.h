@@ -1,8 +1,9 @@
 #pragma once
 // CMainFrame: the program's window, titled "紫微斗數", with the command bar above the chart view:
-// the menus "檔案" (save and copy the chart's picture, quit), "顯示" (the display factor) and
-// "關於", opened with Alt+F, Alt+V and Alt+H, and the two hour-step tool buttons. Every command
-// has a key (shell/command_keys.h for those without a menu item). The frame fits itself around the view: a change of
+// the menus "檔案" (新命盤, 輸入, 紀錄, save and copy the chart's picture and text, 設定, quit),
+// "顯示" (the display factor, the analysis panel) and "關於" (說明, the about box), opened with
+// Alt+F, Alt+V and Alt+H, and the two hour-step tool buttons. Every command
+// has a key (shell/command_keys.h for the form's and the tools'). The frame fits itself around the view: a change of
 // the view's factor resizes the tool images and the whole window at once.
 
 #include <QImage>
@@ -41,6 +42,8 @@ public:
     // Commands 32788 and 32789 of the tool bar.
     QAction* HourStepBackAction() const { return hourStepBack_; }
     QAction* HourStepForwardAction() const { return hourStepForward_; }
+    // "新命盤" (Ctrl+N): the date entry for another person.
+    QAction* NewChartAction() const { return newChart_; }
     // Ctrl+Q: closes the frame, which ends the program.
     QAction* QuitAction() const { return quit_; }
     // "另存圖片…" (Ctrl+S) and "複製圖片" (Ctrl+C); the application connects them.
@@ -91,6 +94,7 @@ private:
     QAction* hourStepBack_ = nullptr;
     QAction* hourStepForward_ = nullptr;
     QAction* quit_ = nullptr;
+    QAction* newChart_ = nullptr;
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;
     QAction* copyText_ = nullptr;

@@ -99,9 +99,11 @@ void DateEntryDialog::ShowBirthStrip()
 }
 
 std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,
-                                                  const BirthMomentChoice& birth, QWidget* parent, int scale)
+                                                  const BirthMomentChoice& birth, QWidget* parent, int scale,
+                                                  const QString& title)
 {
     DateEntryDialog dialog(birthTime, gender, birth, parent, scale);
+    if (!title.isEmpty()) dialog.setWindowTitle(title);
     if (RunModal(dialog) != QDialog::Accepted || !dialog.Result()) return std::nullopt;
     return DateEntryResult{*dialog.Result(), dialog.BirthChoice()};
 }

@@ -100,8 +100,9 @@ private:
 std::optional<DateEntryFields> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,
                                                   QWidget* parent = nullptr, int scale = 1);
 // The same with the birthplace strip, opened on `birth`; the selections and the birthplace choice.
+// A title other than empty replaces "輸入日期" (新命盤 names the dialog after itself).
 std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,
                                                   const BirthMomentChoice& birth, QWidget* parent = nullptr,
-                                                  int scale = 1);
+                                                  int scale = 1, const QString& title = QString());
 
 }  // namespace twf

@@ -24,6 +24,8 @@ inline constexpr int kCommandElements = 1008;
 inline constexpr int kCommandBoardMode = 1009;
 inline constexpr int kCommandHourStepBack = 32788;
 inline constexpr int kCommandHourStepForward = 32789;
+// 檔案 → 新命盤 (the platform's standard "new" command): the date entry for another person.
+inline constexpr int kCommandNewChart = 57600;
 
 struct FormButton {
     int id;

@@ -46,6 +46,15 @@ void ChartViewCommands::Run(int commandId)
                     parent, scale))
                 CommandInput(c, *entry);
             break;
+        case kCommandNewChart:
+            // Another person: the present moment, the settings' birthplace and correction, no
+            // name; a cancel leaves the chart as it was.
+            if (const auto entry = RunDateEntryDialog(
+                    c.clock.Now(), 0,
+                    NewChartBirthChoice(c.settings.defaultBirthPlace, c.settings.defaultBirthCorrection), parent, scale,
+                    QStringLiteral("新命盤")))
+                CommandInput(c, *entry);
+            break;
         case kCommandSettings:
             if (const auto copies = RunSettingsDialog(
                     c.settings,

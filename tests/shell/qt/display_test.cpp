@@ -161,24 +161,39 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
     };
     const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | key); };
     EXPECT_EQ(menus[0]->text(), QStringLiteral("檔案(&F)"));
-    expectItems(menus[0]->menu(), {{QStringLiteral("另存圖片…"), {ctrl(Qt::Key_S)}},
-                                   {QStringLiteral("複製圖片"), {ctrl(Qt::Key_C)}},
-                                   {QStringLiteral("複製文字"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}},
+    expectItems(menus[0]->menu(), {{QStringLiteral("新命盤(&N)…"), {ctrl(Qt::Key_N)}},
+                                   {QStringLiteral("輸入(&I)…"), {QKeySequence(Qt::Key_F2)}},
+                                   {QStringLiteral("紀錄(&R)…"), {ctrl(Qt::Key_O)}},
                                    {QString(), {}},
-                                   {QStringLiteral("結束"), {ctrl(Qt::Key_Q)}}});
+                                   {QStringLiteral("另存圖片(&S)…"), {ctrl(Qt::Key_S)}},
+                                   {QStringLiteral("複製圖片(&C)"), {ctrl(Qt::Key_C)}},
+                                   {QStringLiteral("複製文字(&T)"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}},
+                                   {QString(), {}},
+                                   {QStringLiteral("設定(&P)…"), {ctrl(Qt::Key_Comma)}},
+                                   {QString(), {}},
+                                   {QStringLiteral("結束(&X)"), {ctrl(Qt::Key_Q)}}});
     EXPECT_EQ(menus[1]->text(), QStringLiteral("顯示(&V)"));
-    expectItems(menus[1]->menu(), {{QStringLiteral("放大"), {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)}},
-                                   {QStringLiteral("縮小"), {ctrl(Qt::Key_Minus)}},
+    expectItems(menus[1]->menu(), {{QStringLiteral("放大(&I)"), {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)}},
+                                   {QStringLiteral("縮小(&O)"), {ctrl(Qt::Key_Minus)}},
                                    {QString(), {}},
-                                   {QStringLiteral("1×"), {ctrl(Qt::Key_1)}},
-                                   {QStringLiteral("2×"), {ctrl(Qt::Key_2)}},
-                                   {QStringLiteral("3×"), {ctrl(Qt::Key_3)}},
-                                   {QStringLiteral("4×"), {ctrl(Qt::Key_4)}},
+                                   {QStringLiteral("1×(&1)"), {ctrl(Qt::Key_1)}},
+                                   {QStringLiteral("2×(&2)"), {ctrl(Qt::Key_2)}},
+                                   {QStringLiteral("3×(&3)"), {ctrl(Qt::Key_3)}},
+                                   {QStringLiteral("4×(&4)"), {ctrl(Qt::Key_4)}},
                                    {QString(), {}},
-                                   {QStringLiteral("分析面板"), {QKeySequence(Qt::Key_F9)}}});
-    EXPECT_EQ(menus[0]->menu()->actions()[0], frame->SavePictureAction());
+                                   {QStringLiteral("分析面板(&A)"), {QKeySequence(Qt::Key_F9)}}});
+    // Every item of 顯示 has its own underlined letter.
+    std::set<QChar> letters;
+    for (const QAction* action : menus[1]->menu()->actions()) {
+        if (action->isSeparator()) continue;
+        const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << action->text().toStdString();
+        EXPECT_TRUE(letters.insert(action->text().at(amp + 1).toUpper()).second) << action->text().toStdString();
+    }
+    EXPECT_EQ(menus[0]->menu()->actions()[0], frame->NewChartAction());
+    EXPECT_EQ(menus[0]->menu()->actions()[4], frame->SavePictureAction());
     EXPECT_EQ(menus[1]->menu()->actions()[3], frame->ScaleAction(1));
-    EXPECT_EQ(menus[0]->menu()->actions()[2], frame->CopyTextAction());
+    EXPECT_EQ(menus[0]->menu()->actions()[6], frame->CopyTextAction());
     EXPECT_EQ(menus[1]->menu()->actions()[8], frame->AnalysisPanelAction());
     EXPECT_TRUE(frame->AnalysisPanelAction()->isCheckable());
     EXPECT_FALSE(frame->AnalysisPanelAction()->isChecked()) << "the panel is hidden at first";

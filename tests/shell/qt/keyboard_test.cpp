@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "platform/qt/focus_style.h"
+#include "shell/help_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
@@ -91,7 +93,7 @@ const CommandKey kCommandKeys[] = {
     {kCommandElements, Qt::Key_E, Qt::ControlModifier, "Ctrl+E"},
     {kCommandBoardMode, Qt::Key_B, Qt::ControlModifier, "Ctrl+B"},
     {kCommandNow, Qt::Key_F5, Qt::NoModifier, "F5"},
-    {kCommandInput, Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
+    {kCommandNewChart, Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
     {kCommandInput, Qt::Key_F2, Qt::NoModifier, "F2"},
     {kCommandHourStepBack, Qt::Key_Left, Qt::AltModifier, "Alt+Left"},
     {kCommandHourStepForward, Qt::Key_Right, Qt::AltModifier, "Alt+Right"},
@@ -113,7 +115,7 @@ void ExpectEveryCommandHasItsKey(CTarnwickfoldApp& app)
         EXPECT_EQ(issued.at(0).at(0).toInt(), c.command);
         // Help, settings, records and input open their dialog (and are closed here).
         if (c.command == kCommandHelp || c.command == kCommandSettings || c.command == kCommandRecords ||
-            c.command == kCommandInput)
+            c.command == kCommandInput || c.command == kCommandNewChart)
             ++dialogs;  // answered, and so closed, before the key press returns
         EXPECT_EQ(answers.Answered(), dialogs);
         Activate(frame);  // back from the dialog
@@ -134,9 +136,10 @@ TEST_F(KeyboardTest, EveryCommandHasAKeyAndTheToolTipsNameThem)
     for (const FormButton& b : kFormButtons) tips[b.id] = app.View()->Button(b.id)->toolTip();
     tips[kCommandHourStepBack] = frame->HourStepBackAction()->toolTip();
     tips[kCommandHourStepForward] = frame->HourStepForwardAction()->toolTip();
+    tips[kCommandNewChart] = frame->NewChartAction()->shortcut().toString(QKeySequence::NativeText);
     for (const CommandKey& c : kCommandKeys)
         EXPECT_TRUE(tips[c.command].contains(QString::fromUtf8(c.shown))) << tips[c.command].toStdString();
-    EXPECT_EQ(tips[kCommandInput], QStringLiteral("輸入（Ctrl+N，F2）"));
+    EXPECT_EQ(tips[kCommandInput], QStringLiteral("輸入（F2）"));
     EXPECT_EQ(tips[kCommandHourStepBack], QStringLiteral("前一時辰（Alt+Left）"));
 
     // No key serves two commands; F9 and Ctrl+Shift+C belong to the panel beside the chart.
@@ -155,6 +158,40 @@ TEST_F(KeyboardTest, EveryCommandHasAKeyAndTheToolTipsNameThem)
     EXPECT_TRUE(seen.count(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
     EXPECT_GE(seen.size(), 20u);
     frame->close();
+}
+
+// How the help writes a key: the platform's text, with arrows and the minus sign as they print.
+QString AsTheHelpWritesIt(const QKeySequence& key)
+{
+    QString text = key.toString(QKeySequence::NativeText);
+    text.replace(QStringLiteral("Left"), QStringLiteral("←"));
+    text.replace(QStringLiteral("Right"), QStringLiteral("→"));
+    if (text.endsWith(QLatin1Char('-'))) text.replace(text.size() - 1, 1, QStringLiteral("−"));
+    return text;
+}
+
+TEST_F(KeyboardTest, TheHelpNamesEveryKeyTheWindowBinds)
+{
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    CHelpDialog help(app.MainFrame(), 1);
+    auto* keys = help.findChild<QLabel*>(QStringLiteral("windowCommands"));
+    ASSERT_NE(keys, nullptr);
+    const QString text = keys->text();
+    int named = 0;
+    for (const QAction* action : app.MainFrame()->findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString written = AsTheHelpWritesIt(key);
+            // The factors 2× and 3× stand inside "Ctrl+1～Ctrl+4".
+            if (written == QStringLiteral("Ctrl+2") || written == QStringLiteral("Ctrl+3")) {
+                EXPECT_TRUE(text.contains(QStringLiteral("Ctrl+1～Ctrl+4")));
+                continue;
+            }
+            EXPECT_TRUE(text.contains(written)) << written.toStdString() << " of " << action->text().toStdString();
+            ++named;
+        }
+    EXPECT_GE(named, 20);
+    app.MainFrame()->close();
 }
 
 TEST_F(KeyboardTest, AltAndTheUnderlinedLetterOpenEachMenu)

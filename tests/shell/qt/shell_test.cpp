@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/qt/dialog_units.h"
 #include "shell/about_dialog.h"
 #include "shell/command_keys.h"
 #include "shell/help_dialog.h"
@@ -120,11 +121,14 @@ TEST_F(ShellTest, TheFrameCarriesTheTitleMenuAndHourStepTools)
     EXPECT_EQ(menus[2]->text(), QStringLiteral("關於(&H)"));
     ASSERT_NE(menus[2]->menu(), nullptr);
     const QList<QAction*> items = menus[2]->menu()->actions();
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0], frame->AboutAction());
-    EXPECT_EQ(items[0]->text(), QStringLiteral("關於紫微斗數"));
-    EXPECT_EQ(items[0]->statusTip(), QStringLiteral("顯示軟體資訊及版本"));
-    EXPECT_EQ(items[0]->data().toInt(), 57664);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("說明(&H)"));
+    EXPECT_EQ(items[0]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F1)});
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2], frame->AboutAction());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("關於紫微斗數"));
+    EXPECT_EQ(items[2]->statusTip(), QStringLiteral("顯示軟體資訊及版本"));
+    EXPECT_EQ(items[2]->data().toInt(), 57664);
 
     const QList<QToolBar*> bars = frame->findChildren<QToolBar*>();
     ASSERT_EQ(bars.size(), 1);
@@ -197,7 +201,7 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
     auto* picture = help.findChild<QLabel*>(QStringLiteral("static1143"));
     auto* close = help.findChild<QPushButton*>(QStringLiteral("button1"));
     ASSERT_TRUE(text && picture && close);
-    EXPECT_EQ(text->text(), QStringLiteral("紀錄：由數據庫存取日期時間\n設定：修改系統設定\n"
+    EXPECT_EQ(text->text(), QStringLiteral("紀錄：由資料庫存取日期時間\n設定：修改系統設定\n"
                                            "現在：輸入現在的日期時間\n輸入：輸入指定的日期時間"));
     EXPECT_EQ(TextColour(text), QColor(0, 0, 255));
     EXPECT_EQ(picture->pixmap().size(), QSize(218, 156));
@@ -209,15 +213,41 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
     const QImage button = close->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(button.pixelColor(3, 3), QColor(230, 255, 231));
 
-    // Below the picture: the window's own commands and their keys, as the frame binds them.
+    // Beside the template: every mouse action and key of the window, and the copied text's mark.
     auto* keys = help.findChild<QLabel*>(QStringLiteral("windowCommands"));
     ASSERT_NE(keys, nullptr);
-    for (const char* named : {"放大 Ctrl++", "縮小 Ctrl+−", "Ctrl+1～Ctrl+4", "另存圖片 Ctrl+S", "複製圖片 Ctrl+C",
-                              "前一時辰 Alt+←", "後一時辰 Alt+→"})
+    for (const char* named : {"放大 Ctrl++",
+                              "縮小 Ctrl+−",
+                              "Ctrl+1～Ctrl+4",
+                              "另存圖片 Ctrl+S",
+                              "複製圖片 Ctrl+C",
+                              "前一時辰 Alt+←",
+                              "後一時辰 Alt+→",
+                              "新命盤 Ctrl+N",
+                              "輸入 F2",
+                              "紀錄 Ctrl+O",
+                              "設定 Ctrl+,",
+                              "現在 F5",
+                              "說明 F1",
+                              "五行 Ctrl+E",
+                              "天地人 Ctrl+B",
+                              "分析面板 F9",
+                              "複製文字 Ctrl+Shift+C",
+                              "Esc",
+                              "右鍵",
+                              "＊",
+                              "結束 Ctrl+Q",
+                              "Enter",
+                              "Tab"})
         EXPECT_TRUE(keys->text().contains(QString::fromUtf8(named))) << named;
-    EXPECT_GT(keys->geometry().top(), picture->geometry().bottom() - 1);
-    EXPECT_GT(close->geometry().top(), keys->geometry().bottom());
+    EXPECT_FALSE(keys->text().contains(QStringLiteral("數據庫")));
+    EXPECT_GE(keys->geometry().left(), picture->geometry().right());
+    EXPECT_GE(keys->geometry().left(), text->geometry().right());
+    EXPECT_TRUE(help.rect().contains(keys->geometry()));
+    EXPECT_EQ(close->geometry(), DluRect(51, 124, 24, 12, 1)) << "where the template has it";
     EXPECT_TRUE(help.rect().contains(close->geometry()));
+    // As tall as the template: all the lines fit.
+    EXPECT_LE(QFontMetrics(keys->font()).lineSpacing() * (keys->text().count(QLatin1Char('\n')) + 1), keys->height());
     // Every line fits the label's width, at the chart font's size.
     for (const QString& line : keys->text().split(QLatin1Char('\n')))
         EXPECT_LE(QFontMetrics(keys->font()).horizontalAdvance(line), keys->width()) << line.toStdString();
