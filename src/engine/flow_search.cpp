@@ -209,7 +209,11 @@ private:
     bool secondHalf_ = false;
 };
 
-FlowSearchMark MarkOf(const Flow& flow) noexcept { return {flow.lunar, flow.month, flow.hour, flow.age}; }
+FlowSearchMark MarkOf(const Flow& flow, bool nextDayRule) noexcept
+{
+    const uint8_t lateRat = !nextDayRule && flow.moment.hour == 23 ? 1 : 0;
+    return {flow.lunar, flow.month, flow.hour, flow.age, lateRat};
+}
 
 // Minutes a period of each level lasts, about: a year, a month, a day, a double hour (under
 // 夜子不換日 a day has thirteen).
@@ -313,6 +317,7 @@ FlowSearchOutcome SearchFlows(const ChartState& state, const ChartSettings& sett
     }
 
     const int32_t expected = ExpectedSearchSteps(query.step, {from, to}, settings);
+    const bool nextDayRule = NextDayRule(settings);
     const int finest = static_cast<int>(query.step);
     FlowSearchRun run;
     bool open = false;
@@ -332,12 +337,12 @@ FlowSearchOutcome SearchFlows(const ChartState& state, const ChartSettings& sett
                 run.from = MomentMinutes(start) < MomentMinutes(from) ? from : start;
                 // The period's own moment, unless the range ends before it.
                 run.at = MomentMinutes(flow.moment) < toMinutes ? flow.moment : run.from;
-                run.first = MarkOf(flow);
+                run.first = MarkOf(flow, nextDayRule);
                 for (int k = 0; k < kFlowLevelCount; ++k)
                     run.palaces[static_cast<std::size_t>(k)] =
                         k <= finest ? flow.levels[static_cast<std::size_t>(k)].palace : int16_t{-1};
             }
-            run.last = MarkOf(flow);
+            run.last = MarkOf(flow, nextDayRule);
             ++run.periods;
         } else if (open) {
             open = false;

@@ -31,10 +31,11 @@ FlowSearchRange LifeRange(const ChartState& state) noexcept;
 
 // Where one period of a run stands: its lunar date and what its label shows.
 struct FlowSearchMark {
-    LunarDate lunar{};  // the period's lunar date (the day of a day or hour, the month of a month …)
-    int16_t month = 0;  // [1, 12]: the month it counts as (a leap month's days from the 16th under 16為下月)
-    int16_t hour = 0;   // [0, 11]: the double hour of an hour
-    int16_t age = 0;    // nominal age
+    LunarDate lunar{};    // the period's lunar date (the day of a day or hour, the month of a month …)
+    int16_t month = 0;    // [1, 12]: the month it counts as (a leap month's days from the 16th under 16為下月)
+    int16_t hour = 0;     // [0, 11]: the double hour of an hour
+    int16_t age = 0;      // nominal age
+    uint8_t lateRat = 0;  // 1 for the day's late 子 hour, 23:00–24:00 under 夜子不換日
 };
 
 // Consecutive periods in which the query holds.

@@ -188,6 +188,9 @@ void ExpectSameAsBruteForce(const ChartState& chart, const ChartSettings& settin
         if (query.step == FlowLevel::Hour) {
             EXPECT_EQ(run.first.hour, fromFlow.hour);
             EXPECT_EQ(run.last.hour, lastFlow.hour);
+            const bool sameDay = settings.ziHourRule == 0;
+            EXPECT_EQ(run.first.lateRat, sameDay && run.from.hour == 23 ? 1 : 0);
+            EXPECT_EQ(run.last.lateRat, sameDay && FromMinutes(Minutes(run.to) - 1).hour == 23 ? 1 : 0);
         }
         for (int k = 0; k < kFlowLevelCount; ++k)
             EXPECT_EQ(run.palaces[k], k <= static_cast<int>(query.step) ? fromFlow.levels[k].palace : -1)
