@@ -22,6 +22,7 @@
 #include "cli/chart_output.h"
 #include "cli/cli_message.h"
 #include "cli/record_csv_cli.h"
+#include "cli/search_cli.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
 #include "engine/recompute.h"
@@ -55,6 +56,7 @@ struct Options {
     std::string exportRecords, importRecords;
     std::string place, timeZone, correction, ziRule;
     double longitude = 0;
+    SearchOptions search;
 };
 
 void AddOptions(CLI::App& app, Options& o)
@@ -103,6 +105,7 @@ void AddOptions(CLI::App& app, Options& o)
                                          "add the people of this CSV file to the record store (all or none)")
                               ->type_name("FILE");
     exportRecords->excludes(importRecords);
+    AddSearchOptions(app, o.search);
     app.footer(
         "Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
         "cannot be converted; 4 --export-records or --import-records refused the file or the record "
@@ -110,7 +113,8 @@ void AddOptions(CLI::App& app, Options& o)
         "(nothing is written to standard output then, and an earlier file at that path is kept). With --place, "
         "--longitude/--tz, "
         "--correction or --zi-rule, the JSON also has enteredTime, place, correction, correctionMinutes and "
-        "daylightSaving after birthTime, which is then the moment the chart is cast for.");
+        "daylightSaving after birthTime, which is then the moment the chart is cast for. --search exits with 2 for a "
+        "query it cannot read, naming the word and where it stands.");
 }
 
 // The end of a run that stops before its output: the exit status and a one-line message, which
@@ -140,7 +144,8 @@ struct ChartRequest {
     std::optional<int16_t> correction;  // --correction
     std::optional<int16_t> ziRule;      // --zi-rule
     ChartFieldFilter filter;
-    bool birthMomentOptions = false;  // a place, correction or 夜子 rule was given
+    bool birthMomentOptions = false;      // a place, correction or 夜子 rule was given
+    std::optional<SearchRequest> search;  // --search
 
     const Clock& clock() const { return fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock; }
 };
@@ -262,6 +267,7 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     r.birthMomentOptions = r.birthPlace.IsSet() || r.correction || r.ziRule;
     if (std::string unknown; !o.fields.empty() && !r.filter.Parse(o.fields, unknown))
         return UsageError("--fields: unknown key \"" + unknown + "\"");
+    if (std::optional<std::string> problem = CheckSearchOptions(app, o.search, r.search)) return UsageError(*problem);
     return std::nullopt;
 }
 
@@ -462,6 +468,11 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (const std::optional<Stop> stop = SetBirth(o, request, state)) return Report(err, *stop);
     ChartExtras chart;
     if (const std::optional<Stop> stop = CastChart(o, request, settings, state, chart)) return Report(err, *stop);
+    if (request.search) {
+        if (!chart.ok) PrintMessages(err, chart.messages);
+        if (chart.ok) WriteSearch(*request.search, state, settings, o.json, out);
+        return chart.ok ? kExitOk : kExitConversion;
+    }
     return WriteChart(o, request, settings, state, chart, birthMomentKeys, out, err);
 }
 
