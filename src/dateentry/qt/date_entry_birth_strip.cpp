@@ -1,6 +1,8 @@
-// The birthplace strip of the date entry dialog: below the template's controls, a button that
-// opens the birthplace dialog and shows the place, the correction, and the moment the chart will
-// be cast for, refreshed with every change of the digits.
+// The birthplace strip of the date entry dialog: above the template's controls, where the eye
+// goes first, a button that opens the birthplace dialog and shows the place, the correction with
+// the double hour the chart will be cast in when the correction moves it, and the moment the
+// chart will be cast for, refreshed with every change of the digits. The template's controls keep
+// their places relative to each other, below the strip.
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 
 #include "calendar/birth_moment.h"
 #include "calendar/birth_place_description.h"
+#include "dateentry/cast_hour.h"
 #include "dateentry/place_dialog_rules.h"
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
@@ -19,13 +22,14 @@ namespace twf {
 
 namespace {
 
-// The strip's rows, in dialog units from the strip's top, which is the foot of whatever the
-// dialog held before it.
+// The strip's rows, in dialog units from the dialog's top; the template's controls move down by
+// the strip's height.
 constexpr int16_t kStripHeightDlu = 38;
 constexpr DialogRect kStripGround{0, 0, kDialogWidthDlu, kStripHeightDlu};
 constexpr DialogRect kPlaceButton{2, 2, 34, 12};
 constexpr DialogRect kPlaceLabel{38, 2, 88, 12};
 constexpr DialogRect kCorrectionPicker{2, 15, 50, 11};
+constexpr DialogRect kCastHour{55, 15, 71, 11};
 constexpr DialogRect kCastPreview{2, 27, 124, 10};
 
 QString ToQString(std::u16string_view text)
@@ -46,9 +50,11 @@ DateEntryDialog::DateEntryDialog(const SystemTime& birthTime, int16_t gender, co
 
 void DateEntryDialog::AddBirthStrip()
 {
-    const int top = height();
-    setFixedSize(width(), top + DluToPixelsY(kStripHeightDlu) * scale_);
-    const auto below = [this, top](const DialogRect& rect) { return Pixels(rect).translated(0, top); };
+    const int strip = DluToPixelsY(kStripHeightDlu) * scale_;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->move(control->x(), control->y() + strip);
+    setFixedSize(width(), height() + strip);
+    const auto below = [this](const DialogRect& rect) { return Pixels(rect); };
 
     auto* ground = new QWidget(this);
     ground->setGeometry(below(kStripGround));
@@ -69,6 +75,14 @@ void DateEntryDialog::AddBirthStrip()
     correctionPicker_->setGeometry(below(kCorrectionPicker));
     for (std::u16string_view name : BirthCorrectionNames) correctionPicker_->addItem(ToQString(name));
     correctionPicker_->setToolTip(ToQString(BirthPreviewCaptions.correction));
+
+    castHour_ = new QLabel(this);
+    castHour_->setObjectName(QStringLiteral("castHour"));
+    castHour_->setGeometry(below(kCastHour));
+    castHour_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette marked = castHour_->palette();
+    marked.setColor(QPalette::WindowText, QColor(170, 0, 0));  // it differs from the clock: marked
+    castHour_->setPalette(marked);
 
     castPreview_ = new QLabel(this);
     castPreview_->setGeometry(below(kCastPreview));
@@ -96,6 +110,9 @@ void DateEntryDialog::ShowBirthStrip()
         correctionPicker_->setCurrentIndex(birth_.correction);
     }
     castPreview_->setText(ToQString(CastPreview(state_.fields, birth_)));
+    const QString castHour = ToQString(CastHourText(state_.fields, birth_));
+    castHour_->setText(castHour);
+    hourPicker_->setToolTip(castHour);  // the picker shows the clock's double hour
 }
 
 std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,

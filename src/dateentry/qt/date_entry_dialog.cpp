@@ -269,6 +269,8 @@ void DateEntryDialog::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, DateEntryColours.groundWidth * scale_, DateEntryColours.groundHeight * scale_),
                      ToQColor(DateEntryColours.ground));
+    // With the birthplace strip the template stands lower: the ground reaches its foot too.
+    if (placeButton_ != nullptr) painter.fillRect(rect(), ToQColor(DateEntryColours.ground));
 }
 
 // Left and Right step between the digit lists, as the columns stand on screen.

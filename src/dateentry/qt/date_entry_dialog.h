@@ -28,7 +28,7 @@ public:
     // Opens on a Gregorian birth moment and gender. `scale` (1 or more) multiplies every pixel
     // rectangle of the template and the font.
     DateEntryDialog(const SystemTime& birthTime, int16_t gender, QWidget* parent = nullptr, int scale = 1);
-    // The same with a strip below the template's controls: the birthplace, the correction and the
+    // The same with a strip above the template's controls: the birthplace, the correction and the
     // moment the chart will be cast for (date_entry_birth_strip.cpp).
     DateEntryDialog(const SystemTime& birthTime, int16_t gender, const BirthMomentChoice& birth,
                     QWidget* parent = nullptr, int scale = 1);
@@ -55,6 +55,8 @@ public:
     QLabel* PlaceLabel() const { return placeLabel_; }
     QComboBox* CorrectionPicker() const { return correctionPicker_; }
     QLabel* CastPreviewLabel() const { return castPreview_; }
+    // "實際命時：辰時" while the correction moves the entered time into another double hour.
+    QLabel* CastHourLabel() const { return castHour_; }
 
 public slots:
     void accept() override;  // takes the result, only while "確定" is shown
@@ -93,6 +95,7 @@ private:
     QLabel* placeLabel_ = nullptr;
     QComboBox* correctionPicker_ = nullptr;
     QLabel* castPreview_ = nullptr;
+    QLabel* castHour_ = nullptr;
 };
 
 // Runs the dialog modally on the current birth moment and gender; the raw selections if it ended

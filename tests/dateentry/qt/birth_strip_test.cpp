@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ void ChooseItem(QComboBox* combo, int item)
     emit combo->activated(item);
 }
 
-TEST(BirthStrip, KeepsEveryControlOfTheTemplateWhereItWasAndAddsItsRowsBelow)
+TEST(BirthStrip, StandsAboveTheTemplateWhichKeepsItsLayoutBelowIt)
 {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
@@ -52,30 +53,62 @@ TEST(BirthStrip, KeepsEveryControlOfTheTemplateWhereItWasAndAddsItsRowsBelow)
         EXPECT_EQ(plain.PlaceButton(), nullptr);
         ASSERT_NE(strip.PlaceButton(), nullptr);
         EXPECT_EQ(strip.width(), plain.width());
-        EXPECT_GT(strip.height(), plain.height());
+        const int below = strip.height() - plain.height();
+        ASSERT_GT(below, 0);
+        // Every control of the template where it was, all moved down by the strip's height.
+        const auto moved = [below](QWidget* w) { return w->geometry().translated(0, -below); };
         for (int i = 0; i < kDigitListCount; ++i) {
             const auto list = static_cast<DigitList>(i);
-            EXPECT_EQ(strip.DigitListWidget(list)->geometry(), plain.DigitListWidget(list)->geometry()) << i;
+            EXPECT_EQ(moved(strip.DigitListWidget(list)), plain.DigitListWidget(list)->geometry()) << i;
         }
         for (int i = 0; i < kHeadingCount; ++i) {
             const auto column = static_cast<Heading>(i);
-            EXPECT_EQ(strip.HeadingLabel(column)->geometry(), plain.HeadingLabel(column)->geometry()) << i;
+            EXPECT_EQ(moved(strip.HeadingLabel(column)), plain.HeadingLabel(column)->geometry()) << i;
         }
-        EXPECT_EQ(strip.GenderList()->geometry(), plain.GenderList()->geometry());
-        EXPECT_EQ(strip.LunarBox()->geometry(), plain.LunarBox()->geometry());
-        EXPECT_EQ(strip.LeapBox()->geometry(), plain.LeapBox()->geometry());
-        EXPECT_EQ(strip.HourPicker()->geometry(), plain.HourPicker()->geometry());
-        EXPECT_EQ(strip.TimeReference()->geometry(), plain.TimeReference()->geometry());
-        EXPECT_EQ(strip.Notice()->geometry(), plain.Notice()->geometry());
-        EXPECT_EQ(strip.CancelButton()->geometry(), plain.CancelButton()->geometry());
-        EXPECT_EQ(strip.ConfirmButton()->geometry(), plain.ConfirmButton()->geometry());
-        // The new rows lie below the template, inside the dialog.
-        for (QWidget* added : std::initializer_list<QWidget*>{strip.PlaceButton(), strip.PlaceLabel(),
-                                                              strip.CorrectionPicker(), strip.CastPreviewLabel()}) {
-            EXPECT_GE(added->geometry().top(), plain.height());
-            EXPECT_LE(added->geometry().bottom(), strip.height());
+        EXPECT_EQ(moved(strip.GenderList()), plain.GenderList()->geometry());
+        EXPECT_EQ(moved(strip.LunarBox()), plain.LunarBox()->geometry());
+        EXPECT_EQ(moved(strip.LeapBox()), plain.LeapBox()->geometry());
+        EXPECT_EQ(moved(strip.HourPicker()), plain.HourPicker()->geometry());
+        EXPECT_EQ(moved(strip.TimeReference()), plain.TimeReference()->geometry());
+        EXPECT_EQ(moved(strip.Notice()), plain.Notice()->geometry());
+        EXPECT_EQ(moved(strip.ConfirmHiddenReason()), plain.ConfirmHiddenReason()->geometry());
+        EXPECT_EQ(moved(strip.CancelButton()), plain.CancelButton()->geometry());
+        EXPECT_EQ(moved(strip.ConfirmButton()), plain.ConfirmButton()->geometry());
+        // The strip's rows lie above the template's first control, inside the dialog.
+        for (QWidget* added :
+             std::initializer_list<QWidget*>{strip.PlaceButton(), strip.PlaceLabel(), strip.CorrectionPicker(),
+                                             strip.CastHourLabel(), strip.CastPreviewLabel()}) {
+            EXPECT_GE(added->geometry().top(), 0);
+            EXPECT_LT(added->geometry().bottom(), below);
+            EXPECT_LE(added->geometry().right(), strip.width());
         }
+        // The ground is the template's colour all the way down, beneath the moved template too.
+        strip.show();
+        const QImage shown = strip.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.pixelColor(1, shown.height() - 2), QColor(230, 230, 200));
+        EXPECT_EQ(shown.pixelColor(1, below / 2), QColor(230, 230, 200));
     }
+}
+
+TEST(BirthStrip, NamesTheDoubleHourTheChartIsCastInWhenTheCorrectionMovesIt)
+{
+    BirthMomentChoice birth;
+    birth.place = Listed(u"烏魯木齊");
+    birth.correction = 2;
+    DateEntryDialog dialog(Moment(1990, 12, 10, 10, 0), 0, birth, nullptr, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.HourPicker()->currentText(), QStringLiteral("巳時09:00-10:59")) << "the clock's double hour";
+    EXPECT_EQ(dialog.CastHourLabel()->text(), QStringLiteral("實際命時：辰時"));
+    EXPECT_EQ(dialog.HourPicker()->toolTip(), QStringLiteral("實際命時：辰時"));
+    ChooseItem(dialog.CorrectionPicker(), 0);  // 不校正: the clock's own
+    EXPECT_TRUE(dialog.CastHourLabel()->text().isEmpty());
+    EXPECT_TRUE(dialog.HourPicker()->toolTip().isEmpty());
+    ChooseItem(dialog.CorrectionPicker(), 1);  // 扣除夏令, and 1990's winter kept none
+    EXPECT_TRUE(dialog.CastHourLabel()->text().isEmpty()) << dialog.CastHourLabel()->text().toStdString();
+    ChooseItem(dialog.CorrectionPicker(), 2);
+    Pick(dialog.DigitListWidget(DigitList::HourUnits), QStringLiteral("2"));  // 12:00 is 09:58 by the sun
+    EXPECT_EQ(dialog.CastHourLabel()->text(), QStringLiteral("實際命時：巳時"));
 }
 
 TEST(BirthStrip, ShowsLiveWhatTheChartWillBeCastFor)

@@ -1,0 +1,33 @@
+#include "dateentry/cast_hour.h"
+
+#include <optional>
+
+#include "calendar/birth_moment.h"
+#include "dateentry/date_entry_tables.h"
+
+namespace twf {
+
+std::u16string CastHourText(const DateEntryFields& fields, const BirthMomentChoice& birth)
+{
+    if (birth.correction <= 0 || birth.correction >= kBirthCorrectionCount || !birth.place.IsSet()) return {};
+    const std::optional<EnteredMoment> entered = ComposeEnteredMoment(fields);
+    if (!entered || !IsValidEntry(*entered, fields.lunar != 0, fields.leap != 0)) return {};
+    const std::optional<int32_t> date = GregorianDateOfEntry(*entered, fields.lunar != 0, fields.leap != 0);
+    if (!date) return {};
+    SystemTime moment{};
+    moment.year = static_cast<uint16_t>(*date / 10000);
+    moment.month = static_cast<uint16_t>(*date / 100 % 100);
+    moment.day = static_cast<uint16_t>(*date % 100);
+    moment.hour = static_cast<uint16_t>(entered->hour);
+    moment.minute = static_cast<uint16_t>(entered->minute);
+
+    const CastMoment cast = CastBirthMoment(moment, birth.place, static_cast<BirthCorrection>(birth.correction));
+    if (cast.status != CorrectionStatus::Applied && cast.status != CorrectionStatus::StandardOffsetOnly) return {};
+    const int enteredItem = HourPickerItemForHour(moment.hour);
+    const int castItem = HourPickerItemForHour(cast.moment.hour);
+    if (castItem == enteredItem) return {};
+    // The picker's item begins with the hour's name: "辰時07:00-08:59", "夜子23:00-23:59".
+    return u"實際命時：" + std::u16string(HourPickerItems[static_cast<std::size_t>(castItem)].substr(0, 2));
+}
+
+}  // namespace twf
