@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "calendar/birth_moment.h"
 #include "calendar/birth_place_text.h"
@@ -30,14 +31,17 @@ char* Room(std::string& buffer, char* at, std::size_t need)
     return buffer.data() + used;
 }
 
-// The texts of every position −1..11 and transformation −1 or one of the four marks: most of a
-// chart's JSON is these entries.
+// The texts of every position −1..11 and transformation −1 or one of the four marks, each with the
+// comma after it, and last "null," for a star no palace lists: most of a chart's JSON is these
+// entries.
 struct StarEntry {
     std::array<char, kPadded> text{};
     std::size_t size = 0;
 };
-constexpr std::array<StarEntry, (kPalaceCount + 1) * (kTransformationCount + 1)> kStarEntries = [] {
-    std::array<StarEntry, (kPalaceCount + 1) * (kTransformationCount + 1)> entries{};
+constexpr std::size_t kPlacedEntries = (kPalaceCount + 1) * (kTransformationCount + 1);
+constexpr std::size_t kNullEntry = kPlacedEntries;
+constexpr std::array<StarEntry, kPlacedEntries + 1> kStarEntries = [] {
+    std::array<StarEntry, kPlacedEntries + 1> entries{};
     constexpr std::string_view position = "{\"position\":", transformation = ",\"transformation\":";
     for (int p = -1; p < kPalaceCount; ++p)
         for (int t = -1; t < kTransformationCount; ++t) {
@@ -48,8 +52,11 @@ constexpr std::array<StarEntry, (kPalaceCount + 1) * (kTransformationCount + 1)>
             for (const char c : transformation) e.text[at++] = c;
             at = PutDigits(e.text, at, t < 0 ? -1 : star::HuaLu + t);
             e.text[at++] = '}';
+            e.text[at++] = ',';
             e.size = at;
         }
+    StarEntry& null = entries[kNullEntry];
+    for (const char c : std::string_view("null,")) null.text[null.size++] = c;
     return entries;
 }();
 
@@ -58,22 +65,14 @@ constexpr std::array<StarEntry, (kPalaceCount + 1) * (kTransformationCount + 1)>
 struct StarList {
     static constexpr std::size_t kEntryMaxSize =
         sizeof("{\"position\":,\"transformation\":}") - 1 + 2 * Json<int16_t>::kMaxSize;
-    static constexpr std::size_t kMaxSize = 2 + kStarCount * (std::max<std::size_t>(kEntryMaxSize, 4) + 1);
+    static constexpr std::size_t kMaxSize = 2 + kStarCount * (kEntryMaxSize + 1);
 
-    static char* PutEntry(char* at, const StarPlacement& star)
+    // The entry of a placement in the table; kPlacedEntries past it, for values no placement makes.
+    static std::size_t EntryOf(const StarPlacement& star)
     {
-        const int t = star.transformation == -1 ? -1 : star.transformation - star::HuaLu;
-        if (star.position >= -1 && star.position < kPalaceCount && t >= -1 && t < kTransformationCount) {
-            const StarEntry& e =
-                kStarEntries[static_cast<std::size_t>((star.position + 1) * (kTransformationCount + 1) + (t + 1))];
-            return PutPadded(at, e.text, e.size);
-        }
-        at = PutLiteral(at, "{\"position\":");
-        at = PutInt(at, star.position);
-        at = PutLiteral(at, ",\"transformation\":");
-        at = PutInt(at, star.transformation);
-        *at++ = '}';
-        return at;
+        const auto p = static_cast<unsigned>(star.position + 1);
+        const auto t = static_cast<unsigned>(star.transformation == -1 ? 0 : star.transformation - star::HuaLu + 1);
+        return p <= kPalaceCount && t <= kTransformationCount ? p * (kTransformationCount + 1) + t : kPlacedEntries + 1;
     }
 
     static char* Put(char* at, const ChartState& s)
@@ -84,15 +83,26 @@ struct StarList {
                 const int id = s.palaceStars[p][k];
                 if (id >= 0 && id < kStarCount) listed[id] = true;
             }
+        char* const open = at;
         *at++ = '[';
         for (int id = 0; id < kStarCount; ++id) {
-            if (id) *at++ = ',';
-            at = listed[id] ? PutEntry(at, s.stars[id]) : PutLiteral(at, "null");
+            const StarPlacement& star = s.stars[id];
+            const std::size_t entry = listed[id] ? EntryOf(star) : kNullEntry;  // chosen without a jump
+            if (entry <= kNullEntry) [[likely]] {
+                at = PutPadded(at, kStarEntries[entry].text, kStarEntries[entry].size);
+                continue;
+            }
+            at = PutLiteral(at, "{\"position\":");
+            at = PutInt(at, star.position);
+            at = PutLiteral(at, ",\"transformation\":");
+            at = PutInt(at, star.transformation);
+            at = PutLiteral(at, "},");
         }
-        *at++ = ']';
-        return at;
+        return CloseList(open, at);
     }
 };
+static_assert(std::all_of(kStarEntries.begin(), kStarEntries.end(),
+                          [](const StarEntry& e) { return e.size <= StarList::kEntryMaxSize + 1; }));
 
 // "palaceStars": each palace's list, as long as its count says.
 struct PalaceStarLists {
@@ -100,18 +110,17 @@ struct PalaceStarLists {
 
     static char* Put(char* at, const ChartState& s)
     {
+        char* const open = at;
         *at++ = '[';
         for (int p = 0; p < kPalaceCount; ++p) {
-            if (p) *at++ = ',';
+            char* const list = at;
             *at++ = '[';
-            for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k) {
-                if (k) *at++ = ',';
-                at = PutInt(at, s.palaceStars[p][k]);
-            }
-            *at++ = ']';
+            for (int k = 0; k < s.palaceStarCount[p] && k < kPalaceSlots; ++k)
+                at = PutIntAndComma(at, s.palaceStars[p][k]);
+            at = CloseList(list, at);
+            *at++ = ',';
         }
-        *at++ = ']';
-        return at;
+        return CloseList(open, at);
     }
 };
 
@@ -144,13 +153,17 @@ struct PlaceValue {
     }
 };
 
-// "correction": "none", "dst" or "solar"; null for a value no input makes.
+// "correction": "none", "dst" or "solar"; null for a value no input makes. The keywords live in
+// the calendar, out of this file's sight at compile time, so the copy is held to kWordMaxSize
+// (and the JSON tests see every keyword whole).
 struct CorrectionKeyword {
-    static constexpr std::size_t kMaxSize = 7;
+    static constexpr std::size_t kWordMaxSize = 16;
+    static constexpr std::size_t kMaxSize = kWordMaxSize + 2;
     static char* Put(char* at, const ChartState& s)
     {
         if (s.birthCorrection < 0 || s.birthCorrection >= kBirthCorrectionCount) return PutLiteral(at, "null");
-        const std::string_view word = BirthCorrectionKeywords[static_cast<std::size_t>(s.birthCorrection)];
+        const std::string_view word =
+            BirthCorrectionKeywords[static_cast<std::size_t>(s.birthCorrection)].substr(0, kWordMaxSize);
         *at++ = '"';
         at = std::copy(word.begin(), word.end(), at);
         *at++ = '"';
@@ -294,7 +307,7 @@ constexpr bool KeyNamesArePlainAndDistinct()
 {
     for (std::size_t f = 0; f < kKeys.size(); ++f) {
         const std::string_view name = kKeys[f].name;
-        if (name.empty() || name.size() + 3 > kPadded) return false;
+        if (name.empty() || name.size() + 4 > kPadded) return false;
         if (name == "ok" || name == "messages" || name == "flyingTransformations" || name == "flow") return false;
         for (const char c : name)
             if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
@@ -313,7 +326,7 @@ constexpr std::size_t kFlightsField = kKeys.size() + 2;
 constexpr std::size_t kFlowField = kKeys.size() + 3;
 static_assert(kKeys.size() + 4 <= kChartJsonFieldCapacity, "raise kChartJsonFieldCapacity");
 
-// "name": of every key, padded for PutPadded.
+// ,"name": of every key, with the comma before it, padded for PutPadded.
 struct KeyText {
     std::array<char, kPadded> text{};
     std::size_t size = 0;
@@ -323,6 +336,7 @@ constexpr std::array<KeyText, kKeys.size()> kKeyTexts = [] {
     std::array<KeyText, kKeys.size()> texts{};
     for (std::size_t f = 0; f < kKeys.size(); ++f) {
         KeyText& key = texts[f];
+        key.text[key.size++] = ',';
         key.text[key.size++] = '"';
         for (const char c : kKeys[f].name) key.text[key.size++] = c;
         key.text[key.size++] = '"';
@@ -334,57 +348,90 @@ constexpr std::array<KeyText, kKeys.size()> kKeyTexts = [] {
 // The most characters of every key after "messages" together, with their commas and the '}'.
 constexpr std::size_t kKeysMaxSize = [] {
     std::size_t n = 1;
-    for (std::size_t f = 0; f < kKeys.size(); ++f) n += 1 + kKeyTexts[f].size + kKeys[f].maxSize;
+    for (std::size_t f = 0; f < kKeys.size(); ++f) n += kKeyTexts[f].size + kKeys[f].maxSize;
     return n;
 }();
 
+// One key after "messages": its name and value when the filter keeps it. A template for each key,
+// so that every key's writer is called directly.
+template <std::size_t F>
+char* PutKeyValue(char* at, const ChartState& state, const ChartFieldFilter& filter, bool birthMoment)
+{
+    constexpr Key key = kKeys[F];
+    if (!filter.Keeps(F)) return at;
+    if constexpr (key.birthMomentOnly)
+        if (!birthMoment) return at;
+    at = PutPadded(at, kKeyTexts[F].text, kKeyTexts[F].size);
+    [[maybe_unused]] const char* const value = at;
+    at = key.put(at, state);
+    assert(static_cast<std::size_t>(at - value) <= key.maxSize);
+    return at;
+}
+
+template <std::size_t... F>
+char* PutKeyValues(char* at, const ChartState& state, const ChartFieldFilter& filter, bool birthMoment,
+                   std::index_sequence<F...>)
+{
+    ((at = PutKeyValue<F>(at, state, filter, birthMoment)), ...);
+    return at;
+}
+
 constexpr std::array<ChartJsonMember, kKeys.size()> kMembers = [] {
     std::array<ChartJsonMember, kKeys.size()> members{};
-    for (std::size_t f = 0; f < kKeys.size(); ++f) members[f] = {kKeys[f].name, kKeys[f].offset, kKeys[f].size};
+    for (std::size_t f = 0; f < kKeys.size(); ++f)
+        members[f] = {kKeys[f].name, kKeys[f].offset, kKeys[f].size, kKeys[f].maxSize};
     return members;
 }();
 
 // ---- The extras ----
 
-char* PutFour(char* at, const FourStars& values)
-{
-    *at++ = '[';
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        if (k) *at++ = ',';
-        at = PutInt(at, values[k]);
-    }
-    *at++ = ']';
-    return at;
-}
+char* PutFour(char* at, const FourStars& values) { return Json<FourStars>::Put(at, values); }
 
-// {"stem":s,"stars":[…],"targets":[…],"self":[…],"strikes":p}
-constexpr std::size_t kFlightsMaxSize =
-    2 + kPalaceCount * (sizeof("{\"stem\":,\"stars\":,\"targets\":,\"self\":,\"strikes\":}") + 2 * 7 + 2 * (2 + 4 * 7) +
-                        (2 + 4 * 6));
+// The four 自化 flags as a list, for each of their 16 combinations: ",\"self\":[true,false,…],".
+struct SelfList {
+    std::array<char, kPadded> text{};
+    std::size_t size = 0;
+};
+constexpr std::array<SelfList, 16> kSelfLists = [] {
+    std::array<SelfList, 16> lists{};
+    for (std::size_t bits = 0; bits < lists.size(); ++bits) {
+        SelfList& l = lists[bits];
+        for (const char c : std::string_view(",\"self\":[")) l.text[l.size++] = c;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k) l.text[l.size++] = ',';
+            for (const char c : std::string_view((bits >> k) & 1 ? "true" : "false")) l.text[l.size++] = c;
+        }
+        l.text[l.size++] = ']';
+    }
+    return lists;
+}();
+static_assert(kTransformationCount == 4, "kSelfLists holds four flags");
+
+// {"stem":s,"stars":[…],"targets":[…],"self":[…],"strikes":p}, each palace's with its comma.
+constexpr std::size_t kFlightMaxSize = sizeof("{\"stem\":,\"stars\":,\"targets\":,\"strikes\":},") - 1 +
+                                       2 * Json<int16_t>::kMaxSize + 2 * Json<FourStars>::kMaxSize +
+                                       kSelfLists[0].size;  // all false: the longest
+constexpr std::size_t kFlightsMaxSize = 2 + kPalaceCount * kFlightMaxSize;
 
 char* PutFlights(char* at, const ChartFlights& flights)
 {
+    char* const open = at;
     *at++ = '[';
-    for (std::size_t p = 0; p < flights.size(); ++p) {
-        const PalaceFlights& f = flights[p];
-        if (p) *at++ = ',';
+    for (const PalaceFlights& f : flights) {
         at = PutLiteral(at, "{\"stem\":");
         at = PutInt(at, f.stem);
         at = PutLiteral(at, ",\"stars\":");
         at = PutFour(at, f.stars);
         at = PutLiteral(at, ",\"targets\":");
         at = PutFour(at, f.targets);
-        at = PutLiteral(at, ",\"self\":[");
-        for (std::size_t k = 0; k < f.self.size(); ++k) {
-            if (k) *at++ = ',';
-            at = f.self[k] ? PutLiteral(at, "true") : PutLiteral(at, "false");
-        }
-        at = PutLiteral(at, "],\"strikes\":");
+        const std::size_t bits =
+            (f.self[0] ? 1u : 0u) | (f.self[1] ? 2u : 0u) | (f.self[2] ? 4u : 0u) | (f.self[3] ? 8u : 0u);
+        at = PutPadded(at, kSelfLists[bits].text, kSelfLists[bits].size);
+        at = PutLiteral(at, ",\"strikes\":");
         at = PutInt(at, f.strikes);
-        *at++ = '}';
+        at = PutLiteral(at, "},");
     }
-    *at++ = ']';
-    return at;
+    return CloseList(open, at);
 }
 
 // The JSON names of the moving stars, in MovingStar order.
@@ -483,18 +530,6 @@ char* PutFlow(char* at, const Flow& flow)
     return PutLiteral(at, "}}");
 }
 
-char* PutKey(char* at, std::string_view name, bool& first)
-{
-    if (!first) *at++ = ',';
-    first = false;
-    *at++ = '"';
-    std::memcpy(at, name.data(), name.size());
-    at += name.size();
-    *at++ = '"';
-    *at++ = ':';
-    return at;
-}
-
 }  // namespace
 
 std::size_t ChartJsonFieldCount() { return kKeys.size() + 4; }
@@ -509,6 +544,8 @@ std::string_view ChartJsonFieldName(std::size_t field)
 }
 
 std::span<const ChartJsonMember> ChartJsonMembers() { return kMembers; }
+
+std::size_t ChartJsonFlightsMaxSize() { return kFlightsMaxSize; }
 
 bool ChartFieldFilter::Parse(std::string_view list, std::string& unknown)
 {
@@ -578,46 +615,40 @@ void ChartJsonWriter::PutNewline()
 void ChartJsonWriter::PutChart(const ChartState& state, bool ok, const RecordingMessageBox& messages,
                                const ChartFieldFilter& filter, const ChartJsonExtras& extras)
 {
-    char* at = Room(buffer_, buffer_.data() + size_, sizeof("{\"ok\":false,\"messages\":["));
-    bool first = true;
-    *at++ = '{';
-    if (filter.Keeps(kOkField)) {
-        at = PutKey(at, "ok", first);
-        at = ok ? PutLiteral(at, "true") : PutLiteral(at, "false");
-    }
+    // Every key is written with the comma before it; the object's '{' then goes over the first
+    // key's comma. Room() may move the buffer, so the place is kept as an offset.
+    const std::size_t open = size_;
+    char* at = Room(buffer_, buffer_.data() + size_, sizeof(",\"ok\":false,\"messages\":["));
+    if (filter.Keeps(kOkField)) at = ok ? PutLiteral(at, ",\"ok\":true") : PutLiteral(at, ",\"ok\":false");
     if (filter.Keeps(kMessagesField)) {
-        at = PutKey(at, "messages", first);
-        *at++ = '[';
+        at = PutLiteral(at, ",\"messages\":[");
+        const auto list = static_cast<std::size_t>(at - buffer_.data()) - 1;
         for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i) {
             const std::u16string_view text = messages.At(i);
-            at = Room(buffer_, at, 1 + EscapedSize(text.size()));
-            if (i) *at++ = ',';
+            at = Room(buffer_, at, EscapedSize(text.size()) + 1);
             at = PutString(at, text);
+            *at++ = ',';
         }
         at = Room(buffer_, at, 1);
-        *at++ = ']';
+        at = CloseList(buffer_.data() + list, at);
     }
     at = Room(buffer_, at, kKeysMaxSize);
-    for (std::size_t f = 0; f < kKeys.size(); ++f) {
-        if (!filter.Keeps(f) || (kKeys[f].birthMomentOnly && !extras.birthMoment)) continue;
-        if (!first) *at++ = ',';
-        first = false;
-        at = PutPadded(at, kKeyTexts[f].text, kKeyTexts[f].size);
-        [[maybe_unused]] const char* const value = at;
-        at = kKeys[f].put(at, state);
-        assert(static_cast<std::size_t>(at - value) <= kKeys[f].maxSize);
-    }
+    at = PutKeyValues(at, state, filter, extras.birthMoment, std::make_index_sequence<kKeys.size()>{});
     if (extras.flights != nullptr && filter.Keeps(kFlightsField)) {
-        at = Room(buffer_, at, sizeof("\"flyingTransformations\":") + 1 + kFlightsMaxSize);
-        at = PutKey(at, "flyingTransformations", first);
+        at = Room(buffer_, at, sizeof(",\"flyingTransformations\":") + kFlightsMaxSize);
+        at = PutLiteral(at, ",\"flyingTransformations\":");
         at = PutFlights(at, *extras.flights);
     }
     if (extras.flow != nullptr && filter.Keeps(kFlowField)) {
-        at = Room(buffer_, at, sizeof("\"flow\":") + 1 + kFlowMaxSize);
-        at = PutKey(at, "flow", first);
+        at = Room(buffer_, at, sizeof(",\"flow\":") + kFlowMaxSize);
+        at = PutLiteral(at, ",\"flow\":");
         at = PutFlow(at, *extras.flow);
     }
-    at = Room(buffer_, at, 1);
+    at = Room(buffer_, at, 2);
+    if (at == buffer_.data() + open)
+        *at++ = '{';  // no key kept
+    else
+        buffer_[open] = '{';
     *at++ = '}';
     size_ = static_cast<std::size_t>(at - buffer_.data());
 }

@@ -81,11 +81,15 @@ std::string_view ChartJsonFieldName(std::size_t field);
 
 // The ChartState member behind each key after "ok" and "messages", in output order, so that a
 // test can check that every member has exactly one key.
+// `maxSize` is the bound the writer reserves room for: the most characters the key's value takes.
 struct ChartJsonMember {
     std::string_view name;
     std::size_t offset = 0;
     std::size_t size = 0;
+    std::size_t maxSize = 0;
 };
 std::span<const ChartJsonMember> ChartJsonMembers();
+// The bound of "flyingTransformations"'s value.
+std::size_t ChartJsonFlightsMaxSize();
 
 }  // namespace twf

@@ -2,13 +2,15 @@
 // The pieces of the chart's JSON text, each put down by a function taking and returning the write
 // position: literals, numbers, escaped strings, and Json<T>, how a value of type T is written.
 //
-// A caller makes sure before each piece that the room left holds the most the piece can take
-// (Json<T>::kMaxSize, or EscapedSize for a string) plus kSlack: copies of a fixed length
-// (kPadded characters, or four digits) may run that far past the piece's end, since a copy of a
-// fixed length is a few moves where one of a varying length is a call.
+// Every piece has a bound, the most characters it can take, derived from what it writes: a
+// number's from its type's digits, a string's from its length (six characters a unit at most), a
+// record's or a list's from its literals and its members' bounds. A caller makes sure before each
+// piece that the room left holds its bound plus kSlack: copies of a fixed length (kPadded
+// characters, four or eight bytes) may run that far past the piece's end, since a copy of a fixed
+// length is a few moves where one of a varying length is a call. Debug builds check every key's
+// text against its bound, and a test writes every key at its widest.
 //
-// A new type of value gets a Json<> here: kMaxSize, the most characters any value can take
-// (nothing checks it at run time outside debug builds, so count generously), and Put.
+// A new type of value gets a Json<> here: Put, and kMaxSize built from the pieces Put writes.
 
 #include <algorithm>
 #include <array>
@@ -59,32 +61,67 @@ constexpr std::size_t PutDigits(std::array<char, N>& text, std::size_t at, int v
     return at;
 }
 
-// Nearly every number of a chart is a small index: its digits come from a table made at compile
-// time.
-struct SmallNumber {
-    std::array<char, 4> digits{};
-    std::size_t size = 0;
+// Nearly every number of a chart is an index, an age or a year: its digits, with the comma that
+// follows an element of a list, come from a table made at compile time, eight bytes an entry so
+// that one move copies it.
+struct NumberText {
+    std::array<char, 7> text{};  // the digits and a comma
+    uint8_t size = 0;            // with the comma
 };
-inline constexpr int kFirstSmall = -1;
-inline constexpr int kLastSmall = 255;
-inline constexpr std::array<SmallNumber, kLastSmall - kFirstSmall + 1> kSmallNumbers = [] {
-    std::array<SmallNumber, kLastSmall - kFirstSmall + 1> table{};
-    for (int v = kFirstSmall; v <= kLastSmall; ++v) {
-        SmallNumber& n = table[static_cast<std::size_t>(v - kFirstSmall)];
-        n.size = PutDigits(n.digits, 0, v);
+static_assert(sizeof(NumberText) == 8);
+inline constexpr int kFirstTabled = -1;
+inline constexpr int kLastTabled = 2199;
+inline constexpr std::array<NumberText, kLastTabled - kFirstTabled + 1> kNumberTexts = [] {
+    std::array<NumberText, kLastTabled - kFirstTabled + 1> table{};
+    for (int v = kFirstTabled; v <= kLastTabled; ++v) {
+        NumberText& n = table[static_cast<std::size_t>(v - kFirstTabled)];
+        std::size_t size = PutDigits(n.text, 0, v);
+        n.text[size++] = ',';
+        n.size = static_cast<uint8_t>(size);
     }
     return table;
 }();
 
-// Room: 12.
+// The most characters an int takes: its digits and a sign.
+inline constexpr std::size_t kIntMaxSize = std::numeric_limits<int>::digits10 + 2;
+
+inline bool IsTabled(int value) { return static_cast<unsigned>(value - kFirstTabled) <= kLastTabled - kFirstTabled; }
+
+// Room: kIntMaxSize.
 inline char* PutInt(char* at, int value)
 {
-    if (value >= kFirstSmall && value <= kLastSmall) {
-        const SmallNumber& n = kSmallNumbers[static_cast<std::size_t>(value - kFirstSmall)];
-        std::memcpy(at, n.digits.data(), 4);
+    if (IsTabled(value)) [[likely]] {
+        const NumberText& n = kNumberTexts[static_cast<std::size_t>(value - kFirstTabled)];
+        std::memcpy(at, &n, sizeof n);
+        return at + n.size - 1;
+    }
+    return std::to_chars(at, at + kIntMaxSize, value).ptr;
+}
+
+// The number and the comma after it: a list is written as its elements each with a comma, the
+// last comma then turned into the closing bracket. Room: kIntMaxSize + 1.
+inline char* PutIntAndComma(char* at, int value)
+{
+    if (IsTabled(value)) [[likely]] {
+        const NumberText& n = kNumberTexts[static_cast<std::size_t>(value - kFirstTabled)];
+        std::memcpy(at, &n, sizeof n);
         return at + n.size;
     }
-    return std::to_chars(at, at + 12, value).ptr;
+    at = std::to_chars(at, at + kIntMaxSize, value).ptr;
+    *at++ = ',';
+    return at;
+}
+
+// Ends a list whose elements were each written with their comma: the last comma becomes ']', and
+// an empty list is "[]". `open` is where its '[' stands.
+inline char* CloseList(char* open, char* at)
+{
+    if (at == open + 1) {
+        *at++ = ']';
+        return at;
+    }
+    at[-1] = ']';
+    return at;
 }
 
 // Strings: '"', '\' and the controls escaped (\b \t \n \f \r, \u00XX for the others), every
@@ -169,8 +206,9 @@ struct Json;
 template <class T>
 requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct Json<T> {
     static_assert(std::numeric_limits<T>::digits <= std::numeric_limits<int>::digits, "written through int");
-    static constexpr std::size_t kMaxSize = std::numeric_limits<T>::digits10 + 2;
+    static constexpr std::size_t kMaxSize = std::numeric_limits<T>::digits10 + 2;  // digits and sign
     static char* Put(char* at, T value) { return PutInt(at, static_cast<int>(value)); }
+    static char* PutAndComma(char* at, T value) { return PutIntAndComma(at, static_cast<int>(value)); }
 };
 
 template <class T>
@@ -183,7 +221,7 @@ struct Json<T> {
 
 template <>
 struct Json<bool> {
-    static constexpr std::size_t kMaxSize = 5;
+    static constexpr std::size_t kMaxSize = sizeof("false") - 1;
     static char* Put(char* at, bool value) { return value ? PutLiteral(at, "true") : PutLiteral(at, "false"); }
 };
 
@@ -191,29 +229,41 @@ struct Json<bool> {
 // reads as a fraction; null for an infinity or NaN, which JSON cannot hold.
 template <>
 struct Json<double> {
-    static constexpr std::size_t kMaxSize = 32;
+    // The shortest form is at most a sign, max_digits10 digits, a point and an exponent of a sign
+    // and three digits ("-2.2250738585072014e-308"); to_chars is held to it, and a text that did
+    // not fit would be null.
+    static constexpr std::size_t kNumberMaxSize =
+        1 + std::numeric_limits<double>::max_digits10 + 1 + sizeof("e-308") - 1;
+    static constexpr std::size_t kMaxSize = kNumberMaxSize + sizeof(".0") - 1;
     static char* Put(char* at, double value)
     {
         if (!std::isfinite(value)) return PutLiteral(at, "null");
         char* const start = at;
-        at = std::to_chars(at, at + kMaxSize, value).ptr;
+        const std::to_chars_result r = std::to_chars(at, at + kNumberMaxSize, value);
+        if (r.ec != std::errc{}) return PutLiteral(start, "null");
+        at = r.ptr;
         if (std::find_if(start, at, [](char c) { return c == '.' || c == 'e'; }) == at) at = PutLiteral(at, ".0");
         return at;
     }
 };
 
+// A list: '[', each element with its comma, the last comma turned into ']'.
 template <class T, std::size_t N>
 struct Json<std::array<T, N>> {
     static constexpr std::size_t kMaxSize = 2 + N * (Json<T>::kMaxSize + 1);
     static char* Put(char* at, const std::array<T, N>& values)
     {
+        char* const open = at;
         *at++ = '[';
-        for (std::size_t i = 0; i < N; ++i) {
-            if (i) *at++ = ',';
-            at = Json<T>::Put(at, values[i]);
+        for (const T& value : values) {
+            if constexpr (requires { Json<T>::PutAndComma(at, value); }) {
+                at = Json<T>::PutAndComma(at, value);
+            } else {
+                at = Json<T>::Put(at, value);
+                *at++ = ',';
+            }
         }
-        *at++ = ']';
-        return at;
+        return CloseList(open, at);
     }
 };
 

@@ -621,6 +621,49 @@ TEST(ChartJson, ValuesAtTheEndsOfTheirRangesAreWrittenWhole)
     }
 }
 
+// The length of one key's value as the writer writes it: the object of that key alone, less the
+// braces and the key's name.
+std::size_t ValueSize(ChartJsonWriter& writer, const ChartState& s, std::string_view key,
+                      const ChartJsonExtras& extras = {nullptr, nullptr, true})
+{
+    ChartFieldFilter filter;
+    std::string unknown;
+    EXPECT_TRUE(filter.Parse(key, unknown)) << key;
+    const std::string_view text = writer.Chart(s, true, RecordingMessageBox{}, filter, extras);
+    EXPECT_TRUE(text.starts_with("{\"" + std::string(key) + "\":")) << text;
+    return text.size() - key.size() - 5;
+}
+
+TEST(ChartJson, NoKeyIsWiderThanTheRoomTheWriterKeepsForIt)
+{
+    ChartJsonWriter writer;
+    std::vector<ChartState> widest;
+    for (const int16_t value : {int16_t{SHRT_MIN}, int16_t{SHRT_MAX}}) {
+        widest.push_back(Extreme(value));   // every star listed, each at the value
+        ChartState lists = Extreme(value);  // every slot of every palace the value: no star listed
+        for (auto& list : lists.palaceStars) list.fill(value);
+        widest.push_back(lists);
+    }
+    for (ChartState& s : widest) {
+        s.birthTime = s.castTime = s.nowTime = SystemTime{65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535};
+        s.birthPlace.longitude = -2.2250738585072014e-308;  // the longest shortest form of a double
+        s.birthPlace.latitude = -1.2345678901234567e-300;
+    }
+    widest.back().birthCorrection = 2;  // the longest keyword
+    for (const ChartJsonMember& m : ChartJsonMembers()) {
+        std::size_t most = 0;
+        for (const ChartState& s : widest) most = std::max(most, ValueSize(writer, s, m.name));
+        EXPECT_LE(most, m.maxSize) << m.name;
+        EXPECT_GE(most, m.maxSize / 4) << m.name << ": a bound this loose hides a mistake";
+    }
+    ChartFlights flights;
+    for (PalaceFlights& f : flights)
+        f = {SHRT_MIN, SHRT_MIN, {SHRT_MIN, SHRT_MIN, SHRT_MIN, SHRT_MIN}, {SHRT_MIN, SHRT_MIN, SHRT_MIN, SHRT_MIN},
+             {},       SHRT_MIN};
+    EXPECT_LE(ValueSize(writer, widest[0], "flyingTransformations", {&flights, nullptr, false}),
+              ChartJsonFlightsMaxSize());
+}
+
 TEST(ChartJson, LongTextsAreNeverCut)
 {
     // Messages and errors far longer than any the program shows: the buffer grows to hold them,
