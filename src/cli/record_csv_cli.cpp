@@ -43,21 +43,23 @@ std::string StoreProblem()
            " (it cannot be read, or it is not a record store of this program; it was left as it is)";
 }
 
-// Every field of a record, exactly, as one text: equal keys mean equal records.
+// A record as the store keeps it, property by property (number, type, value), as one text:
+// equal keys mean equal stored records, and a field the layout gains is compared with the rest.
 std::u16string Key(const PersonRecord& r)
 {
     std::u16string key;
-    for (const int16_t v : {r.boardMode, r.birthYear, r.birthMonth, r.birthDay, r.birthHour, r.birthMinute, r.gender,
-                            r.reserved108, r.reserved109, r.reserved110, r.reserved111})
-        key.push_back(static_cast<char16_t>(static_cast<uint16_t>(v)));
-    key.push_back(static_cast<char16_t>(r.flags));
-    key.push_back(static_cast<char16_t>(r.reserved113));
-    for (const std::u16string* text : {&r.name, &r.contact, &r.memo}) {
+    for (const PropertyValue& p : ToProperties(r)) {
+        key.push_back(static_cast<char16_t>(p.id));
+        key.push_back(static_cast<char16_t>(p.type));
+        if (p.type != PropertyType::Text) {
+            key.push_back(static_cast<char16_t>(static_cast<uint16_t>(p.number)));
+            continue;
+        }
         // The length first, so no text can run into the next.
-        const std::size_t n = text->size();
+        const std::size_t n = p.text.size();
         key.push_back(static_cast<char16_t>(n >> 16));
         key.push_back(static_cast<char16_t>(n & 0xFFFF));
-        key += *text;
+        key += p.text;
     }
     return key;
 }

@@ -153,6 +153,57 @@ TEST_F(RecordCsvCli, ImportOnlyAddsAndAnIdenticalRecordIsNotAddedTwice)
     EXPECT_EQ(StoredRecords(), expected);
 }
 
+// A row that differs from a stored record in any one field is another person and is imported.
+// The table names every column of the file, so every stored field is tried once.
+TEST_F(RecordCsvCli, ARowThatDiffersInAnyOneFieldIsImported)
+{
+    PersonRecord stored = SavedPeople()[0];
+    stored.birthPlace = u"臺北|121.56|25.04|Asia/Taipei";
+    stored.birthCorrection = 1;
+    struct FieldChange {
+        std::string_view column;
+        void (*change)(PersonRecord&);
+    };
+    const FieldChange changes[] = {
+        {"name", [](PersonRecord& r) { r.name += u"甲"; }},
+        {"contact", [](PersonRecord& r) { r.contact += u"乙"; }},
+        {"memo", [](PersonRecord& r) { r.memo += u"丙"; }},
+        {"birthYear", [](PersonRecord& r) { ++r.birthYear; }},
+        {"birthMonth", [](PersonRecord& r) { --r.birthMonth; }},
+        {"birthDay", [](PersonRecord& r) { --r.birthDay; }},
+        {"birthHour", [](PersonRecord& r) { ++r.birthHour; }},
+        {"birthMinute", [](PersonRecord& r) { ++r.birthMinute; }},
+        {"gender", [](PersonRecord& r) { r.gender = static_cast<int16_t>(1 - r.gender); }},
+        {"boardMode", [](PersonRecord& r) { r.boardMode = 1; }},
+        {"flags", [](PersonRecord& r) { r.flags ^= 0x0100; }},
+        {"reserved108", [](PersonRecord& r) { ++r.reserved108; }},
+        {"reserved109", [](PersonRecord& r) { ++r.reserved109; }},
+        {"reserved110", [](PersonRecord& r) { --r.reserved110; }},
+        {"reserved111", [](PersonRecord& r) { ++r.reserved111; }},
+        {"reserved113", [](PersonRecord& r) { --r.reserved113; }},
+        {"birthPlace", [](PersonRecord& r) { r.birthPlace = u"高雄|120.31|22.62|Asia/Taipei"; }},
+        {"birthCorrection", [](PersonRecord& r) { r.birthCorrection = 2; }},
+    };
+    std::vector<std::string_view> columns(std::begin(kRecordCsvColumns), std::end(kRecordCsvColumns));
+    columns.insert(columns.end(), std::begin(kRecordCsvBirthColumns), std::end(kRecordCsvBirthColumns));
+    ASSERT_EQ(std::size(changes), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) ASSERT_EQ(changes[i].column, columns[i]);
+
+    for (const FieldChange& c : changes) {
+        SCOPED_TRACE(std::string(c.column));
+        test::TempHome fresh;
+        Store({stored});
+        PersonRecord other = stored;
+        c.change(other);
+        ASSERT_NE(other, stored);
+        WriteBytes(csv, WriteRecordCsv(std::vector<PersonRecord>{stored, other}));
+        const CliRun run = RunCli({"--import-records", csv.string()});
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.out, "imported 1 record (1 already in the store, skipped)\n");
+        EXPECT_EQ(StoredRecords(), (std::vector<PersonRecord>{InitialPersonRecord(), stored, other}));
+    }
+}
+
 TEST_F(RecordCsvCli, ABrokenFileIsRefusedByLineAndNothingOfItIsImported)
 {
     Store({SavedPeople()[1]});
