@@ -1,6 +1,6 @@
-// The registry file reader over arbitrary bytes: it never crashes, what it parses formats back to
-// a text that parses to the same document, and every value's data reads back as itself once
-// formatted.
+// The registry file reader over arbitrary bytes: it never crashes, what it reads (whole or not)
+// formats back to a text that reads whole to the same document, and every value's data reads
+// back as itself once formatted.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +30,12 @@ bool SameDocument(const twf::RegistryDocument& a, const twf::RegistryDocument& b
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto document = twf::ParseRegistryText(text);
-    if (!document) return 0;
+    const twf::RegistryReading reading = twf::ReadRegistryText(text);
+    const twf::RegistryDocument* document = &reading.document;
+    // A file that reads whole is the document the strict reader gives.
+    const auto strict = twf::ParseRegistryText(text);
+    FUZZ_CHECK(strict.has_value() == reading.Whole());
+    if (strict) FUZZ_CHECK(SameDocument(*strict, *document));
 
     const std::string formatted = twf::FormatRegistryText(*document);
     const auto again = twf::ParseRegistryText(formatted);

@@ -292,13 +292,16 @@ void CopyLastInput(const ChartState& from, ChartState& to)
 }
 
 // 3. The settings the chart obeys (saved or a default set, with --zi-rule on top) and, with
-// --last, the last input kept in the registry.
-void LoadChartSettings(const Options& o, const ChartRequest& r, ChartSettings& settings, ChartState& state)
+// --last, the last input kept in the registry. The registry is only read; what of it could not be
+// read is said once on err.
+void LoadChartSettings(const Options& o, const ChartRequest& r, ChartSettings& settings, ChartState& state,
+                       std::ostream& err)
 {
     if (o.settings == "saved" || o.last) {
         ChartSettings saved;
         ChartState savedInput;
-        LoadSettings(saved, savedInput, r.clock());
+        const std::string notice = SettingsLoadNotice(LoadSettings(saved, savedInput, r.clock()));
+        if (!notice.empty()) err << "tarnwickfold-chart: " << notice << "\n";
         if (o.settings == "saved") settings = saved;
         if (o.last) CopyLastInput(savedInput, state);
     }
@@ -451,7 +454,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (const std::optional<Stop> stop = CheckOptions(app, o, request)) return Report(err, *stop);
     ChartSettings settings;
     ChartState state;
-    LoadChartSettings(o, request, settings, state);
+    LoadChartSettings(o, request, settings, state, err);
     bool birthMomentKeys = false;
     if (const std::optional<Stop> stop = SettleBirthMoment(request, state, birthMomentKeys)) return Report(err, *stop);
     if (o.batch) {

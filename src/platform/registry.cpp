@@ -13,12 +13,11 @@ namespace twf {
 namespace {
 
 constexpr std::string_view kRootKey = "HKEY_LOCAL_MACHINE\\";
-// A registry file larger than this is not ours to read: it reads as empty.
-constexpr std::size_t kMaxFileSize = 16u << 20;
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, TooLarge, Missing, Failed };
 
-ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& text)
+// The whole file, up to `limit` bytes; a larger one gives TooLarge and no text.
+ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& text, std::size_t limit = kMaxRegistryFileSize)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
@@ -34,8 +33,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& text)
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxFileSize) {
-            text.clear();  // far too large to be a registry: read as unparseable
+        if (text.size() > limit) {
+            text.clear();  // far too large to be a registry: not read
+            result = ReadResult::TooLarge;
             break;
         }
     }
@@ -62,7 +62,44 @@ bool IsUsableName(std::string_view name)
                                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
+// Symbolic links are written through, so the link stays: the file they name.
+std::filesystem::path ResolvedFile(const std::filesystem::path& requested)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(requested, ec)) {
+        const auto target = std::filesystem::canonical(requested, ec);
+        if (!ec) return target;
+    }
+    return requested;
+}
+
+// Keeps the file as it is now under DamagedRegistryCopyPath, replacing an older copy: a second
+// name for the same file where the file system allows it, else a copy of its bytes.
+bool KeepDamagedCopy(const std::filesystem::path& requested) noexcept
+{
+    try {
+        const std::filesystem::path file = ResolvedFile(requested);
+        const std::filesystem::path copy = DamagedRegistryCopyPath(file);
+        std::string temp = copy.string() + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (::link(file.c_str(), temp.c_str()) == 0) {
+            if (::rename(temp.c_str(), copy.c_str()) == 0) return true;
+            ::unlink(temp.c_str());
+            return false;
+        }
+        std::string bytes;
+        return ReadWholeFile(file, bytes, std::string::npos) == ReadResult::Ok && WriteFileAtomically(copy, bytes);
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
+
+std::filesystem::path DamagedRegistryCopyPath(const std::filesystem::path& file) { return file.string() + ".damaged"; }
 
 std::optional<std::filesystem::path> RegistryFilePath()
 {
@@ -82,12 +119,7 @@ bool WriteFileAtomically(const std::filesystem::path& requested, std::string_vie
 {
     try {
         std::error_code ec;
-        // Write through a symbolic link to the file it names, so the link stays.
-        std::filesystem::path file = requested;
-        if (std::filesystem::is_symlink(file, ec)) {
-            const auto target = std::filesystem::canonical(file, ec);
-            if (!ec) file = target;
-        }
+        const std::filesystem::path file = ResolvedFile(requested);
         const std::filesystem::path folder = file.parent_path();
         std::filesystem::create_directories(folder, ec);
 
@@ -116,32 +148,69 @@ bool WriteFileAtomically(const std::filesystem::path& requested, std::string_vie
     }
 }
 
+namespace {
+
+std::optional<std::filesystem::path> DefaultFile() { return RegistryFilePath(); }
+
+}  // namespace
+
 bool RegistryKey::CreateOrOpen(std::string_view path)
 {
-    const auto file = RegistryFilePath();
+    const auto file = DefaultFile();
     if (!file) {
         Close();
         return false;
     }
-    return CreateOrOpen(path, *file);
+    return Open(path, *file, true);
 }
 
 bool RegistryKey::CreateOrOpen(std::string_view path, const std::filesystem::path& file)
 {
+    return Open(path, file, true);
+}
+
+bool RegistryKey::OpenForReading(std::string_view path)
+{
+    const auto file = DefaultFile();
+    if (!file) {
+        Close();
+        return false;
+    }
+    return Open(path, *file, false);
+}
+
+bool RegistryKey::OpenForReading(std::string_view path, const std::filesystem::path& file)
+{
+    return Open(path, file, false);
+}
+
+bool RegistryKey::Open(std::string_view path, const std::filesystem::path& file, bool writable)
+{
     Close();
+    condition_ = {};
+    unreadable_.clear();
+    file_ = file;
     std::string text;
     const ReadResult read = ReadWholeFile(file, text);
     if (read == ReadResult::Failed) return false;  // never overwrite a file we could not read
 
-    file_ = file;
     keyName_ = std::string(kRootKey) + std::string(path);
     document_ = {};
+    condition_.exists = read != ReadResult::Missing;
+    condition_.tooLarge = read == ReadResult::TooLarge;
     if (read == ReadResult::Ok) {
-        if (auto parsed = ParseRegistryText(text)) document_ = std::move(*parsed);
+        RegistryReading reading = ReadRegistryText(text);
+        condition_.headerMissing = reading.headerMissing;
+        condition_.notText = reading.notText;
+        condition_.skippedLines = reading.skippedLines;
+        condition_.firstSkippedLine = reading.firstSkippedLine;
+        document_ = std::move(reading.document);
     }
     open_ = true;
+    writable_ = writable;
     changed_ = false;
-    if (!Section()) {
+    replacedUnreadable_ = false;
+    if (!Section() && writable) {
         document_.sections.push_back(RegistrySection{keyName_, {}});
         changed_ = true;
     }
@@ -174,11 +243,21 @@ const RegistryEntry* FindEntry(const RegistrySection* section, std::string_view 
 
 }  // namespace
 
+void RegistryKey::NoteUnreadable(std::string_view name) const
+{
+    for (const std::string& known : unreadable_)
+        if (EqualsIgnoringAsciiCase(known, name)) return;
+    unreadable_.emplace_back(name);
+}
+
 std::optional<uint32_t> RegistryKey::QueryDword(std::string_view name) const
 {
     if (!open_) return std::nullopt;
     const RegistryEntry* entry = FindEntry(Section(), name);
-    return entry ? ParseDwordData(entry->data) : std::nullopt;
+    if (!entry) return std::nullopt;
+    auto value = ParseDwordData(entry->data);
+    if (!value) NoteUnreadable(name);
+    return value;
 }
 
 std::optional<std::u16string> RegistryKey::QueryString(std::string_view name) const
@@ -187,16 +266,19 @@ std::optional<std::u16string> RegistryKey::QueryString(std::string_view name) co
     const RegistryEntry* entry = FindEntry(Section(), name);
     if (!entry) return std::nullopt;
     auto text = ParseStringData(entry->data);
+    if (!text) NoteUnreadable(name);
+    // A string that does not fit the read buffer is whole, but the program reads it as missing.
     if (!text || text->size() > kRegistryStringCapacity) return std::nullopt;
     return text;
 }
 
-void RegistryKey::Set(std::string_view name, std::string rawValue)
+void RegistryKey::Set(std::string_view name, std::string rawValue, bool (*readable)(std::string_view data))
 {
     RegistrySection* section = Section();
     for (RegistryEntry& e : section->entries) {
         if (EqualsIgnoringAsciiCase(e.name, name)) {
             if (e.data != rawValue) {
+                if (!readable(e.data)) replacedUnreadable_ = true;
                 e.data = std::move(rawValue);
                 changed_ = true;
             }
@@ -209,15 +291,15 @@ void RegistryKey::Set(std::string_view name, std::string rawValue)
 
 bool RegistryKey::SetDword(std::string_view name, uint32_t value)
 {
-    if (!open_ || !IsUsableName(name)) return false;
-    Set(name, FormatDwordData(value));
+    if (!open_ || !writable_ || !IsUsableName(name)) return false;
+    Set(name, FormatDwordData(value), [](std::string_view data) { return ParseDwordData(data).has_value(); });
     return true;
 }
 
 bool RegistryKey::SetString(std::string_view name, std::u16string_view value)
 {
-    if (!open_ || !IsUsableName(name)) return false;
-    Set(name, FormatStringData(value));
+    if (!open_ || !writable_ || !IsUsableName(name)) return false;
+    Set(name, FormatStringData(value), [](std::string_view data) { return ParseStringData(data).has_value(); });
     return true;
 }
 
@@ -225,15 +307,20 @@ bool RegistryKey::Close() noexcept
 {
     if (!open_) return true;
     bool ok = true;
-    if (changed_) {
+    if (changed_ && writable_) {
         try {
-            ok = WriteFileAtomically(file_, FormatRegistryText(document_));
+            // What could not be read is kept before the file is written without it.
+            const bool losesSomething = condition_.exists && (!condition_.Whole() || replacedUnreadable_);
+            ok = (!losesSomething || KeepDamagedCopy(file_)) &&
+                 WriteFileAtomically(file_, FormatRegistryText(document_));
         } catch (...) {
             ok = false;
         }
     }
     open_ = false;
+    writable_ = false;
     changed_ = false;
+    replacedUnreadable_ = false;
     document_ = {};
     return ok;
 }

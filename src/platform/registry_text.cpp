@@ -1,6 +1,7 @@
 #include "platform/registry_text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/utf8.h"
 
@@ -8,6 +9,7 @@ namespace twf {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Bom = "\xFF\xFE";  // UTF-16LE, as the registry editor writes
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::size_t kWrapColumn = 76;  // hex data is continued on a new line past this column
 
@@ -157,6 +159,70 @@ void AppendEntry(std::string& out, const RegistryEntry& entry)
     out.push_back('\n');
 }
 
+std::string LowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = LowerAscii(c);
+    return out;
+}
+
+// UTF-16LE bytes as UTF-8; fails on an odd byte or an unpaired surrogate.
+bool DecodeUtf16(std::string_view bytes, std::string& out)
+{
+    if (bytes.size() % 2 != 0) return false;
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] =
+            static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    out = ToUtf8(units);
+    return true;
+}
+
+// The value on line `i` (a name, '=' and its data, hex data continued over the lines after it,
+// which `i` then moves past); false when the line is not a value.
+bool ReadEntry(const std::vector<std::string_view>& lines, std::size_t& i, RegistryEntry& entry)
+{
+    const std::string_view line = Trim(lines[i]);
+    std::size_t consumed = 0;
+    if (line.front() == '@') {
+        entry.name = "@";
+        consumed = 1;
+    } else if (line.front() == '"') {
+        auto name = Unquote(line);
+        if (!name) return false;
+        entry.name = std::move(name->first);
+        consumed = name->second;
+    } else {
+        return false;
+    }
+    const std::string_view afterName = Trim(line.substr(consumed));
+    if (afterName.empty() || afterName.front() != '=') return false;
+    entry.data = std::string(Trim(afterName.substr(1)));
+    if (!StartsWithIgnoringCase(entry.data, "hex")) return true;
+    // Hex data may go on over lines that end in a backslash. What stands before the backslash is
+    // trimmed as the end of a line is, so that the joined data reads the same once written again.
+    while (!entry.data.empty() && entry.data.back() == '\\' && i + 1 < lines.size()) {
+        entry.data.pop_back();
+        entry.data = std::string(Trim(entry.data)) + std::string(Trim(lines[++i]));
+    }
+    // A continuation on the last line continues into nothing; kept, it would swallow the line
+    // after it once the document is written again.
+    while (!entry.data.empty() && entry.data.back() == '\\') {
+        entry.data.pop_back();
+        entry.data = std::string(Trim(entry.data));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
@@ -165,70 +231,81 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::optional<RegistryDocument> ParseRegistryText(std::string_view text)
+RegistryReading ReadRegistryText(std::string_view text)
 {
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    RegistryReading reading;
+    std::string decoded;
+    if (text.substr(0, kUtf16Bom.size()) == kUtf16Bom) {
+        if (!DecodeUtf16(text.substr(kUtf16Bom.size()), decoded)) {
+            reading.notText = true;
+            return reading;
+        }
+        text = decoded;
+    } else if (text.substr(0, kBom.size()) == kBom) {
+        text.remove_prefix(kBom.size());
+    }
     const std::vector<std::string_view> lines = Lines(text);
-    if (lines.empty() || Trim(lines[0]) != kRegistryHeader) return std::nullopt;
+    std::size_t first = 0;
+    if (!lines.empty() && Trim(lines[0]) == kRegistryHeader) {
+        first = 1;
+    } else {
+        reading.headerMissing =
+            std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return !Trim(line).empty(); });
+    }
 
-    RegistryDocument document;
+    // A first line that is not the header is read like the others (a file may have lost only its
+    // header), but counts as the missing header, not as a skipped line too.
+    const auto skip = [&reading](std::size_t index) {
+        if (index == 0) return;
+        if (reading.skippedLines++ == 0) reading.firstSkippedLine = static_cast<int>(index + 1);
+    };
+    RegistryDocument& document = reading.document;
+    // Sections and their values by name without ASCII case, so that finding a repeated one takes
+    // no search through the others.
+    std::unordered_map<std::string, std::size_t> sectionAt;
+    std::vector<std::unordered_map<std::string, std::size_t>> entryAt;
     RegistrySection* section = nullptr;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t sectionIndex = 0;
+    for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string_view line = Trim(lines[i]);
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) return std::nullopt;
-            const std::string_view key = line.substr(1, line.size() - 2);
-            auto found = std::find_if(document.sections.begin(), document.sections.end(),
-                                      [&](const RegistrySection& s) { return EqualsIgnoringAsciiCase(s.key, key); });
-            if (found == document.sections.end()) {
-                document.sections.push_back(RegistrySection{std::string(key), {}});
-                found = document.sections.end() - 1;
+            if (line.back() != ']' || line.size() < 3) {
+                // The values below it belong to a key that cannot be named: skipped with it.
+                section = nullptr;
+                skip(i);
+                continue;
             }
-            section = &*found;
+            const std::string_view key = line.substr(1, line.size() - 2);
+            const auto [found, added] = sectionAt.try_emplace(LowerAscii(key), document.sections.size());
+            if (added) {
+                document.sections.push_back(RegistrySection{std::string(key), {}});
+                entryAt.emplace_back();
+            }
+            sectionIndex = found->second;
+            section = &document.sections[sectionIndex];
             continue;
         }
-        if (!section) return std::nullopt;
-
         RegistryEntry entry;
-        std::size_t consumed = 0;
-        if (line.front() == '@') {
-            entry.name = "@";
-            consumed = 1;
-        } else if (line.front() == '"') {
-            auto name = Unquote(line);
-            if (!name) return std::nullopt;
-            entry.name = std::move(name->first);
-            consumed = name->second;
-        } else {
-            return std::nullopt;
+        if (!section || !ReadEntry(lines, i, entry)) {
+            skip(i);
+            continue;
         }
-        const std::string_view afterName = Trim(line.substr(consumed));
-        if (afterName.empty() || afterName.front() != '=') return std::nullopt;
-        entry.data = std::string(Trim(afterName.substr(1)));
-        // Hex data may go on over lines that end in a backslash.
-        if (StartsWithIgnoringCase(entry.data, "hex")) {
-            while (!entry.data.empty() && entry.data.back() == '\\' && i + 1 < lines.size()) {
-                entry.data.pop_back();
-                entry.data += Trim(lines[++i]);
-            }
-            // A continuation on the last line continues into nothing; kept, it would swallow the
-            // line after it once the document is written again.
-            while (!entry.data.empty() && entry.data.back() == '\\') {
-                entry.data.pop_back();
-                entry.data = std::string(Trim(entry.data));
-            }
-        }
-        auto existing = std::find_if(section->entries.begin(), section->entries.end(), [&](const RegistryEntry& e) {
-            return EqualsIgnoringAsciiCase(e.name, entry.name);
-        });
-        if (existing != section->entries.end()) {
-            existing->data = std::move(entry.data);
-        } else {
+        const auto [found, added] = entryAt[sectionIndex].try_emplace(LowerAscii(entry.name), section->entries.size());
+        if (added) {
             section->entries.push_back(std::move(entry));
+        } else {
+            section->entries[found->second].data = std::move(entry.data);
         }
     }
-    return document;
+    return reading;
+}
+
+std::optional<RegistryDocument> ParseRegistryText(std::string_view text)
+{
+    RegistryReading reading = ReadRegistryText(text);
+    if (!reading.Whole()) return std::nullopt;
+    return std::move(reading.document);
 }
 
 std::string FormatRegistryText(const RegistryDocument& document)

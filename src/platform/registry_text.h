@@ -36,10 +36,24 @@ struct RegistryDocument {
     std::vector<RegistrySection> sections;
 };
 
-// Parses a whole file. Accepts a UTF-8 byte-order mark and CRLF or LF line ends, ';' comment
-// lines, blank lines, and hex data continued over lines ending in '\'. Fails on a wrong first
-// line, a line outside any section, or a line that is neither a section nor a value. A repeated
-// value replaces the earlier one; a repeated section is merged into the first.
+// What reading a whole file gave: every section and value that could be read, and how much
+// could not. Accepts a UTF-8 byte-order mark, or a UTF-16LE file with its byte-order mark (what
+// the registry editor writes), CRLF or LF line ends, ';' comment lines, blank lines, and hex data
+// continued over lines ending in '\'. A line that is neither a section nor a value, a value
+// outside any section, and every line after a damaged section line up to the next section are
+// skipped; the rest is read. A repeated value replaces the earlier one; a repeated section is
+// merged into the first. Takes time in proportion to the text.
+struct RegistryReading {
+    RegistryDocument document;
+    bool headerMissing = false;  // the first line is not kRegistryHeader (and the file is not blank)
+    bool notText = false;        // UTF-16 with an unpaired surrogate or an odd byte: nothing was read
+    int skippedLines = 0;        // lines that could not be read
+    int firstSkippedLine = 0;    // 1-based; 0 when none was skipped
+
+    bool Whole() const { return !headerMissing && !notText && skippedLines == 0; }
+};
+RegistryReading ReadRegistryText(std::string_view text);
+// The document of a file that reads whole; none when any of it could not be read.
 std::optional<RegistryDocument> ParseRegistryText(std::string_view text);
 // The file text for a document, with LF line ends; parsing it gives the document back.
 std::string FormatRegistryText(const RegistryDocument& document);

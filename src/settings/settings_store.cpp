@@ -56,16 +56,17 @@ void SetPlaceUnlessNone(RegistryKey& key, std::string_view name, const BirthPlac
 
 }  // namespace
 
-void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept
+SettingsLoadReport LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept
 {
     // 1. The birth moment starts as the present moment; each value read below replaces its field.
     const SystemTime now = clock.Now();
     SystemTime& birth = state.birthTime;
     birth = now;
 
-    // 2. Create or open the key; a key that cannot be opened reads as all values missing.
+    // 2. Open the key for reading; a key that cannot be opened reads as all values missing. It
+    //    need not be created here: the first save creates it.
     RegistryKey key;
-    key.CreateOrOpen(kSettingsKeyPath);
+    const bool opened = key.OpenForReading(kSettingsKeyPath);
 
     // 3. Hour and minute, from a signed 100 × hour + minute (impossible ones are corrected in 6).
     if (const auto v = key.QueryDword("ZHourMinute")) {
@@ -130,8 +131,10 @@ void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock
     settings.defaultBirthCorrection =
         settings.defaultBirthPlace.IsSet() ? ReadChoice(key, "ZHomeCorrection", kBirthCorrectionCount - 1, 0) : 0;
     // 15. Close the key and derive the brightness table and symbols from the options.
+    SettingsLoadReport report{key.File(), !opened && !key.File().empty(), key.FileCondition(), key.UnreadableValues()};
     key.Close();
     ApplySettings(settings);
+    return report;
 }
 
 bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexcept

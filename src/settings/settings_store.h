@@ -9,6 +9,7 @@
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
+#include "settings/settings_load_report.h"
 
 namespace twf {
 
@@ -17,8 +18,9 @@ inline constexpr std::string_view kSettingsKeyPath = "Software\\Qarn\\Velmoran";
 // Reads the values into the settings and the last-input fields of the chart state (birthTime,
 // gender, boardMode, personName, compoundSurname, recordIndex, birthPlace, birthCorrection), then
 // runs ApplySettings. Missing or unusable values take their defaults; every field ends in its
-// range and birthTime is always a possible moment of the years the calendar serves.
-void LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept;
+// range and birthTime is always a possible moment of the years the calendar serves. Only reads:
+// the registry file is never written here. Gives what of the file could not be read.
+SettingsLoadReport LoadSettings(ChartSettings& settings, ChartState& state, const Clock& clock) noexcept;
 
 // Writes the values (the four later ones only once used). Returns whether the registry was written; callers may ignore
 // it, a failed write changes nothing.

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,8 @@
 
 #include "cli/birth_request.h"
 #include "cli/chart_cli.h"
+#include "settings/settings_model.h"
+#include "settings/settings_store.h"
 #include "support/chart_cli_run.h"
 #include "support/temp_home.h"
 
@@ -150,6 +155,47 @@ TEST_F(ChartCli, FailingPresentMomentIsReportedButTheChartIsStillComputed)
     EXPECT_TRUE(d["ok"].GetBool());
     EXPECT_EQ(d["messages"].Size(), 1u);
     EXPECT_EQ(d["lunarYear"].GetInt(), 1984);
+}
+
+// The chart program only reads the settings file: a run never writes it, whatever it holds, and
+// says once on stderr what of it could not be read.
+TEST_F(ChartCli, ASettingsFileWithABadLineIsReadAndNeverRewritten)
+{
+    const std::filesystem::path file = home.ConfigDir() / "tarnwickfold" / "registry.reg";
+    const std::vector<std::string> run{"--date", "1984-02-04", "--json", "--fields", "ok,personName"};
+    const CliRun first = RunCli(run);
+    EXPECT_EQ(first.status, kExitOk);
+    EXPECT_EQ(first.err, "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    ChartSettings settings;
+    UnpackOptions(GeneralDefaults, settings);
+    UnpackStarFlags(DefaultStarFlags, settings);
+    ChartState state;
+    state.birthTime.year = 1984;
+    state.birthTime.month = 2;
+    state.birthTime.day = 4;
+    state.birthTime.hour = 23;
+    state.birthTime.minute = 30;
+    state.personName.assign(u"王小明");
+    ASSERT_TRUE(SaveSettings(settings, state));
+    std::ofstream(file, std::ios::binary | std::ios::app) << "hello\n";
+    const auto text = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string damaged = text();
+
+    const CliRun r = RunCli(run);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.err, "tarnwickfold-chart: settings file " + file.string() +
+                         ": line 17: neither a key nor a value; skipped, the other settings are used\n");
+    EXPECT_TRUE(text() == damaged);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+    // The last input is still there to be read.
+    const auto last = Json(RunCli({"--last", "--json", "--fields", "personName"}).out);
+    EXPECT_STREQ(last["personName"].GetString(), "王小明");
+    EXPECT_TRUE(text() == damaged);
 }
 
 TEST_F(ChartCli, BatchWritesOneObjectPerLineAndGoesOnAfterABadLine)

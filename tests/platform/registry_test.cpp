@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/utf8.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -275,41 +276,224 @@ TEST(RegistryText, ValueData)
     for (const StringCase& c : strings) EXPECT_EQ(ParseStringData(c.data), c.value) << c.data;
 }
 
-TEST(RegistryFile, DamagedFilesReadAsMissingAndAreReplacedWhole)
+// What of a damaged file can be read is read, line by line; before the file is written again the
+// old one is kept beside it, byte for byte, so that nothing the user saved is lost.
+TEST(RegistryFile, DamagedFilesKeepWhatCanBeReadAndTheOldFileBesideThem)
 {
     std::string junk;
     std::mt19937 random(7);
     for (int i = 0; i < 5000; ++i) junk.push_back(static_cast<char>(random()));
+    const std::string header = std::string(kRegistryHeader) + "\n";
     const std::string good = OurFile("\"ZYear\"=dword:000007c1\n\"ZName\"=\"abc\"\n");
-    const std::string cases[] = {
-        "",
-        "\n\n\n",
-        junk,
-        std::string(kRegistryHeader) + "\n" + junk,
-        "REGEDIT4\n\n" + std::string(kSection) + "\"ZYear\"=dword:000007c1\n",
-        "Windows Registry Editor Version 4.00\n\n" + std::string(kSection) + "\"ZYear\"=dword:000007c1\n",
-        good.substr(0, good.size() - 10),                               // truncated inside a name
-        good.substr(0, 60),                                             // truncated inside the section line
-        std::string(kRegistryHeader) + "\n\"ZYear\"=dword:000007c1\n",  // value outside any section
-        OurFile("ZYear=dword:000007c1\n"),
-        OurFile("\"ZYear\" dword:000007c1\n"),
-        OurFile(std::string(1 << 20, 'x')),
-        std::string(kRegistryHeader) + std::string(3, '\0') + "\n" + std::string(kSection),
+    constexpr int kAny = -1;  // junk: any number of lines is skipped
+    struct Case {
+        const char* what;
+        std::string text;
+        bool year, name;  // whether ZYear and ZName read
+        bool headerMissing;
+        int skipped, firstSkipped;
+    } cases[] = {
+        {"junk", junk, false, false, true, kAny, kAny},
+        {"junk after the header", header + junk, false, false, false, kAny, kAny},
+        {"a line appended", good + "hello\n", true, true, false, 1, 6},
+        {"a value without its =", OurFile("\"ZYear\"=dword:000007c1\n\"ZName\" \"abc\"\n"), true, false, false, 1, 5},
+        {"cut inside a name", good.substr(0, good.size() - 10), true, false, false, 1, 5},
+        {"cut inside the section line", good.substr(0, 60), false, false, false, 1, 3},
+        {"a value outside any section", header + "\"ZYear\"=dword:000007c1\n", false, false, false, 1, 2},
+        {"a name without quotes", OurFile("ZYear=dword:000007c1\n\"ZName\"=\"abc\"\n"), false, true, false, 1, 4},
+        {"a line of a mebibyte", OurFile(std::string(1 << 20, 'x') + "\n\"ZYear\"=dword:000007c1\n"), true, false,
+         false, 1, 4},
+        {"a damaged section line hides its values from the section before it",
+         OurFile("\"ZName\"=\"abc\"\n[HKEY_LOCAL_MACHINE\\Other\n\"ZYear\"=dword:000007c1\n"), false, true, false, 2,
+         5},
+        {"an older header", "REGEDIT4\n\n" + std::string(kSection) + "\"ZYear\"=dword:000007c1\n", true, false, true, 0,
+         0},
+        {"nulls after the header",
+         header.substr(0, header.size() - 1) + std::string(3, '\0') + "\n" + std::string(kSection) +
+             "\"ZName\"=\"abc\"\n",
+         false, true, true, 0, 0},
     };
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text.substr(0, 40));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         test::TempHome home;
-        WriteText(RegFile(home), text);
+        WriteText(RegFile(home), c.text);
         {
             RegistryKey key;
             ASSERT_TRUE(key.CreateOrOpen(kKey));
-            EXPECT_FALSE(key.QueryDword("ZYear"));
-            EXPECT_FALSE(key.QueryString("ZName"));
+            EXPECT_EQ(key.QueryDword("ZYear").has_value(), c.year);
+            EXPECT_EQ(key.QueryString("ZName").has_value(), c.name);
+            const RegistryFileCondition& read = key.FileCondition();
+            EXPECT_TRUE(read.exists);
+            EXPECT_FALSE(read.Whole());
+            EXPECT_EQ(read.headerMissing, c.headerMissing);
+            if (c.skipped != kAny) {
+                EXPECT_EQ(read.skippedLines, c.skipped);
+                EXPECT_EQ(read.firstSkippedLine, c.firstSkipped);
+            }
             key.SetDword("ZMonth", 3);
             EXPECT_TRUE(key.Close());
         }
-        EXPECT_EQ(ReadText(RegFile(home)), OurFile("\"ZMonth\"=dword:00000003\n\n"));
+        EXPECT_EQ(ReadText(DamagedRegistryCopyPath(RegFile(home))), c.text);
+        const auto written = ParseRegistryText(ReadText(RegFile(home)));
+        ASSERT_TRUE(written);
+        RegistryKey key;
+        ASSERT_TRUE(key.CreateOrOpen(kKey));
+        EXPECT_TRUE(key.FileCondition().Whole());
+        EXPECT_EQ(key.QueryDword("ZMonth"), 3u);
+        EXPECT_EQ(key.QueryDword("ZYear").has_value(), c.year);
+        EXPECT_EQ(key.QueryString("ZName").has_value(), c.name);
     }
+}
+
+// A file that reads whole is written again without a copy; of two damaged files in a row the
+// copy is of the newer.
+TEST(RegistryFile, OnlyTheNewestDamagedFileIsKept)
+{
+    test::TempHome home;
+    uint32_t day = 0;
+    const auto save = [&day] {
+        RegistryKey key;
+        ASSERT_TRUE(key.CreateOrOpen(kKey));
+        key.SetDword("ZDay", ++day);  // a change each time, so that each save writes
+        ASSERT_TRUE(key.Close());
+    };
+    for (const std::string& whole : {std::string(), std::string("\n\n"), std::string(kRegistryHeader) + "\n",
+                                     OurFile("\"ZYear\"=dword:000007c1\n")}) {
+        WriteText(RegFile(home), whole);
+        save();
+        EXPECT_FALSE(std::filesystem::exists(DamagedRegistryCopyPath(RegFile(home)))) << whole;
+    }
+    const std::string first = OurFile("first\n");
+    const std::string second = OurFile("second\n");
+    WriteText(RegFile(home), first);
+    save();
+    EXPECT_EQ(ReadText(DamagedRegistryCopyPath(RegFile(home))), first);
+    WriteText(RegFile(home), second);
+    save();
+    EXPECT_EQ(ReadText(DamagedRegistryCopyPath(RegFile(home))), second);
+    save();  // the file now reads whole: the copy stays as it was
+    EXPECT_EQ(ReadText(DamagedRegistryCopyPath(RegFile(home))), second);
+}
+
+// A value that cannot be read stays in the file while nothing replaces it; the save that
+// replaces it keeps the old file first.
+TEST(RegistryFile, ReplacingAValueThatCouldNotBeReadKeepsTheOldFile)
+{
+    test::TempHome home;
+    const std::string text = OurFile("\"ZYear\"=dword:zz\n\"ZName\"=dword:00000001\n\"ZMonth\"=dword:00000003\n");
+    WriteText(RegFile(home), text);
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.CreateOrOpen(kKey));
+        EXPECT_FALSE(key.QueryDword("ZYear"));
+        EXPECT_FALSE(key.QueryString("ZName"));
+        EXPECT_FALSE(key.QueryDword("zyear"));  // named once
+        EXPECT_EQ(key.QueryDword("ZMonth"), 3u);
+        EXPECT_EQ(key.UnreadableValues(), (std::vector<std::string>{"ZYear", "ZName"}));
+        EXPECT_TRUE(key.FileCondition().Whole());
+        key.SetDword("ZMonth", 4);
+    }
+    EXPECT_FALSE(std::filesystem::exists(DamagedRegistryCopyPath(RegFile(home))));
+    const std::string kept = ReadText(RegFile(home));
+    EXPECT_NE(kept.find("\"ZYear\"=dword:zz\n"), std::string::npos);
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.CreateOrOpen(kKey));
+        key.SetDword("ZYear", 1985);
+    }
+    EXPECT_EQ(ReadText(DamagedRegistryCopyPath(RegFile(home))), kept);
+    RegistryKey key;
+    ASSERT_TRUE(key.CreateOrOpen(kKey));
+    EXPECT_EQ(key.QueryDword("ZYear"), 1985u);
+}
+
+// Reading only: nothing is created, nothing is written, whatever the file holds.
+TEST(RegistryFile, AKeyOpenedForReadingNeverWrites)
+{
+    test::TempHome home;
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.OpenForReading(kKey));
+        EXPECT_FALSE(key.QueryDword("ZYear"));
+        EXPECT_FALSE(key.SetDword("ZYear", 1));
+        EXPECT_FALSE(key.SetString("ZName", u"x"));
+        EXPECT_TRUE(key.Close());
+    }
+    EXPECT_FALSE(std::filesystem::exists(RegFile(home)));
+    EXPECT_FALSE(std::filesystem::exists(RegFile(home).parent_path()));
+
+    const std::string text = OurFile("\"ZYear\"=dword:000007c1\nhello\n");
+    WriteText(RegFile(home), text);
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.OpenForReading(kKey));
+        EXPECT_EQ(key.QueryDword("ZYear"), 1985u);
+        EXPECT_EQ(key.FileCondition().skippedLines, 1);
+        EXPECT_FALSE(key.SetDword("ZYear", 1));
+    }
+    EXPECT_EQ(ReadText(RegFile(home)), text);
+    EXPECT_FALSE(std::filesystem::exists(DamagedRegistryCopyPath(RegFile(home))));
+}
+
+std::string Utf16Le(std::string_view utf8)
+{
+    std::string bytes = "\xFF\xFE";
+    const std::u16string units = FromUtf8(utf8).value();
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+// The registry editor exports UTF-16LE with a byte-order mark and CR LF line ends.
+TEST(RegistryFile, ReadsTheUtf16ExportOfTheRegistryEditor)
+{
+    test::TempHome home;
+    const std::string exported = Utf16Le(
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran]\r\n"
+        "\"ZYear\"=dword:000007c1\r\n\"ZName\"=\"王小明𠀋\"\r\n\r\n");
+    WriteText(RegFile(home), exported);
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.CreateOrOpen(kKey));
+        EXPECT_TRUE(key.FileCondition().Whole());
+        EXPECT_EQ(key.QueryDword("ZYear"), 1985u);
+        EXPECT_EQ(key.QueryString("ZName"), u"王小明𠀋");
+        key.SetDword("ZMonth", 3);
+    }
+    EXPECT_FALSE(std::filesystem::exists(DamagedRegistryCopyPath(RegFile(home))));
+    EXPECT_EQ(ReadText(RegFile(home)), OurFile("\"ZYear\"=dword:000007c1\n\"ZName\"=\"王小明𠀋\"\n"
+                                               "\"ZMonth\"=dword:00000003\n\n"));
+
+    // Not UTF-16 after all: an odd byte at the end, or half of a surrogate pair.
+    for (const std::string& broken : {exported + "x", exported + std::string("\x00\xD8", 2)}) {
+        WriteText(RegFile(home), broken);
+        RegistryKey key;
+        ASSERT_TRUE(key.OpenForReading(kKey));
+        EXPECT_TRUE(key.FileCondition().notText);
+        EXPECT_FALSE(key.QueryDword("ZYear"));
+    }
+}
+
+// Too large to be a registry: not read at all, and kept whole before it is replaced.
+TEST(RegistryFile, AFileOverTheSizeLimitIsNotReadAndIsKeptBeforeItIsReplaced)
+{
+    test::TempHome home;
+    std::string text = OurFile("\"ZYear\"=dword:000007c1\n");
+    const std::string comment = ";" + std::string(1000, 'c') + "\n";
+    while (text.size() <= kMaxRegistryFileSize) text += comment;
+    WriteText(RegFile(home), text);
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.CreateOrOpen(kKey));
+        EXPECT_TRUE(key.FileCondition().tooLarge);
+        EXPECT_FALSE(key.QueryDword("ZYear"));
+        key.SetDword("ZMonth", 3);
+    }
+    EXPECT_EQ(std::filesystem::file_size(DamagedRegistryCopyPath(RegFile(home))), text.size());
+    EXPECT_EQ(ReadText(DamagedRegistryCopyPath(RegFile(home))), text);
+    EXPECT_EQ(ReadText(RegFile(home)), OurFile("\"ZMonth\"=dword:00000003\n\n"));
 }
 
 TEST(RegistryFile, DamagedValuesMissOneByOne)
@@ -331,6 +515,8 @@ TEST(RegistryFile, DamagedValuesMissOneByOne)
     EXPECT_FALSE(key.QueryString("ZSeiFa"));
     EXPECT_FALSE(key.QueryString("ZShowStar"));
     EXPECT_FALSE(key.QueryString("ZDay"));
+    // Each named once, in the order asked; a string too long for the read buffer reads whole.
+    EXPECT_EQ(key.UnreadableValues(), (std::vector<std::string>{"ZYear", "ZMonth", "ZName", "ZShowStar", "ZDay"}));
 }
 
 TEST(RegistryFile, FilesThatCannotBeReadOrWrittenChangeNothing)

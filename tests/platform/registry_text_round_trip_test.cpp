@@ -33,6 +33,8 @@ TEST(RegistryTextRoundTrip, FormattedTextParsesToTheSameDocument)
          header + "\"A\"=hex:01\n\"ZYear\"=dword:000007c1\n\"A\"=hex:02,\\", "ZYear", "dword:000007c1"},
         {"a continuation into nothing is dropped", header + "\"A\"=hex:02,03 \\\\", "A", "hex:02,03"},
         {"pieces that begin with a blank stay on their line", header + blankLed + "\n", "N", nullptr},
+        {"a carriage return before a continuation is the end of its line",
+         std::string(kRegistryHeader) + "\n[r]\n\"\"=hex\r\\\n\n", "", "hex"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 #include "calendar/day_numbers.h"
 #include "model/vocabulary.h"
 #include "platform/registry.h"
+#include "platform/utf8.h"
 #include "settings/settings_model.h"
 #include "support/moments.h"
 #include "support/temp_home.h"
@@ -54,6 +55,7 @@ std::string Show(const SystemTime& t)
 struct Loaded {
     ChartSettings settings;
     ChartState state;
+    SettingsLoadReport report;
 };
 
 Loaded Load(const SystemTime& now = Now())
@@ -68,7 +70,7 @@ Loaded Load(const SystemTime& now = Now())
     l.state.recordIndex = 99;
     l.state.compoundSurname = 1;
     l.state.personName.assign(u"舊名");
-    LoadSettings(l.settings, l.state, FixedClock(now));
+    l.report = LoadSettings(l.settings, l.state, FixedClock(now));
     return l;
 }
 
@@ -118,7 +120,8 @@ TEST(SettingsStore, FirstRunGivesTheDefaultsAndSavesThemAsExpected)
     test::TempHome home;
     const Loaded l = Load();
     ExpectFirstRunDefaults(l, Now());
-    EXPECT_TRUE(std::filesystem::exists(RegFile(home)));  // the key was created
+    EXPECT_TRUE(l.report.Whole());
+    EXPECT_FALSE(std::filesystem::exists(RegFile(home)));  // loading only reads; the save creates the key
 
     ASSERT_TRUE(SaveSettings(l.settings, l.state));
     RegistryKey key;
@@ -361,36 +364,169 @@ TEST(SettingsStore, ShortAndLongPackedTexts)
     }
 }
 
-TEST(SettingsStore, DamagedFilesLoadAsDefaults)
+// The last input and settings of a saved chart that are not the defaults of a first run.
+Loaded SavedChart()
 {
+    Loaded l;
+    UnpackOptions(GeneralDefaults, l.settings);
+    UnpackStarFlags(DefaultStarFlags, l.settings);
+    l.settings.colourMode = 0;
+    l.settings.ziHourRule = 1;
+    l.settings.defaultBirthPlace = *ParseBirthPlace(u"香港|114.17|22.32|Asia/Hong_Kong");
+    ApplySettings(l.settings);
+    l.state.birthTime = test::Moment(1984, 2, 4, 23, 30);
+    l.state.gender = 1;
+    l.state.boardMode = 1;
+    l.state.recordIndex = 7;
+    l.state.personName.assign(u"王小明");
+    l.state.birthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
+    l.state.birthCorrection = 2;
+    return l;
+}
+
+// What the registry keeps of a load, field by field.
+void ExpectSameInput(const Loaded& a, const Loaded& b)
+{
+    EXPECT_EQ(Show(a.state.birthTime), Show(b.state.birthTime));
+    EXPECT_EQ(a.state.gender, b.state.gender);
+    EXPECT_EQ(a.state.boardMode, b.state.boardMode);
+    EXPECT_EQ(a.state.recordIndex, b.state.recordIndex);
+    EXPECT_EQ(a.state.compoundSurname, b.state.compoundSurname);
+    EXPECT_EQ(a.state.personName, b.state.personName);
+    EXPECT_EQ(a.state.birthPlace, b.state.birthPlace);
+    EXPECT_EQ(a.state.birthCorrection, b.state.birthCorrection);
+    EXPECT_EQ(PackOptions(a.settings), PackOptions(b.settings));
+    EXPECT_EQ(PackStarFlags(a.settings), PackStarFlags(b.settings));
+    EXPECT_EQ(a.settings.colourMode, b.settings.colourMode);
+    EXPECT_EQ(a.settings.ziHourRule, b.settings.ziHourRule);
+    EXPECT_EQ(a.settings.defaultBirthPlace, b.settings.defaultBirthPlace);
+}
+
+std::string Utf16Le(std::string_view utf8)
+{
+    std::string bytes = "\xFF\xFE";
+    const std::u16string units = FromUtf8(utf8).value();
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string Replaced(std::string text, std::string_view what, std::string_view with)
+{
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+// One damaged line loses that line's value and no other; a file with nothing readable in it
+// gives the defaults. Loading never writes the file; the save after it keeps the damaged file
+// beside the new one, which reads back whole with what was loaded.
+TEST(SettingsStore, OneBadLineNeverWipesTheSettings)
+{
+    const Loaded saved = SavedChart();
+    std::string good;
+    {
+        test::TempHome home;
+        ASSERT_TRUE(SaveSettings(saved.settings, saved.state));
+        good = ReadFile(home);
+    }
     std::mt19937 random(99);
     std::string junk;
     for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>(random()));
-    const std::string header = std::string(kRegistryHeader) + "\n\n[HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran]\n";
-    const std::string cases[] = {
-        "",
-        junk,
-        "Windows Registry Editor Version 5.0\n\n[HKEY_LOCAL_MACHINE\\Software\\Qarn\\Velmoran]\n\"ZGender\"=dword:1\n",
-        header + "\"ZGender\"=dword:1\n\"ZNa",  // truncated inside a name
-        header + "\"ZGender\"=dword:1\n" + junk,
-        header + "\"ZName\"=\"" + std::string(100000, 'x') + "\"\n\"ZSeiFa\"=\"" + std::string(100000, 'Z') + "\"\n",
-        header + "\"ZSeiFa\"=hex(1):zz,00\n\"ZShowStar\"=hex(1):31,00,31\n\"ZName\"=hex(1):\n\"ZYear\"=hex(4):01\n",
-        header + "\"ZYear\"=dword:\n\"ZMonth\"=dword:123456789\n\"ZDay\"=\"1\"\n\"ZHourMinute\"=hex(1):31,00,00,00\n",
-        header + "\"ZSeiFa\"=\"\xff\xfe\xfd\"\n\"ZShowStar\"=\"\xc0\x80\"\n",
+    std::string huge = good;
+    while (huge.size() <= kMaxRegistryFileSize) huge += ";" + std::string(4000, '-') + "\n";
+
+    Loaded withoutName = saved;
+    withoutName.state.personName.clear();
+    Loaded withoutHomePlace = saved;
+    withoutHomePlace.settings.defaultBirthPlace = {};
+    struct Case {
+        const char* what;
+        std::string text;
+        const Loaded* expected;  // nullptr: the defaults of a first run
+        bool whole;
+    } cases[] = {
+        {"a line appended", good + "hello\n", &saved, false},
+        {"a value without its =", Replaced(good, "\"ZName\"=", "\"ZName\""), &withoutName, false},
+        {"a value cut short", Replaced(good, "\"ZName\"=\"王小明\"", "\"ZName\"=\"王小"), &withoutName, false},
+        {"the file cut inside its last value", good.substr(0, good.find("\"ZHomePlace\"") + 20), &withoutHomePlace,
+         false},
+        {"the registry editor's UTF-16", Utf16Le(good), &saved, true},
+        {"random bytes", junk, nullptr, false},
+        {"the header alone", std::string(kRegistryHeader) + "\n", nullptr, true},
+        {"a file over the size limit", huge, nullptr, false},
     };
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text.substr(0, 60));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         test::TempHome home;
         std::filesystem::create_directories(RegFile(home).parent_path());
-        std::ofstream(RegFile(home), std::ios::binary) << text;
+        std::ofstream(RegFile(home), std::ios::binary) << c.text;
         const Loaded l = Load();
-        ExpectFirstRunDefaults(l, Now());
-        // A save afterwards writes a whole, readable file.
+        if (c.expected) {
+            ExpectSameInput(l, *c.expected);
+        } else {
+            ExpectFirstRunDefaults(l, Now());
+        }
+        EXPECT_EQ(l.report.Whole(), c.whole);
+        EXPECT_EQ(l.report.file, RegFile(home));
+        EXPECT_EQ(SettingsLoadNotice(l.report).empty(), c.whole);
+        EXPECT_EQ(SettingsLoadMessage(l.report).empty(), c.whole);
+        EXPECT_TRUE(ReadFile(home) == c.text) << "loading wrote the file";
+
+        // The save writes the file only where what was loaded differs from what it holds, and
+        // then keeps the damaged file first.
         ASSERT_TRUE(SaveSettings(l.settings, l.state));
-        const auto doc = ParseRegistryText(ReadFile(home));
-        ASSERT_TRUE(doc);
-        ExpectFirstRunDefaults(Load(), Now());
+        const std::filesystem::path copy = DamagedRegistryCopyPath(RegFile(home));
+        const bool rewritten = ReadFile(home) != c.text;
+        if (c.whole || !rewritten) {
+            EXPECT_FALSE(std::filesystem::exists(copy));
+        } else {
+            std::ifstream in(copy, std::ios::binary);
+            std::stringstream kept;
+            kept << in.rdbuf();
+            EXPECT_TRUE(kept.str() == c.text) << "the damaged file was not kept whole";
+        }
+        const Loaded back = Load();
+        EXPECT_EQ(back.report.Whole(), c.whole || rewritten);
+        ExpectSameInput(back, l);
     }
+}
+
+// What each kind of damage says: the file, the first line or value that could not be read, and
+// that the rest is used; the window's message also says where the old file will be kept.
+TEST(SettingsStore, TheNoticeNamesTheFileTheLineAndTheValues)
+{
+    SettingsLoadReport r;
+    r.file = "/home/someone/.config/tarnwickfold/registry.reg";
+    r.condition.exists = true;
+    r.condition.skippedLines = 3;
+    r.condition.firstSkippedLine = 7;
+    r.unreadableValues = {"ZYear", "ZName"};
+    EXPECT_EQ(SettingsLoadNotice(r),
+              "settings file /home/someone/.config/tarnwickfold/registry.reg: line 7: neither a key nor a value (3 "
+              "such lines); ZYear, ZName: cannot be read; skipped, the other settings are used");
+    EXPECT_EQ(SettingsLoadMessage(r),
+              u"設定檔有部分內容無法讀取，已略過：/home/someone/.config/tarnwickfold/registry.reg\n"
+              u"（第7行等3行無法讀取；ZYear、ZName 的值無法讀取）\n其餘設定照常使用。"
+              u"程式改寫設定檔之前，會先把原檔另存為 /home/someone/.config/tarnwickfold/registry.reg.damaged。");
+    r.unreadableValues.clear();
+    r.condition.skippedLines = 1;
+    EXPECT_EQ(SettingsLoadNotice(r),
+              "settings file /home/someone/.config/tarnwickfold/registry.reg: line 7: neither a key nor a value; "
+              "skipped, the other settings are used");
+    r.condition = {};
+    r.condition.tooLarge = true;
+    EXPECT_EQ(SettingsLoadNotice(r),
+              "settings file /home/someone/.config/tarnwickfold/registry.reg: larger than 16 "
+              "MiB, not read; the built-in settings are used");
+    r.condition = {};
+    r.unreadable = true;
+    EXPECT_EQ(SettingsLoadMessage(r),
+              u"設定檔無法讀取：/home/someone/.config/tarnwickfold/registry.reg\n本次使用預設設定，檔案保持原狀。");
+    EXPECT_EQ(SettingsLoadNotice(SettingsLoadReport{}), "");
 }
 
 TEST(SettingsStore, MutatedFilesAlwaysLoadInRange)

@@ -112,7 +112,8 @@ CTarnwickfoldView::~CTarnwickfoldView() = default;
 
 void CTarnwickfoldView::OnInitialUpdate()
 {
-    LoadSettings(settings_, state_, clock_);
+    settingsMessage_ = SettingsLoadMessage(LoadSettings(settings_, state_, clock_));
+    if (!settingsMessage_.empty()) messages_.Show(settingsMessage_);
     const SystemTime birth = state_.birthTime;
     Recompute(state_, settings_, clock_, messages_, birth);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
@@ -35,7 +36,8 @@ public:
     ~CTarnwickfoldView() override;
 
     // The view's initial update: loads the settings and the last input from the registry, fills
-    // the day-number table and computes the first chart. Requests no repaint.
+    // the day-number table and computes the first chart. What of the settings file could not be
+    // read is said in one message. Requests no repaint.
     void OnInitialUpdate();
 
     ChartState& State() { return state_; }
@@ -94,6 +96,7 @@ private:
     ChartSettings& settings_;
     const Clock& clock_;
     MessageBox& messages_;
+    std::u16string settingsMessage_;  // what the settings file lacked at the start, said once
     int scale_ = 1;
     double devicePixelRatio_ = 1.0;
     QImage screen_;  // device pixels

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -90,6 +92,30 @@ TEST_F(ChartViewTest, PaintsWhatTheChartImageShows)
     EXPECT_EQ(image.pixelColor(0, 300), QColor(Qt::white));
     EXPECT_TRUE(image == view->Screen());
     EXPECT_EQ(RenderChartImage(state, settings, 3).size(), QSize(720, 960));
+}
+
+// A settings file with a bad line: the rest of it is used, and the start says so once, naming the
+// file and where the old one is kept before it is written again; loading writes nothing.
+TEST_F(ChartViewTest, TheStartSaysOnceWhatOfTheSettingsFileCouldNotBeRead)
+{
+    ChartState saved;
+    saved.birthTime = test::Moment(1984, 2, 4, 23, 30);
+    saved.personName.assign(u"王小明");
+    ChartSettings savedSettings{};
+    ASSERT_TRUE(SaveSettings(savedSettings, saved));
+    const std::filesystem::path file = home.ConfigDir() / "tarnwickfold" / "registry.reg";
+    std::ofstream(file, std::ios::app) << "hello\n";
+    const auto size = std::filesystem::file_size(file);
+
+    const auto view = MakeView();
+    EXPECT_EQ(state.personName, saved.personName);
+    EXPECT_EQ(state.birthTime.year, 1984);
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::u16string shown(messages.At(0));
+    EXPECT_NE(shown.find(u"設定檔有部分內容無法讀取"), std::u16string::npos);
+    EXPECT_NE(shown.find(file.u16string()), std::u16string::npos);
+    EXPECT_NE(shown.find(file.u16string() + u".damaged"), std::u16string::npos);
+    EXPECT_EQ(std::filesystem::file_size(file), size);
 }
 
 class FramelessView : public CTarnwickfoldView {
