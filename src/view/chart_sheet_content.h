@@ -1,0 +1,67 @@
+#pragma once
+// The texts of a printed chart sheet, before they are laid out on paper: the heading of page one
+// (the person, the birth moment as entered and as cast, the lunar date and hour, the pillars), the
+// footer of every page (the program, the conventions in force, the date printed) and the sections
+// of page two (the flows of the chosen moment, the 宮干四化 table, 三方四正 of the highlighted
+// palace). Everything here is text built from the engine's results and the analysis panel's rules;
+// nothing is measured or placed.
+
+#include <string>
+#include <vector>
+
+#include "engine/flows.h"
+#include "model/chart_settings.h"
+#include "model/chart_state.h"
+#include "platform/system_time.h"
+
+namespace twf {
+
+// One line of the heading: "農曆" and "甲子年正月初三 子時".
+struct SheetField {
+    std::u16string label;
+    std::u16string value;
+};
+
+// A table: its column headings and rows of as many cells.
+struct SheetTable {
+    std::vector<std::u16string> head;
+    std::vector<std::vector<std::u16string>> rows;
+};
+
+// One titled block of page two: paragraphs (each may wrap) above an optional table. An entry is a
+// short title with a paragraph after it (三方四正: "本宮 命宮（午）" and its stars).
+struct SheetEntry {
+    std::u16string title;
+    std::u16string text;
+};
+struct SheetSection {
+    std::u16string title;
+    std::vector<std::u16string> lines;
+    std::vector<SheetEntry> entries;
+    SheetTable table;
+    // Rows of the table that may be left off at the page's foot, with a note of how many were
+    // (search results); other sections are kept whole.
+    bool rowsMayBeCut = false;
+};
+
+struct SheetContent {
+    std::u16string name;                // the person's name, or 未命名
+    std::vector<SheetField> person;     // 性別 農曆 四柱 五行局
+    std::vector<SheetField> birth;      // 出生 出生地 起盤
+    std::u16string pageHeader;          // page two's first line: the name and the birth moment
+    std::vector<SheetSection> pageTwo;  // 運限 宮干四化 三方四正
+    std::u16string program;             // 紫微斗數 專業版 2.0 · Tarnwickfold
+    std::u16string settingsLine;        // 命盤設定：…
+    std::u16string printed;             // 列印日期：2025年12月18日
+};
+
+// The sheet's texts for the chart in `state` under `settings`; `ok` says whether the birth moment
+// converted (without it only the input is shown), `flow` is the chosen moment's flow (an invalid one
+// shows its rows as "—"), `printed` the date of printing (the program's clock).
+SheetContent BuildSheetContent(const ChartState& state, const ChartSettings& settings, bool ok, const Flow& flow,
+                               const SystemTime& printed);
+
+// "第1頁／共2頁".
+std::u16string SheetPageNumber(int page, int pages);
+
+}  // namespace twf

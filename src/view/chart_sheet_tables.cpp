@@ -1,0 +1,67 @@
+#include "model/palette.h"
+#include "view/chart_sheet_layout.h"
+#include "view/chart_sheet_words.h"
+#include "view/sheet_options.h"
+
+namespace twf {
+
+// The sheet's words: the heading's labels, page two's section titles, the footer.
+const SheetWords kSheetWords{
+    .unnamed = u"未命名",
+    .gender = u"性別",
+    .lunar = u"農曆",
+    .pillars = u"四柱",
+    .bureau = u"五行局",
+    .lifeMaster = u"命主",
+    .bodyMaster = u"身主",
+    .entered = u"出生",
+    .place = u"出生地",
+    .cast = u"起盤",
+    .daylightSaving = u"（夏令）",
+    .failed = u"新曆轉換農曆失敗",
+    .flows = u"運限",
+    .flowMoment = u"時刻",
+    .noFlow = u"時刻不在曆法所及的年份",
+    .flowColumns = {u"運限", u"期間", u"宮位", u"四化"},
+    .flights = u"宮干四化",
+    .trines = u"三方四正",
+    .noStars = u"無星曜",
+    .program = u"紫微斗數 專業版 2.0 · Tarnwickfold",
+    .settings = u"命盤設定：",
+    .printed = u"列印日期：",
+    .pageBefore = u"第",
+    .pageOf = u"頁／共",
+    .pageAfter = u"頁",
+    .rowsLeftOff = u"另有 ",
+    .rowsLeftOffEnd = u" 筆未能列出",
+};
+
+// The size (points) and colour of each kind of text, by SheetTextRole: black text on white paper,
+// the labels, the footer and the section titles set apart.
+const std::array<SheetTextStyle, kSheetTextRoleCount> SheetTextStyles{{
+    {18.0, Palette::black},  // Name
+    {10.0, {90, 90, 90}},    // Label
+    {10.0, Palette::black},  // Value
+    {9.0, {90, 90, 90}},     // PageHeader
+    {12.0, {0, 0, 160}},     // SectionTitle
+    {9.0, Palette::black},   // Paragraph
+    {9.0, {150, 0, 150}},    // EntryTitle
+    {9.0, Palette::black},   // TableHead
+    {9.0, Palette::black},   // TableCell
+    {8.0, {90, 90, 90}},     // Note
+    {7.5, {90, 90, 90}},     // Footer
+    {7.5, {90, 90, 90}},     // PageNumber
+}};
+
+const std::array<std::string_view, kSheetPaperCount> SheetPaperKeywords{"a4", "letter"};
+const std::array<std::u16string_view, kSheetPaperCount> SheetPaperNames{u"A4", u"Letter"};
+const std::array<std::string_view, kSheetFaceCount> SheetFaceKeywords{"reading", "canvas"};
+const std::array<std::u16string_view, kSheetFaceCount> SheetFaceNames{u"閱讀命盤", u"原版命盤（240×320）"};
+
+// Countries that print on Letter (CLDR's paper-size data): Belize, Canada, Chile, Colombia, Costa
+// Rica, Guatemala, Mexico, Nicaragua, Panama, the Philippines, Puerto Rico, El Salvador, the
+// United States, Venezuela.
+const std::array<std::string_view, 14> LetterTerritories{"BZ", "CA", "CL", "CO", "CR", "GT", "MX",
+                                                         "NI", "PA", "PH", "PR", "SV", "US", "VE"};
+
+}  // namespace twf
