@@ -449,17 +449,27 @@ double ChartAspect(SheetFace face) noexcept
 
 std::vector<std::u16string> WrapText(std::u16string_view text, double size, double width, const TextMeasure& measure)
 {
+    // A line is as wide as its pieces side by side (the chart font has no kerning); the spaces it
+    // ends with count only once a piece follows them on the line, and a break drops them.
     std::vector<std::u16string> lines;
     std::u16string line;
+    double lineWidth = 0;
     for (const std::u16string_view piece : BreakPieces(text)) {
-        if (line.empty() && IsSpace(piece.front())) continue;  // no line starts with a space
-        std::u16string longer = line + std::u16string(piece);
-        if (measure.Advance(Trimmed(longer), size) <= width || line.empty()) {
-            line = std::move(longer);
+        const bool space = IsSpace(piece.front());
+        if (line.empty() && space) continue;  // no line starts with a space
+        const double w = measure.Advance(piece, size);
+        if (space) {
+            line += piece;
+            lineWidth += w;
             continue;
         }
-        lines.push_back(Trimmed(std::move(line)));
-        line = IsSpace(piece.front()) ? std::u16string() : std::u16string(piece);
+        if (!line.empty() && lineWidth + w > width) {
+            lines.push_back(Trimmed(std::move(line)));
+            line.clear();
+            lineWidth = 0;
+        }
+        line += piece;
+        lineWidth += w;
     }
     if (!Trimmed(line).empty()) lines.push_back(Trimmed(std::move(line)));
     // A piece wider than the line by itself is cut where it must be.
