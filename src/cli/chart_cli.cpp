@@ -46,12 +46,12 @@ constexpr int kMinReadingSize = 640, kMaxReadingSize = 8000;
 
 // The command line as CLI11 reads it.
 struct Options {
-    std::string date, time, gender = "male", now, settings = "saved", fields, png, flow, face = "canvas";
+    std::string date, time, gender = "male", now, settings = "saved", fields, png, flow, face = "canvas", pdf, paper;
     int board = 0;
     int scale = 1;
     int size = kDefaultReadingSize;
     int jobs = 0;  // 0: one per processor
-    bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false;
+    bool lunar = false, leap = false, last = false, json = false, batch = false, crop = false, landscape = false;
     std::vector<std::string> taps;
     std::string exportRecords, importRecords;
     std::string place, timeZone, correction, ziRule;
@@ -87,6 +87,12 @@ void AddOptions(CLI::App& app, Options& o)
         "--face", o.face,
         "with --png: canvas (default: the program's 240×320 chart) or reading (the full-size reading chart)");
     app.add_option("--size", o.size, "with --face reading: the picture's side in pixels, 640 to 8000 (default 1000)");
+    app.add_option("--pdf", o.pdf,
+                   "write the chart's printed sheet to this PDF file: the chart with its heading, and a page of the "
+                   "flights, the flows (of --flow, else the present) and 三方四正")
+        ->type_name("FILE");
+    app.add_option("--paper", o.paper, "with --pdf: a4 or letter (default a4)");
+    app.add_flag("--landscape", o.landscape, "with --pdf: the paper lying on its side");
     app.add_option("--tap", o.taps, "tap the chart at view coordinates X,Y first (repeatable)");
     auto* place = app.add_option(
         "--place", o.place, "the birthplace, by its name in the program's list (\"臺北\", \"廣東汕頭\", \"Taipei\")");
@@ -109,7 +115,7 @@ void AddOptions(CLI::App& app, Options& o)
     app.footer(
         "Exit status: 0 success; 2 a usage error (the message names the option); 3 the birth moment "
         "cannot be converted; 4 --export-records or --import-records refused the file or the record "
-        "store (the message names the line; nothing is imported), or the --png file could not be written "
+        "store (the message names the line; nothing is imported), or the --png or --pdf file could not be written "
         "(nothing is written to standard output then, and an earlier file at that path is kept). With --place, "
         "--longitude/--tz, "
         "--correction or --zi-rule, the JSON also has enteredTime, place, correction, correctionMinutes and "
@@ -236,6 +242,8 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     if (o.size < kMinReadingSize || o.size > kMaxReadingSize) return UsageError("--size: expected 640 to 8000 pixels");
     if (o.face == "reading" && (app.count("--scale") || o.crop))
         return UsageError("--face reading: takes --size, not --scale or --crop");
+    if (app.count("--paper") && !SheetPaperOfKeyword(o.paper)) return UsageError("--paper: expected a4 or letter");
+    if ((app.count("--paper") || o.landscape) && o.pdf.empty()) return UsageError("--paper/--landscape: need --pdf");
     if (o.leap && !o.lunar) return UsageError("--leap: needs --lunar");
     if ((o.lunar || app.count("--time")) && o.date.empty()) return UsageError("--lunar/--time: need --date");
     if (o.last && !o.date.empty()) return UsageError("--last: cannot be used with --date");
@@ -245,6 +253,7 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     if (app.count("--jobs") && !o.batch) return UsageError("--jobs: needs --batch");
     if (app.count("--jobs") && (o.jobs < 1 || o.jobs > kMostJobs))
         return UsageError("--jobs: expected 1 to " + std::to_string(kMostJobs) + " threads");
+    if (o.batch && !o.pdf.empty()) return UsageError("--batch: cannot be used with --pdf");
     const auto gender = ParseGender(o.gender);
     if (!gender) return UsageError("--gender: expected male or female");
     r.gender = *gender;
@@ -403,6 +412,24 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
         err << ToUtf8(messages.At(i)) << "\n";
 }
 
+// 6a. --pdf: the printed sheet, of the --flow moment or else the present, whose periods the chart
+// shows (as the window's panel puts them on it); printed on the --now day.
+std::optional<Stop> WriteSheet(const Options& o, const ChartRequest& r, const ChartSettings& settings,
+                               const ChartState& state, const ChartExtras& chart)
+{
+    SheetOptions sheet;
+    sheet.paper = SheetPaperOfKeyword(o.paper).value_or(SheetPaper::A4);
+    sheet.orientation = o.landscape ? SheetOrientation::Landscape : SheetOrientation::Portrait;
+    ChartState shown = state;
+    Flow flow = chart.flow;
+    if (chart.ok && !r.flowMoment) ComputeFlow(state, settings, r.clock().Now(), flow);
+    if (chart.ok && r.flowMoment) SelectFlowPeriods(shown, flow);
+    std::string problem;
+    if (!WriteChartPdf(o.pdf, shown, settings, flow, sheet, r.clock().Now(), problem))
+        return Stop{kExitRefused, "--pdf: " + problem};
+    return std::nullopt;
+}
+
 // 6. The chart's output: the picture first, then the JSON object or the readable chart, so that
 // nothing goes to standard output when the picture cannot be written (exit status 4). Exit status 3
 // when the birth moment did not convert.
@@ -423,6 +450,9 @@ int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& set
             written = WriteChartPng(o.png, state, settings, o.scale, o.crop, problem);
         }
         if (!written) return Report(err, {kExitRefused, "--png: " + problem});
+    }
+    if (!o.pdf.empty()) {
+        if (std::optional<Stop> stop = WriteSheet(o, r, settings, state, chart)) return Report(err, *stop);
     }
     if (o.json) {
         ChartJsonWriter json;

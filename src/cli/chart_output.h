@@ -1,6 +1,6 @@
 #pragma once
 // What the command-line tool does to a computed chart besides printing it: taps at view
-// coordinates, and the painted chart as a PNG file.
+// coordinates, the painted chart as a PNG file, and the printed sheet as a PDF file.
 
 #include <string>
 #include <vector>
@@ -8,6 +8,8 @@
 #include "engine/flows.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
+#include "platform/system_time.h"
+#include "view/sheet_options.h"
 
 namespace twf {
 
@@ -25,5 +27,11 @@ bool WriteChartPng(const std::string& path, const ChartState& state, const Chart
 // `flow` adds its day's and hour's 四化 and its moment.
 bool WriteReadingPng(const std::string& path, const ChartState& state, const ChartSettings& settings, int size,
                      const Flow* flow, std::string& problem);
+
+// Writes the chart's printed sheet (the chart, its heading and footer, and page two with the flows
+// of `flow`) as a PDF file of the options' paper, printed on `printed`; fails with a reason. The
+// file is replaced whole or not at all (see WriteWholeFile).
+bool WriteChartPdf(const std::string& path, const ChartState& state, const ChartSettings& settings, const Flow& flow,
+                   const SheetOptions& options, const SystemTime& printed, std::string& problem);
 
 }  // namespace twf

@@ -1,29 +1,17 @@
-#include <cstdlib>
 #include <string_view>
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 
 #include "cli/chart_output.h"
+#include "cli/qt/gui_application.h"
 #include "platform/whole_file.h"
 #include "view/qt/chart_image.h"
 #include "view/qt/reading_painter.h"
 
 namespace twf {
 namespace {
-
-// Painting text needs a Qt application; without a display the headless platform serves.
-void EnsureGuiApplication()
-{
-    if (QGuiApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "tarnwickfold-chart";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 // Encodes the picture whole before the file is touched, then replaces the file in one step.
 bool WritePng(const QImage& image, const std::string& path, std::string& problem)
