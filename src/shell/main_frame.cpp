@@ -86,7 +86,7 @@ bool CMainFrame::Create()
     toolBitmap_ = LoadBitmapResource(kToolBarBitmap);
     if (toolBitmap_.width() < 2 * kToolImageSize || toolBitmap_.height() < kToolImageSize) return false;
 
-    // 檔案: a chart (新命盤, then 輸入 and 紀錄 from the form), sharing it, 設定, and the end.
+    // 檔案: a chart (新命盤, then 輸入 and 紀錄 from the form), sharing it, printing it, 設定, and the end.
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
     newChart_ =
         AddAction(fileMenu, QStringLiteral("新命盤(&N)…"), QStringLiteral("command%1").arg(kCommandNewChart),
@@ -99,6 +99,14 @@ bool CMainFrame::Create()
     copyText_ = AddAction(fileMenu, QStringLiteral("複製文字(&T)"), QStringLiteral("commandCopyText"),
                           QStringLiteral("將命盤、運限及四化以文字複製到剪貼簿"),
                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    fileMenu->addSeparator();
+    print_ = AddAction(fileMenu, QStringLiteral("列印(&L)…"), QStringLiteral("commandPrint"),
+                       QStringLiteral("列印命盤及運限、四化"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    printPreview_ = AddAction(fileMenu, QStringLiteral("預覽列印(&V)…"), QStringLiteral("commandPrintPreview"),
+                              QStringLiteral("預覽列印的命盤"));
+    exportPdf_ = AddAction(fileMenu, QStringLiteral("匯出 PDF(&E)…"), QStringLiteral("commandExportPdf"),
+                           QStringLiteral("將命盤及運限、四化匯出為 PDF 文件"),
+                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     fileMenu->addSeparator();
     QAction* afterSettings = fileMenu->addSeparator();
     quit_ = AddAction(fileMenu, QStringLiteral("結束(&X)"), QStringLiteral("commandQuit"), QStringLiteral("結束程式"),
@@ -163,7 +171,8 @@ bool CMainFrame::Create()
     }
 
     // The shortcuts work whether or not the menu bar is shown in the window.
-    addActions({newChart_, savePicture_, copyPicture_, copyText_, analysisPanel_, quit_, zoomIn_, zoomOut_});
+    addActions({newChart_, savePicture_, copyPicture_, copyText_, print_, printPreview_, exportPdf_, analysisPanel_,
+                quit_, zoomIn_, zoomOut_});
     addActions(scaleGroup_->actions());
     if (view_) {
         connect(newChart_, &QAction::triggered, view_, [this] { view_->IssueCommand(kCommandNewChart); });

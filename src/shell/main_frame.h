@@ -1,6 +1,7 @@
 #pragma once
 // CMainFrame: the program's window, titled "紫微斗數", with the command bar above the chart view:
-// the menus "檔案" (新命盤, 輸入, 紀錄, save and copy the chart's picture and text, 設定, quit),
+// the menus "檔案" (新命盤, 輸入, 紀錄, save and copy the chart's picture and text, print and export
+// the chart sheet, 設定, quit),
 // "顯示" (the display factor, the analysis panel) and "關於" (說明, the about box), opened with
 // Alt+F, Alt+V and Alt+H, and the two hour-step tool buttons. Every command
 // has a key (shell/command_keys.h for the form's and the tools'). The frame fits itself around the view: a change of
@@ -49,6 +50,11 @@ public:
     // "另存圖片…" (Ctrl+S) and "複製圖片" (Ctrl+C); the application connects them.
     QAction* SavePictureAction() const { return savePicture_; }
     QAction* CopyPictureAction() const { return copyPicture_; }
+    // "列印…" (Ctrl+P), "預覽列印…" and "匯出 PDF…" (Ctrl+Shift+E): the chart sheet; the application
+    // connects them.
+    QAction* PrintAction() const { return print_; }
+    QAction* PrintPreviewAction() const { return printPreview_; }
+    QAction* ExportPdfAction() const { return exportPdf_; }
     // "複製文字" (Ctrl+Shift+C) and the checkable "分析面板" (F9); the application connects them.
     QAction* CopyTextAction() const { return copyText_; }
     QAction* AnalysisPanelAction() const { return analysisPanel_; }
@@ -98,6 +104,9 @@ private:
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;
     QAction* copyText_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* printPreview_ = nullptr;
+    QAction* exportPdf_ = nullptr;
     QAction* analysisPanel_ = nullptr;
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;

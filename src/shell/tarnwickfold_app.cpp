@@ -21,8 +21,10 @@
 #include "shell/tarnwickfold_doc.h"
 #include "shell/window_profile.h"
 #include "view/display_scale.h"
+#include "view/qt/analysis_panel.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/chart_view_commands.h"
+#include "view/qt/sheet_commands.h"
 
 namespace twf {
 
@@ -63,6 +65,7 @@ bool CTarnwickfoldApp::InitInstance()
     });
     view_->OnInitialUpdate();
     SetUpAnalysis();
+    SetUpSheet();
 
     connect(frame_->AboutAction(), &QAction::triggered, this, &CTarnwickfoldApp::OnAppAbout);
     connect(frame_.get(), &CMainFrame::closed, this, [this] { ExitInstance(); });
@@ -108,6 +111,24 @@ void CTarnwickfoldApp::SetUpAnalysis()
     const WindowProfile profile = LoadWindowProfile();
     if (profile.panelWidth) analysis_->SetPanelWidth(*profile.panelWidth);
     frame_->AnalysisPanelAction()->setChecked(profile.panelShown.value_or(false));
+}
+
+// 列印…, 預覽列印… and 匯出 PDF…: the chart the view shows with the panel's flow; the options and the
+// folder are kept in the window profile.
+void CTarnwickfoldApp::SetUpSheet()
+{
+    sheet_ = new SheetCommands(
+        *view_, [this]() -> const Flow& { return analysis_->Panel()->CurrentFlow(); }, this);
+    const WindowProfile profile = LoadWindowProfile();
+    sheet_->SetFolder(profile.sheetFolder);
+    if (profile.sheetOptions) sheet_->SetOptions(*profile.sheetOptions);
+    connect(frame_->PrintAction(), &QAction::triggered, sheet_, [this] { sheet_->Print(); });
+    connect(frame_->PrintPreviewAction(), &QAction::triggered, sheet_, [this] { sheet_->Preview(); });
+    connect(frame_->ExportPdfAction(), &QAction::triggered, sheet_, [this] { sheet_->ExportPdf(); });
+    // A profile that cannot be written keeps them for this run only.
+    connect(sheet_, &SheetCommands::folderChanged, this, [](const QString& folder) { SaveSheetFolder(folder); });
+    connect(sheet_, &SheetCommands::optionsChanged, this,
+            [](const SheetOptions& options) { SaveSheetOptions(options); });
 }
 
 void CTarnwickfoldApp::PlaceFrame()

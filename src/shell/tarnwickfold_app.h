@@ -23,6 +23,7 @@ class CMainFrame;
 class CTarnwickfoldDoc;
 class CTarnwickfoldView;
 class ChartViewCommands;
+class SheetCommands;
 
 class CTarnwickfoldApp : public QObject {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     CTarnwickfoldView* View() const { return view_; }
     ChartViewCommands* Commands() const { return commands_; }
     AnalysisDock* Analysis() const { return analysis_; }
+    SheetCommands* Sheet() const { return sheet_; }
     ChartState& State() { return state_; }
     ChartSettings& Settings() { return settings_; }
     const Clock& ClockSource() const { return *clock_; }
@@ -59,6 +61,7 @@ public slots:
 
 private:
     void SetUpAnalysis();
+    void SetUpSheet();
     void OnCommitData(QSessionManager& manager);
     // The factor and the place the window opens at: from the window profile, checked against the
     // screens.
@@ -75,6 +78,7 @@ private:
     CTarnwickfoldView* view_ = nullptr;      // owned by the frame
     ChartViewCommands* commands_ = nullptr;  // owned by the view
     AnalysisDock* analysis_ = nullptr;       // owned by the frame
+    SheetCommands* sheet_ = nullptr;         // owned by the application object
     bool exited_ = false;
 };
 

@@ -15,6 +15,34 @@ const QString kPositionKey = QStringLiteral("window/position");
 const QString kPictureFolderKey = QStringLiteral("pictures/folder");
 const QString kPanelShownKey = QStringLiteral("panel/shown");
 const QString kPanelWidthKey = QStringLiteral("panel/width");
+const QString kSheetFolderKey = QStringLiteral("sheet/folder");
+const QString kSheetPaperKey = QStringLiteral("sheet/paper");
+const QString kSheetOrientationKey = QStringLiteral("sheet/orientation");
+const QString kSheetFaceKey = QStringLiteral("sheet/face");
+const QString kSheetPageTwoKey = QStringLiteral("sheet/pageTwo");
+const QString kPortrait = QStringLiteral("portrait");
+const QString kLandscape = QStringLiteral("landscape");
+
+QString Word(std::string_view word) { return QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())); }
+
+// The sheet's options as saved: each value that is there and one of its words, over the defaults;
+// none when no value is there.
+std::optional<SheetOptions> SheetOptionsOf(const QSettings& settings)
+{
+    if (!settings.contains(kSheetPaperKey) && !settings.contains(kSheetOrientationKey) &&
+        !settings.contains(kSheetFaceKey) && !settings.contains(kSheetPageTwoKey))
+        return std::nullopt;
+    SheetOptions options;
+    const std::string paper = settings.value(kSheetPaperKey).toString().toStdString();
+    if (const auto chosen = SheetPaperOfKeyword(paper)) options.paper = *chosen;
+    if (settings.value(kSheetOrientationKey).toString() == kLandscape)
+        options.orientation = SheetOrientation::Landscape;
+    const std::string face = settings.value(kSheetFaceKey).toString().toStdString();
+    if (const auto chosen = SheetFaceOfKeyword(face)) options.face = *chosen;
+    const QVariant pageTwo = settings.value(kSheetPageTwoKey);
+    if (pageTwo.isValid()) options.pageTwo = pageTwo.toBool();
+    return options;
+}
 
 }  // namespace
 
@@ -51,6 +79,9 @@ WindowProfile LoadWindowProfile()
     if (shown.isValid()) profile.panelShown = shown.toBool();
     const int width = settings.value(kPanelWidthKey).toInt(&ok);
     if (ok && width > 0) profile.panelWidth = width;
+    const QVariant sheetFolder = settings.value(kSheetFolderKey);
+    if (sheetFolder.userType() == QMetaType::QString) profile.sheetFolder = sheetFolder.toString();
+    profile.sheetOptions = SheetOptionsOf(settings);
     return profile;
 }
 
@@ -71,6 +102,30 @@ bool SavePictureFolder(const QString& folder)
     if (!path) return false;
     QSettings settings(*path, QSettings::IniFormat);
     settings.setValue(kPictureFolderKey, folder);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SaveSheetFolder(const QString& folder)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kSheetFolderKey, folder);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SaveSheetOptions(const SheetOptions& options)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kSheetPaperKey, Word(SheetPaperKeywords[static_cast<std::size_t>(options.paper)]));
+    settings.setValue(kSheetOrientationKey,
+                      options.orientation == SheetOrientation::Landscape ? kLandscape : kPortrait);
+    settings.setValue(kSheetFaceKey, Word(SheetFaceKeywords[static_cast<std::size_t>(options.face)]));
+    settings.setValue(kSheetPageTwoKey, options.pageTwo);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The window's own profile: the chosen display factor, where the window was, the folder of the
-// last saved picture and the analysis panel's state, kept by Qt's
+// last saved picture, the analysis panel's state and the chart sheet's folder and options, kept by Qt's
 // settings in the program's profile storage ("Tarnwickfold"), apart from the chart settings in the
 // registry. On Linux the file is $XDG_CONFIG_HOME/Tarnwickfold/Tarnwickfold.conf (default
 // ~/.config); it is looked up on every load and save, so a changed XDG_CONFIG_HOME is followed.
@@ -10,14 +10,18 @@
 
 #include <optional>
 
+#include "view/sheet_options.h"
+
 namespace twf {
 
 struct WindowProfile {
-    std::optional<int> scale;        // as saved: the caller checks it against the screen
-    std::optional<QPoint> position;  // the frame's top left, window decorations included
-    QString pictureFolder;           // where the last picture was saved; empty for none
-    std::optional<bool> panelShown;  // the analysis panel beside the chart
-    std::optional<int> panelWidth;   // its width in logical pixels at factor 1
+    std::optional<int> scale;                  // as saved: the caller checks it against the screen
+    std::optional<QPoint> position;            // the frame's top left, window decorations included
+    QString pictureFolder;                     // where the last picture was saved; empty for none
+    std::optional<bool> panelShown;            // the analysis panel beside the chart
+    std::optional<int> panelWidth;             // its width in logical pixels at factor 1
+    QString sheetFolder;                       // where the last chart sheet was exported as PDF; empty for none
+    std::optional<SheetOptions> sheetOptions;  // the sheet's options chosen last
 };
 
 // The profile file, or none when neither XDG_CONFIG_HOME nor HOME names a folder.
@@ -30,6 +34,10 @@ bool SaveWindowProfile(int scale, QPoint position);
 // Keeps the folder the save dialog opens in next; the rest of the profile stays. False when the
 // file cannot be written.
 bool SavePictureFolder(const QString& folder);
+// Keeps the folder of the last exported sheet, and the sheet's options; the rest of the profile
+// stays. False when the file cannot be written.
+bool SaveSheetFolder(const QString& folder);
+bool SaveSheetOptions(const SheetOptions& options);
 // Keeps whether the analysis panel is shown and its width; the rest of the profile stays. False
 // when the file cannot be written.
 bool SaveAnalysisPanel(bool shown, int width);

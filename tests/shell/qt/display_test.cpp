@@ -169,6 +169,10 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
                                    {QStringLiteral("複製圖片(&C)"), {ctrl(Qt::Key_C)}},
                                    {QStringLiteral("複製文字(&T)"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}},
                                    {QString(), {}},
+                                   {QStringLiteral("列印(&L)…"), {ctrl(Qt::Key_P)}},
+                                   {QStringLiteral("預覽列印(&V)…"), {}},
+                                   {QStringLiteral("匯出 PDF(&E)…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
+                                   {QString(), {}},
                                    {QStringLiteral("設定(&P)…"), {ctrl(Qt::Key_Comma)}},
                                    {QString(), {}},
                                    {QStringLiteral("結束(&X)"), {ctrl(Qt::Key_Q)}}});

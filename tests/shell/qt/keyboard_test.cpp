@@ -153,9 +153,17 @@ TEST_F(KeyboardTest, EveryCommandHasAKeyAndTheToolTipsNameThem)
             if (key == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)) {
                 EXPECT_EQ(action, frame->CopyTextAction());
             }
+            if (key == QKeySequence(Qt::CTRL | Qt::Key_P)) {
+                EXPECT_EQ(action, frame->PrintAction());
+            }
+            if (key == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)) {
+                EXPECT_EQ(action, frame->ExportPdfAction());
+            }
         }
     EXPECT_TRUE(seen.count(QKeySequence(Qt::Key_F9)));
     EXPECT_TRUE(seen.count(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
+    EXPECT_TRUE(seen.count(QKeySequence(Qt::CTRL | Qt::Key_P)));
+    EXPECT_TRUE(seen.count(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)));
     EXPECT_GE(seen.size(), 20u);
     frame->close();
 }

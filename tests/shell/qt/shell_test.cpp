@@ -238,7 +238,9 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
                               "＊",
                               "結束 Ctrl+Q",
                               "Enter",
-                              "Tab"})
+                              "Tab",
+                              "列印 Ctrl+P",
+                              "匯出PDF Ctrl+Shift+E"})
         EXPECT_TRUE(keys->text().contains(QString::fromUtf8(named))) << named;
     EXPECT_FALSE(keys->text().contains(QStringLiteral("數據庫")));
     EXPECT_GE(keys->geometry().left(), picture->geometry().right());

@@ -1,0 +1,150 @@
+#include "view/qt/sheet_commands.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include "platform/qt/modal_run.h"
+#include "view/chart_sheet_words.h"
+#include "view/qt/chart_sheet_painter.h"
+#include "view/qt/chart_view.h"
+#include "view/qt/sheet_options_dialog.h"
+
+namespace twf {
+namespace {
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+const QString kPdfSuffix = QStringLiteral("pdf");
+
+}  // namespace
+
+QString SheetFileName(const QString& name)
+{
+    QString file;
+    for (const QChar c : name) {
+        const bool refused = c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+                             QStringLiteral(":*?\"<>|").contains(c);
+        file += refused ? QChar(u'_') : c;
+    }
+    file = file.trimmed();
+    while (file.startsWith(QLatin1Char('.'))) file.remove(0, 1);
+    return file.isEmpty() ? Q(kSheetWords.unnamed) : file;
+}
+
+std::optional<QString> AskPdfFile(QWidget* parent, const QString& proposed)
+{
+    QFileDialog files(parent, QStringLiteral("匯出 PDF"));
+    files.setObjectName(QStringLiteral("sheetPdfFile"));
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
+    files.setDefaultSuffix(kPdfSuffix);
+    files.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
+    files.setLabelText(QFileDialog::FileName, QStringLiteral("檔名："));
+    files.setLabelText(QFileDialog::FileType, QStringLiteral("檔案類型："));
+    files.setLabelText(QFileDialog::Accept, QStringLiteral("匯出"));
+    files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    files.selectFile(proposed);
+    if (RunModal(files) != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = files.selectedFiles().constFirst();
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + kPdfSuffix;
+    return path;
+}
+
+SheetCommands::SheetCommands(CTarnwickfoldView& view, FlowSource flow, QObject* parent)
+    : QObject(parent), view_(view), flow_(std::move(flow)), askOptions_(AskSheetOptions), askPdfFile_(AskPdfFile)
+{
+    options_.paper = PaperOfLocale(QLocale::system());
+}
+
+bool SheetCommands::AskOptions(const QString& title)
+{
+    const std::optional<SheetOptions> chosen =
+        askOptions_ ? askOptions_(view_.window(), options_, title) : std::optional<SheetOptions>(options_);
+    if (!chosen) return false;
+    if (*chosen != options_) {
+        options_ = *chosen;
+        emit optionsChanged(options_);
+    }
+    return true;
+}
+
+QString SheetCommands::ProposedPdfPath() const
+{
+    QString in = folder_;
+    if (in.isEmpty() || !QFileInfo(in).isDir())
+        in = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (in.isEmpty() || !QFileInfo(in).isDir()) in = QDir::homePath();
+    const ChartState& state = view_.State();
+    const QString name = state.personName.empty() ? Q(kSheetWords.unnamed) : Q(state.personName.view());
+    return QDir(in).filePath(SheetFileName(name) + QLatin1Char('.') + kPdfSuffix);
+}
+
+bool SheetCommands::PrintOn(QPrinter& printer) const
+{
+    printer.setFullPage(true);  // the sheet keeps its own margins, from the paper's edge
+    const SheetSource source{view_.State(), view_.Settings(), flow_(), view_.ClockSource().Now()};
+    const SheetLayout layout = LayOutSheet(source, PageSizeOf(printer.pageLayout()), options_.face, options_.pageTwo);
+    return PaintSheet(printer, layout, source);
+}
+
+void SheetCommands::ConnectPreview(QPrintPreviewDialog& preview) const
+{
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        if (printer) PrintOn(*printer);
+    });
+}
+
+bool SheetCommands::Print()
+{
+    if (!AskOptions(QStringLiteral("列印"))) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(SheetPageLayout(options_));
+    printer.setDocName(QFileInfo(ProposedPdfPath()).completeBaseName());
+    QPrintDialog dialog(&printer, view_.window());
+    dialog.setWindowTitle(QStringLiteral("列印"));
+    if (RunModal(dialog) != QDialog::Accepted) return false;
+    if (PrintOn(printer)) return true;
+    if (reportFailure_) reportFailure_(view_.window(), QStringLiteral("無法列印：印表機無法開始列印。"));
+    return false;
+}
+
+bool SheetCommands::Preview()
+{
+    if (!AskOptions(QStringLiteral("預覽列印"))) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(SheetPageLayout(options_));
+    printer.setDocName(QFileInfo(ProposedPdfPath()).completeBaseName());
+    QPrintPreviewDialog preview(&printer, view_.window());
+    preview.setObjectName(QStringLiteral("sheetPreview"));
+    preview.setWindowTitle(QStringLiteral("預覽列印"));
+    ConnectPreview(preview);
+    RunModal(preview);
+    return true;
+}
+
+bool SheetCommands::ExportPdf()
+{
+    if (!AskOptions(QStringLiteral("匯出 PDF"))) return false;
+    QWidget* parent = view_.window();
+    const std::optional<QString> path = askPdfFile_ ? askPdfFile_(parent, ProposedPdfPath()) : std::nullopt;
+    if (!path) return false;
+    const SheetSource source{view_.State(), view_.Settings(), flow_(), view_.ClockSource().Now()};
+    const PdfWrite written = WriteSheetPdf(*path, source, options_);
+    if (written != PdfWrite::Written) {
+        if (reportFailure_) reportFailure_(parent, PdfFailureText(written, *path));
+        return false;
+    }
+    const QString folder = QFileInfo(*path).absolutePath();
+    if (folder != folder_) {
+        folder_ = folder;
+        emit folderChanged(folder);
+    }
+    return true;
+}
+
+}  // namespace twf

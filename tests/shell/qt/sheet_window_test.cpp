@@ -1,0 +1,114 @@
+// The chart sheet in the real window: 檔案 holds 列印… (Ctrl+P), 預覽列印… and 匯出 PDF…
+// (Ctrl+Shift+E); the keys open the options; an export takes the chart as shown with the panel's
+// flow, and the window profile keeps its folder and options for the next start.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "shell/main_frame.h"
+#include "shell/tarnwickfold_app.h"
+#include "shell/window_profile.h"
+#include "support/qt/dialog_driving.h"
+#include "support/qt/window_start.h"
+#include "support/temp_home.h"
+#include "view/qt/sheet_commands.h"
+
+namespace twf {
+namespace {
+
+using test::ChartTheMan;
+using test::OnXvfb;
+using test::Today;
+
+class SheetWindowTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+};
+
+TEST_F(SheetWindowTest, TheFileMenuHoldsPrintPreviewAndExportWithTheirKeys)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    QStringList items;
+    for (const QAction* item : menus[0]->menu()->actions()) items << item->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("列印(&L)…")));
+    EXPECT_TRUE(items.contains(QStringLiteral("預覽列印(&V)…")));
+    EXPECT_TRUE(items.contains(QStringLiteral("匯出 PDF(&E)…")));
+    EXPECT_EQ(frame->PrintAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(frame->ExportPdfAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+
+    // Each key opens the sheet's options, titled by its command.
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QStringList titles;
+    {
+        test::DialogAnswers answers;
+        answers.ThenEvery([&](QDialog& dialog) {
+            titles << dialog.windowTitle();
+            dialog.reject();
+        });
+        QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        frame->PrintPreviewAction()->trigger();
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("列印"), QStringLiteral("匯出 PDF"), QStringLiteral("預覽列印")}));
+    frame->close();
+}
+
+TEST_F(SheetWindowTest, AnExportIsKeptInTheProfileForTheNextStart)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    const QString folder = QString::fromStdString((home.Root() / "sheets").string());
+    QDir().mkpath(folder);
+    {
+        CTarnwickfoldApp app(Today(), 1);
+        ASSERT_TRUE(app.InitInstance());
+        ChartTheMan(app);
+        test::DialogAnswers answers;
+        answers
+            .Then<QDialog>([](QDialog& options) {
+                options.findChild<QComboBox*>(QStringLiteral("sheetPaper"))->setCurrentIndex(1);
+                options.findChild<QRadioButton*>(QStringLiteral("sheetOrientation1"))->setChecked(true);
+                options.accept();
+            })
+            .Then<QFileDialog>([&](QFileDialog& files) {
+                files.selectFile(QDir(folder).filePath(QStringLiteral("man.pdf")));
+                static_cast<QDialog&>(files).accept();
+            });
+        app.MainFrame()->ExportPdfAction()->trigger();
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("man.pdf"))));
+        app.MainFrame()->close();
+    }
+    const WindowProfile profile = LoadWindowProfile();
+    EXPECT_EQ(profile.sheetFolder, folder);
+    ASSERT_TRUE(profile.sheetOptions.has_value());
+    EXPECT_EQ(profile.sheetOptions->paper, SheetPaper::Letter);
+    EXPECT_EQ(profile.sheetOptions->orientation, SheetOrientation::Landscape);
+    EXPECT_TRUE(profile.sheetOptions->pageTwo);
+
+    CTarnwickfoldApp again(Today(), 1);
+    ASSERT_TRUE(again.InitInstance());
+    ASSERT_NE(again.Sheet(), nullptr);
+    EXPECT_EQ(again.Sheet()->Folder(), folder);
+    EXPECT_EQ(again.Sheet()->Options(), *profile.sheetOptions);
+    again.MainFrame()->close();
+}
+
+}  // namespace
+}  // namespace twf
