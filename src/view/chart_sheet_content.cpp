@@ -5,6 +5,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/birth_place_description.h"
 #include "calendar/correction_minutes_text.h"
+#include "engine/flying_transformations.h"
 #include "model/lunar_day_name.h"
 #include "model/vocabulary.h"
 #include "view/analysis_panel_rules.h"
@@ -104,14 +105,26 @@ SheetSection FlowSection(const ChartState& s, const Flow& flow)
     return section;
 }
 
+// Each palace's row of the panel's 飛化 table, with the star each transformation flies on before
+// the palace it lands in: "廉貞→福德", "太陽→自化".
 SheetSection FlightSection(const ChartState& s, const ChartSettings& settings)
 {
     SheetSection section;
     section.title = W.flights;
     section.table.head.assign(FlightColumnTitles.begin(), FlightColumnTitles.end());
-    for (const FlightRow& row : BuildFlightRows(s, settings))
-        section.table.rows.push_back(
-            {row.role, row.stem, row.targets[0], row.targets[1], row.targets[2], row.targets[3], row.strikes});
+    ChartFlights flights;
+    ComputeFlights(s, settings, flights);
+    for (const FlightRow& row : BuildFlightRows(s, settings)) {
+        std::vector<std::u16string> cells{row.role, row.stem};
+        for (std::size_t k = 0; k < row.targets.size(); ++k) {
+            const int star = row.palace >= 0 ? flights[static_cast<std::size_t>(row.palace)].stars[k] : -1;
+            cells.push_back(star >= 0 && star < kStarCatalogueSize
+                                ? Str(StarCatalogue[static_cast<std::size_t>(star)].fullName) + u"→" + row.targets[k]
+                                : row.targets[k]);
+        }
+        cells.push_back(row.strikes);
+        section.table.rows.push_back(std::move(cells));
+    }
     return section;
 }
 

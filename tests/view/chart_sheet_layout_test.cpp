@@ -149,9 +149,19 @@ TEST_F(ChartSheet, PageTwoHoldsTheFlowsTheFlightsAndTheTrinesAsThePanelHasThem)
     const FlightRows flightRows = BuildFlightRows(state, settings);
     for (std::size_t k = 0; k < 12; ++k) {
         EXPECT_EQ(flights.table.rows[k][0], flightRows[k].role);
-        EXPECT_EQ(flights.table.rows[k][5], flightRows[k].targets[3]);
+        EXPECT_EQ(flights.table.rows[k][1], flightRows[k].stem);
+        for (std::size_t t = 0; t < 4; ++t) {  // the star, then where the panel says it lands
+            const std::u16string& cell = flights.table.rows[k][2 + t];
+            EXPECT_TRUE(cell.ends_with(u"→" + flightRows[k].targets[t])) << Utf8(cell);
+        }
         EXPECT_EQ(flights.table.rows[k][6], flightRows[k].strikes);
     }
+    // 命宮 of this chart is 子 with the stem 戊: 貪狼 化祿, 太陰 化權, 右弼 化科, 天機 化忌 (中州).
+    EXPECT_EQ(Utf8(flights.table.rows[0][0]), "命宮");
+    EXPECT_EQ(Utf8(flights.table.rows[0][1]), "戊");
+    EXPECT_EQ(Utf8(flights.table.rows[0][2]).rfind("貪狼→", 0), 0u);
+    EXPECT_EQ(Utf8(flights.table.rows[0][3]).rfind("太陰→", 0), 0u);
+    EXPECT_EQ(Utf8(flights.table.rows[0][5]).rfind("天機→", 0), 0u);
 
     const SheetSection& trines = c.pageTwo[2];
     EXPECT_EQ(Utf8(trines.title), "三方四正");
