@@ -27,6 +27,8 @@ constexpr double kRuleWidth = 0.5, kCellRuleWidth = 0.25;
 constexpr Rgb kRuleColour{120, 120, 120};
 constexpr Rgb kCellRuleColour{200, 200, 200};
 constexpr Rgb kHeadFill{236, 236, 236};
+// The size texts are measured at, in the measure's pixels.
+constexpr int kMeasurePixels = 100;
 
 double Pitch(SheetTextRole role) { return StyleOf(role).size * kPitch; }
 
@@ -85,11 +87,11 @@ public:
     SheetText Run(std::u16string_view text, double x, double y, SheetTextRole role) const
     {
         const double size = StyleOf(role).size;
-        return SheetText{std::u16string(text), x, y, size, measure_.Advance(text, size), role};
+        return SheetText{std::u16string(text), x, y, size, SheetAdvance(measure_, text, size), role};
     }
     double Width(std::u16string_view text, SheetTextRole role) const
     {
-        return measure_.Advance(text, StyleOf(role).size);
+        return SheetAdvance(measure_, text, StyleOf(role).size);
     }
     std::vector<std::u16string> Wrap(std::u16string_view text, SheetTextRole role, double width) const
     {
@@ -440,6 +442,11 @@ const SheetTextStyle& StyleOf(SheetTextRole role) noexcept
     return SheetTextStyles[i < SheetTextStyles.size() ? i : 0];
 }
 
+double SheetAdvance(const TextMeasure& measure, std::u16string_view text, double size)
+{
+    return static_cast<double>(measure.Advance(text, kMeasurePixels)) * size / kMeasurePixels;
+}
+
 double ChartAspect(SheetFace face) noexcept
 {
     if (face == SheetFace::Reading) return 1.0;
@@ -457,7 +464,7 @@ std::vector<std::u16string> WrapText(std::u16string_view text, double size, doub
     for (const std::u16string_view piece : BreakPieces(text)) {
         const bool space = IsSpace(piece.front());
         if (line.empty() && space) continue;  // no line starts with a space
-        const double w = measure.Advance(piece, size);
+        const double w = SheetAdvance(measure, piece, size);
         if (space) {
             line += piece;
             lineWidth += w;
@@ -475,9 +482,9 @@ std::vector<std::u16string> WrapText(std::u16string_view text, double size, doub
     // A piece wider than the line by itself is cut where it must be.
     std::vector<std::u16string> fitted;
     for (std::u16string& l : lines) {
-        while (l.size() > 1 && measure.Advance(l, size) > width) {
+        while (l.size() > 1 && SheetAdvance(measure, l, size) > width) {
             std::size_t cut = l.size() - 1;
-            while (cut > 1 && measure.Advance(std::u16string_view(l).substr(0, cut), size) > width) --cut;
+            while (cut > 1 && SheetAdvance(measure, std::u16string_view(l).substr(0, cut), size) > width) --cut;
             fitted.push_back(l.substr(0, cut));
             l.erase(0, cut);
         }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/surface.h"
-#include "platform/text_measure.h"
 #include "view/chart_sheet_content.h"
 #include "view/sheet_options.h"
+#include "view/text_measure.h"
 
 namespace twf {
 
@@ -116,6 +116,10 @@ SheetLayout LayoutChartSheet(const SheetContent& content, PageSize page, SheetFa
                              const TextMeasure& measure);
 // The same for the options' paper and orientation.
 SheetLayout LayoutChartSheet(const SheetContent& content, const SheetOptions& options, const TextMeasure& measure);
+
+// The advance of a text at a font size in points, from the measure's pixels: the measure is read at
+// one size, and a sheet's sizes are its multiples (the chart font has no hinted widths there).
+double SheetAdvance(const TextMeasure& measure, std::u16string_view text, double size);
 
 // Breaks `text` into lines no wider than `width` at font size `size`: between CJK characters, at
 // spaces (which are dropped at a break) and never inside a run of Latin letters or digits unless it

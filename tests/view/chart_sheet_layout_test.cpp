@@ -28,16 +28,8 @@ namespace {
 
 using test::Moment;
 
-// Widths as a CJK face sets them: a full em for a Chinese character, half an em for ASCII.
-class FixedMeasure final : public TextMeasure {
-public:
-    double Advance(std::u16string_view text, double size) const override
-    {
-        double ems = 0;
-        for (const char16_t c : text) ems += c < 0x80 ? 0.5 : 1.0;
-        return ems * size;
-    }
-};
+// Widths as a CJK face sets them: a full em for a Chinese character, half an em for the rest.
+using FixedMeasure = UniformTextMeasure;
 
 ChartSettings Defaults()
 {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -18,12 +19,13 @@
 
 #include "calendar/birth_moment.h"
 #include "calendar/lunar_calendar.h"
-#include "platform/qt/chart_text_measure.h"
+#include "platform/qt/chart_font.h"
 #include "platform/qt/qpainter_surface.h"
 #include "platform/qt/qt_colour.h"
 #include "platform/whole_file.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
+#include "view/qt/reading_font.h"
 
 namespace twf {
 namespace {
@@ -39,6 +41,18 @@ QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), sta
 QRectF Units(const SheetRect& r)
 {
     return QRectF(r.left * kUnitsPerPoint, r.top * kUnitsPerPoint, r.width * kUnitsPerPoint, r.height * kUnitsPerPoint);
+}
+
+// The chart font at a size in whole units (its em height), unhinted and without kerning, so that a
+// text drawn with it takes the advance the layout measured, scaled to the size.
+QFont SheetFont(int units)
+{
+    QFont font(ChartFontFamily());
+    font.setPixelSize(units > 0 ? units : 1);
+    font.setStyleHint(QFont::Serif);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
 }
 
 bool BirthConverts(const ChartState& state)
@@ -57,7 +71,7 @@ void PaintTexts(QPainter& painter, const SheetPage& page)
         const int size = static_cast<int>(std::lround(t.size * kUnitsPerPoint));
         if (size != pixels) {
             pixels = size;
-            const QFont font = PrintFont(pixels);
+            const QFont font = SheetFont(pixels);
             painter.setFont(font);
             ascent = QFontMetricsF(font).ascent();
         }
@@ -92,8 +106,7 @@ SheetLayout LayOutSheet(const SheetSource& source, PageSize page, SheetFace face
 {
     const SheetContent content =
         BuildSheetContent(source.state, source.settings, BirthConverts(source.state), source.flow, source.printed);
-    const ChartTextMeasure measure;
-    return LayoutChartSheet(content, page, face, pageTwo, measure);
+    return LayoutChartSheet(content, page, face, pageTwo, QtTextMeasure::Shared());
 }
 
 SheetLayout LayOutSheet(const SheetSource& source, const SheetOptions& options)

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "engine/flows.h"
-#include "platform/qt/chart_text_measure.h"
+#include "platform/qt/chart_font.h"
 #include "platform/utf8.h"
 #include "support/qt/dialog_driving.h"
 #include "support/qt/started_chart.h"
@@ -33,6 +33,7 @@
 #include "view/qt/chart_image.h"
 #include "view/qt/chart_sheet_painter.h"
 #include "view/qt/chart_view.h"
+#include "view/qt/reading_font.h"
 #include "view/qt/sheet_commands.h"
 #include "view/qt/sheet_options_dialog.h"
 
@@ -80,15 +81,20 @@ TEST_F(SheetTest, InTheChartFontNoTextLeavesThePageOrLiesOverAnotherOrTheChart)
 
 TEST_F(SheetTest, TheMeasureFollowsTheFontAsItIsDrawn)
 {
-    const ChartTextMeasure measure;
+    const TextMeasure& measure = QtTextMeasure::Shared();
     // A CJK character is one em wide at any size; a Latin run scales with the size.
-    EXPECT_NEAR(measure.Advance(u"紫", 10), 10, 0.01);
-    EXPECT_NEAR(measure.Advance(u"紫微斗數", 7.5), 30, 0.01);
-    EXPECT_NEAR(measure.Advance(u"Tarnwickfold 2026", 18), 2 * measure.Advance(u"Tarnwickfold 2026", 9), 1e-6);
-    // As the painter draws it: the width of a run at the sheet's unit size.
-    const QFont font = PrintFont(200);  // 10 points in twentieths
-    EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(QStringLiteral("1990年7月15日 14時40分")) / 20.0,
-                measure.Advance(u"1990年7月15日 14時40分", 10), 0.05);
+    EXPECT_NEAR(SheetAdvance(measure, u"紫", 10), 10, 0.01);
+    EXPECT_NEAR(SheetAdvance(measure, u"紫微斗數", 7.5), 30, 0.01);
+    EXPECT_NEAR(SheetAdvance(measure, u"Tarnwickfold 2026", 18), 2 * SheetAdvance(measure, u"Tarnwickfold 2026", 9),
+                1e-6);
+    // As the sheet draws it: unhinted, at 10 points in twentieths of a point.
+    QFont font(ChartFontFamily());
+    font.setPixelSize(200);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    const double drawn =
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("1990年7月15日 14時40分 Asia/Taipei")) / 20;
+    EXPECT_NEAR(drawn, SheetAdvance(measure, u"1990年7月15日 14時40分 Asia/Taipei", 10), 0.01 * drawn);
 }
 
 TEST_F(SheetTest, APagePictureShowsTheCanvasInTheChartsRectangleAsTheWindowPaintsIt)
