@@ -124,6 +124,8 @@ void AnalysisDock::FitToView()
 
 void AnalysisDock::FollowChart() { panel_->FollowChart(); }
 
+void AnalysisDock::FollowSettings() { panel_->FollowSettings(); }
+
 void AnalysisDock::ClearFlights() { panel_->ClearFlights(); }
 
 QString AnalysisDock::CopyText() const { return panel_->CopyText(); }

@@ -39,6 +39,8 @@ public:
 
     // The chart changed by a command or a tap (AnalysisPanel::FollowChart).
     void FollowChart();
+    // The settings changed (AnalysisPanel::FollowSettings).
+    void FollowSettings();
     // Escape: no flights drawn.
     void ClearFlights();
     // 複製文字: the chart as text with the panel's flow and flights.

@@ -90,6 +90,7 @@ void CTarnwickfoldApp::SetUpAnalysis()
 {
     analysis_ = new AnalysisDock(*view_, frame_.get());
     frame_->addDockWidget(Qt::RightDockWidgetArea, analysis_);
+    connect(commands_, &ChartViewCommands::settingsChanged, analysis_, &AnalysisDock::FollowSettings);
     connect(commands_, &ChartViewCommands::chartChanged, analysis_, &AnalysisDock::FollowChart);
     connect(view_, &CTarnwickfoldView::scaleChanged, analysis_, &AnalysisDock::FitToView);
     connect(frame_->AnalysisPanelAction(), &QAction::toggled, analysis_, [this](bool shown) {

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -80,6 +82,9 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     moment_->setDateRange(QDate(kFirstServedYear, 1, 1), QDate(kLastServedYear, 12, 31));
     moment_->setCalendarPopup(true);
     moment_->setToolTip(QStringLiteral("運限的時刻（新曆）"));
+    // A click selects the part of the moment under it (year, month, day, hour or minute), so that
+    // digits typed next replace it, and further digits go on into the parts after it.
+    if (auto* edit = moment_->findChild<QLineEdit*>()) edit->installEventFilter(this);
     now_ = StepButton(QStringLiteral("今"), QStringLiteral("flowNow"), QStringLiteral("取現在的時刻"), flows);
     flowLayout->addWidget(moment_, 0, 0, 1, 4);
     flowLayout->addWidget(now_, 0, 4, Qt::AlignLeft);
@@ -175,7 +180,7 @@ bool AnalysisPanel::SetMoment(const SystemTime& moment)
         return false;
     }
     *flow_ = next;
-    SelectFlowPeriods(view_.State(), *flow_);
+    chartOnFlow_ = SelectFlowPeriods(view_.State(), *flow_) && view_.State().periodLevel != 0;
     view_.InvalidateChart();
     Refresh();
     emit overlayChanged();
@@ -187,7 +192,7 @@ bool AnalysisPanel::Step(FlowLevel level, bool forward)
     Flow next = *flow_;
     if (!StepFlow(view_.State(), view_.Settings(), next, level, forward)) return false;
     *flow_ = next;
-    SelectFlowPeriods(view_.State(), *flow_);
+    chartOnFlow_ = SelectFlowPeriods(view_.State(), *flow_) && view_.State().periodLevel != 0;
     view_.InvalidateChart();
     Refresh();
     emit overlayChanged();
@@ -218,6 +223,8 @@ void AnalysisPanel::FollowChart()
     const SystemTime moment = flow_->valid ? flow_->moment : view_.ClockSource().Now();
     if (ComputeFlow(state, view_.Settings(), moment, next)) *flow_ = next;
     FollowPeriodSelection(state, view_.Settings(), *flow_);
+    // A selection the flow follows (or a chart back at the natal level) is the chart's own now.
+    chartOnFlow_ = flow_->valid && state.periodLevel != 0;
     // Hidden, the panel leaves the chart's paints alone and shows the new texts once it is shown.
     if (!active_) {
         stale_ = true;
@@ -225,6 +232,16 @@ void AnalysisPanel::FollowChart()
     }
     Refresh();
     emit overlayChanged();
+}
+
+void AnalysisPanel::FollowSettings()
+{
+    const bool wasOnFlow = chartOnFlow_;
+    FollowChart();
+    if (!active_ || !wasOnFlow || !flow_->valid) return;
+    chartOnFlow_ = SelectFlowPeriods(view_.State(), *flow_) && view_.State().periodLevel != 0;
+    view_.InvalidateChart();
+    if (active_) emit overlayChanged();
 }
 
 void AnalysisPanel::SetActive(bool active)
@@ -280,6 +297,17 @@ QString AnalysisPanel::CopyText() const
     Flow flow = *flow_;
     if (!flow.valid) ComputeFlow(view_.State(), view_.Settings(), view_.ClockSource().Now(), flow);
     return QString::fromStdString(ChartCopyText(view_.State(), view_.Settings(), flow));
+}
+
+bool AnalysisPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == moment_->findChild<QLineEdit*>()) {
+        const auto* release = static_cast<const QMouseEvent*>(event);
+        const auto* edit = static_cast<const QLineEdit*>(watched);
+        if (release->button() == Qt::LeftButton && !edit->hasSelectedText())
+            moment_->setSelectedSection(moment_->currentSection());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AnalysisPanel::OnContext(int x, int y)

@@ -59,6 +59,9 @@ public:
     // chart and moves to the chart's period selection where that differs. A hidden panel shows
     // the new texts once it is active again.
     void FollowChart();
+    // The settings changed and the chart was cast again: as FollowChart, and where the chart
+    // showed the flow's periods before, it shows the new flow's periods again.
+    void FollowSettings();
 
     // While active the panel draws its marks and arrows over the chart; inactive (hidden) it draws
     // nothing and leaves the chart as it is.
@@ -79,6 +82,9 @@ signals:
     // The marks or the arrows over the chart changed.
     void overlayChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Refresh();
     void OnContext(int x, int y);
@@ -90,7 +96,8 @@ private:
     std::unique_ptr<PalaceFlights> flights_;
     int chosen_ = -1;
     bool active_ = false;
-    bool stale_ = false;  // the chart changed while the panel was hidden
+    bool stale_ = false;        // the chart changed while the panel was hidden
+    bool chartOnFlow_ = false;  // the chart's period selection is the flow's
     QDateTimeEdit* moment_ = nullptr;
     QPushButton* now_ = nullptr;
     std::array<QPushButton*, 2 * kPanelFlowLevels> steps_{};  // ◀ ▶ of each level

@@ -35,6 +35,7 @@ void ChartViewCommands::Run(int commandId)
     CommandContext c{view_.State(), view_.Settings(), view_.ClockSource(), view_.Messages()};
     QWidget* parent = view_.window();
     const int scale = view_.WidgetScale();  // dialogs are laid out in logical pixels
+    bool settingsApplied = false;
     switch (commandId) {
         case kCommandNow:
             CommandNow(c);
@@ -61,8 +62,10 @@ void ChartViewCommands::Run(int commandId)
                     [scale](const BirthPlace& current, QWidget* owner) {
                         return RunPlaceDialog(current, owner, scale);
                     },
-                    parent, scale))
+                    parent, scale)) {
                 CommandSettings(c, *copies);
+                settingsApplied = true;
+            }
             break;
         case kCommandRecords:
             if (const auto handover =
@@ -88,6 +91,7 @@ void ChartViewCommands::Run(int commandId)
             return;
     }
     view_.InvalidateChart();
+    if (settingsApplied) emit settingsChanged();
     emit chartChanged();
 }
 

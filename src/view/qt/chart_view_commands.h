@@ -44,6 +44,9 @@ signals:
     void pictureFolderChanged(const QString& folder);
     // A command or a tap may have changed the chart or its period selection; the view repaints.
     void chartChanged();
+    // 設定 was confirmed: the chart was cast again under the new settings (and stands at the natal
+    // level). Announced just before chartChanged.
+    void settingsChanged();
 
 public:
     void SetFailureReporter(FailureReporter reporter) { reportFailure_ = std::move(reporter); }

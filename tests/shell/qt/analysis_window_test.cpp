@@ -3,9 +3,11 @@
 // Escape clears them; Ctrl+Shift+C copies the chart as text. The test named OnXvfb drives the
 // window on a real X server.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,16 +20,20 @@
 #include <string>
 
 #include "engine/flows.h"
+#include "settings/qt/settings_dialog.h"
 #include "shell/analysis_dock.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
+#include "support/qt/dialog_driving.h"
 #include "support/qt/window_start.h"
 #include "support/temp_home.h"
 #include "view/analysis_overlay.h"
 #include "view/analysis_panel_rules.h"
 #include "view/qt/analysis_panel.h"
+#include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
+#include "view/qt/panel_text.h"
 
 namespace twf {
 namespace {
@@ -158,6 +164,82 @@ TEST_F(AnalysisWindowTest, ThePanelFitsItsWidthAndTheFlightTableShowsEveryPalace
             }
         app.MainFrame()->close();
     }
+}
+
+// 設定 → 確定 with the panel open: the panel's flow is the new chart's at the same moment, its
+// rows and marks with it, and the chart shows the new flow's periods again.
+TEST_F(AnalysisWindowTest, AfterTheSettingsThePanelAndTheChartFollowTheChartCastAgain)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    ChartTheMan(app);
+    app.MainFrame()->AnalysisPanelAction()->setChecked(true);
+    AnalysisPanel* panel = app.Analysis()->Panel();
+    const SystemTime moment = test::Moment(2025, 8, 9, 10, 0);  // 閏六月: the leap rule decides its month
+    ASSERT_TRUE(panel->SetMoment(moment));
+    ASSERT_EQ(app.State().periodLevel, 3);
+    const Flow before = panel->CurrentFlow();
+
+    const auto changeSettings = [&app] {
+        test::DialogAnswers answers;
+        answers.Then<CSettingsDialog>([](CSettingsDialog& d) {
+            for (const auto& [id, item] : {std::pair{1143, 1}, std::pair{1136, 0}}) {  // 大限 鄰宮起始, 閏月 計上月
+                auto* combo = qobject_cast<QComboBox*>(d.Control(id));
+                ASSERT_NE(combo, nullptr);
+                combo->setCurrentIndex(item);
+                emit combo->activated(item);
+            }
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(d.Control(1)), Qt::LeftButton);
+        });
+        app.View()->IssueCommand(kCommandSettings);
+    };
+    changeSettings();
+    EXPECT_EQ(app.Settings().decadeStartRule, 1);
+    Flow expected;
+    ASSERT_TRUE(ComputeFlow(app.State(), app.Settings(), moment, expected));
+    const Flow& after = panel->CurrentFlow();
+    EXPECT_EQ(
+        test::Moment(after.moment.year, after.moment.month, after.moment.day, after.moment.hour, after.moment.minute),
+        moment)
+        << "the same moment";
+    for (int k = 0; k < kFlowLevelCount; ++k) {
+        EXPECT_EQ(after.levels[static_cast<std::size_t>(k)].palace, expected.levels[static_cast<std::size_t>(k)].palace)
+            << k;
+        EXPECT_EQ(after.levels[static_cast<std::size_t>(k)].stars, expected.levels[static_cast<std::size_t>(k)].stars)
+            << k;
+    }
+    EXPECT_NE(after.Level(FlowLevel::Decade).palace, before.Level(FlowLevel::Decade).palace) << "a new chart";
+    // Its rows and conventions as the rules give them for the new chart.
+    const FlowRows rows = BuildFlowRows(app.State(), expected);
+    for (int k = 0; k < kFlowLevelCount; ++k) {
+        auto* value = panel->findChild<PanelText*>(QStringLiteral("flowValue%1").arg(k));
+        auto* palace = panel->findChild<PanelText*>(QStringLiteral("flowPalace%1").arg(k));
+        ASSERT_TRUE(value && palace);
+        EXPECT_EQ(value->text().toStdU16String(), rows[static_cast<std::size_t>(k)].value) << k;
+        EXPECT_EQ(palace->text().toStdU16String(), rows[static_cast<std::size_t>(k)].palace) << k;
+    }
+    auto* line = panel->findChild<PanelText*>(QStringLiteral("settingsLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().contains(QStringLiteral("大限 鄰宮起始"))) << line->text().toStdString();
+    // The marks stand on the new flow's day and hour, and the chart shows its periods again.
+    ASSERT_NE(panel->Overlay().flow, nullptr);
+    EXPECT_EQ(panel->Overlay().flow->Level(FlowLevel::Day).palace, expected.Level(FlowLevel::Day).palace);
+    ChartState selected = app.State();
+    ASSERT_TRUE(SelectFlowPeriods(selected, expected));
+    EXPECT_EQ(app.State().periodLevel, 3);
+    EXPECT_EQ(app.State().selectedDecade, selected.selectedDecade);
+    EXPECT_EQ(app.State().selectedYear, selected.selectedYear);
+    EXPECT_EQ(app.State().selectedMonth, selected.selectedMonth);
+
+    // Back at the natal level by a tap on the centre, the chart stays there through 設定.
+    QTest::mouseClick(app.View(), Qt::LeftButton, {}, QPoint(120, 150));
+    QTest::mouseClick(app.View(), Qt::LeftButton, {}, QPoint(120, 150));
+    QTest::mouseClick(app.View(), Qt::LeftButton, {}, QPoint(120, 150));
+    ASSERT_EQ(app.State().periodLevel, 0);
+    changeSettings();
+    EXPECT_EQ(app.State().periodLevel, 0);
+    app.MainFrame()->close();
 }
 
 TEST_F(AnalysisWindowTest, OnXvfbF9AStepARightClickEscapeAndTheTextCopy)

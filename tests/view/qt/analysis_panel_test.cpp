@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -394,6 +395,45 @@ TEST_F(AnalysisPanelTest, ArrowKeysAndEnterChooseAFlightRowAsAClickDoes)
     QTest::keyClick(table, Qt::Key_Up);
     EXPECT_EQ(panel->ChosenPalace(), rows[static_cast<std::size_t>(first)].palace);
     EXPECT_TRUE(table->selectionModel()->isRowSelected(first, QModelIndex()));
+}
+
+TEST_F(AnalysisPanelTest, TheDateFieldTakesTypedDigitsAfterASingleClick)
+{
+    Open(1);
+    panel->SetActive(true);
+    panel->show();
+    auto* field = panel->findChild<QDateTimeEdit*>(QStringLiteral("flowMoment"));
+    ASSERT_NE(field, nullptr);
+    auto* edit = field->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const QFontMetrics metrics(edit->font());
+    // The middle of a part of "2026-12-18 10:00", where a click lands on it.
+    const auto at = [&](int first, int count) {
+        const QString text = edit->text();
+        const int left = metrics.horizontalAdvance(text.left(first));
+        const int middle = left + metrics.horizontalAdvance(text.mid(first, count)) / 2;
+        return QPoint(middle + edit->textMargins().left() + 2, edit->height() / 2);
+    };
+    // One click on the year, and the whole moment typed on from there.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at(1, 2));
+    QTest::keyClicks(field, QStringLiteral("202508091030"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->dateTime(), QDateTime(QDate(2025, 8, 9), QTime(10, 30)));
+    EXPECT_EQ(panel->CurrentFlow().moment.year, 2025);
+    EXPECT_EQ(panel->CurrentFlow().moment.month, 8);
+    EXPECT_EQ(panel->CurrentFlow().moment.day, 9);
+    EXPECT_EQ(panel->CurrentFlow().moment.minute, 30);
+    // One click in the middle of the minutes, and two digits replace them.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at(14, 2));
+    QTest::keyClicks(field, QStringLiteral("45"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->dateTime(), QDateTime(QDate(2025, 8, 9), QTime(10, 45)));
+    EXPECT_EQ(panel->CurrentFlow().moment.minute, 45);
+    // A click on the month and a digit: the month alone.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at(5, 2));
+    QTest::keyClicks(field, QStringLiteral("11"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->dateTime(), QDateTime(QDate(2025, 11, 9), QTime(10, 45)));
 }
 
 TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
