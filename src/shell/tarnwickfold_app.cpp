@@ -24,6 +24,7 @@
 #include "view/qt/analysis_panel.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/chart_view_commands.h"
+#include "view/qt/flow_search_section.h"
 #include "view/qt/sheet_commands.h"
 
 namespace twf {
@@ -111,6 +112,11 @@ void CTarnwickfoldApp::SetUpAnalysis()
 
     const WindowProfile profile = LoadWindowProfile();
     if (profile.panelWidth) analysis_->SetPanelWidth(*profile.panelWidth);
+    // The search's last queries, kept as each search is made.
+    FlowSearchSection& search = analysis_->Panel()->SearchSection();
+    search.SetKeptQueries(profile.searchQueries);
+    connect(&search, &FlowSearchSection::keptQueriesChanged, this,
+            [](const QStringList& queries) { SaveSearchQueries(queries); });
     frame_->AnalysisPanelAction()->setChecked(profile.panelShown.value_or(false));
 }
 

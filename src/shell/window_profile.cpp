@@ -15,6 +15,7 @@ const QString kPositionKey = QStringLiteral("window/position");
 const QString kPictureFolderKey = QStringLiteral("pictures/folder");
 const QString kPanelShownKey = QStringLiteral("panel/shown");
 const QString kPanelWidthKey = QStringLiteral("panel/width");
+const QString kSearchQueriesKey = QStringLiteral("panel/searchQueries");
 const QString kSheetFolderKey = QStringLiteral("sheet/folder");
 const QString kSheetPaperKey = QStringLiteral("sheet/paper");
 const QString kSheetOrientationKey = QStringLiteral("sheet/orientation");
@@ -82,6 +83,10 @@ WindowProfile LoadWindowProfile()
     const QVariant sheetFolder = settings.value(kSheetFolderKey);
     if (sheetFolder.userType() == QMetaType::QString) profile.sheetFolder = sheetFolder.toString();
     profile.sheetOptions = SheetOptionsOf(settings);
+    // A list of texts; anything else kept under the key is left out.
+    const QVariant queries = settings.value(kSearchQueriesKey);
+    if (queries.userType() == QMetaType::QStringList) profile.searchQueries = queries.toStringList();
+    if (queries.userType() == QMetaType::QString) profile.searchQueries = QStringList{queries.toString()};
     return profile;
 }
 
@@ -137,6 +142,16 @@ bool SaveAnalysisPanel(bool shown, int width)
     QSettings settings(*path, QSettings::IniFormat);
     settings.setValue(kPanelShownKey, shown);
     settings.setValue(kPanelWidthKey, width);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SaveSearchQueries(const QStringList& queries)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kSearchQueriesKey, queries);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,7 @@ struct WindowProfile {
     std::optional<int> panelWidth;             // its width in logical pixels at factor 1
     QString sheetFolder;                       // where the last chart sheet was exported as PDF; empty for none
     std::optional<SheetOptions> sheetOptions;  // the sheet's options chosen last
+    QStringList searchQueries;                 // the panel's last search queries, most recent first
 };
 
 // The profile file, or none when neither XDG_CONFIG_HOME nor HOME names a folder.
@@ -41,5 +43,8 @@ bool SaveSheetOptions(const SheetOptions& options);
 // Keeps whether the analysis panel is shown and its width; the rest of the profile stays. False
 // when the file cannot be written.
 bool SaveAnalysisPanel(bool shown, int width);
+// Keeps the analysis panel's last search queries; the rest of the profile stays. False when the
+// file cannot be written.
+bool SaveSearchQueries(const QStringList& queries);
 
 }  // namespace twf

@@ -22,6 +22,7 @@
 #include "view/analysis_panel_rules.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/flight_table.h"
+#include "view/qt/flow_search_section.h"
 #include "view/qt/panel_text.h"
 
 namespace twf {
@@ -154,6 +155,9 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     settingsLine_->setObjectName(QStringLiteral("settingsLine"));
     conventionLayout->addWidget(settingsLine_);
     left->addWidget(conventions);
+    search_ = new FlowSearchSection(view_, this);
+    connect(search_, &FlowSearchSection::runChosen, this, [this](const SystemTime& moment) { SetMoment(moment); });
+    left->addWidget(search_);
     left->addStretch(1);
 
     QPointer<AnalysisPanel> self(this);
@@ -218,6 +222,7 @@ void AnalysisPanel::ShowFlights(int palace)
 
 void AnalysisPanel::FollowChart()
 {
+    search_->ChartChanged();
     const ChartState& state = view_.State();
     Flow next = *flow_;
     const SystemTime moment = flow_->valid ? flow_->moment : view_.ClockSource().Now();
@@ -296,7 +301,9 @@ QString AnalysisPanel::CopyText() const
 {
     Flow flow = *flow_;
     if (!flow.valid) ComputeFlow(view_.State(), view_.Settings(), view_.ClockSource().Now(), flow);
-    return QString::fromStdString(ChartCopyText(view_.State(), view_.Settings(), flow));
+    const QString search = search_->CopyText();
+    const QString chart = QString::fromStdString(ChartCopyText(view_.State(), view_.Settings(), flow));
+    return search.isEmpty() ? chart : chart + QLatin1Char('\n') + search;
 }
 
 bool AnalysisPanel::eventFilter(QObject* watched, QEvent* event)

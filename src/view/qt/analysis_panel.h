@@ -24,6 +24,7 @@ namespace twf {
 
 class CTarnwickfoldView;
 class FlightTableView;
+class FlowSearchSection;
 class PanelText;
 struct SystemTime;
 enum class FlowLevel : int16_t;
@@ -73,9 +74,13 @@ public:
     // right one (飛化, 三方四正) below the left one, so that nothing needs scrolling sideways.
     void FitWidth(int width);
 
+    // 搜尋: the search across time, whose chosen run puts the flow on it.
+    FlowSearchSection& SearchSection() const { return *search_; }
+
     // What is drawn over the chart now (nothing while inactive).
     AnalysisOverlay Overlay() const;
-    // The chart as text with the panel's flow: what 複製文字 copies.
+    // The chart as text with the panel's flow, and the last search's query and runs: what 複製文字
+    // copies.
     QString CopyText() const;
 
 signals:
@@ -110,6 +115,7 @@ private:
     QLayout* right_ = nullptr;
     PanelText* trines_ = nullptr;
     PanelText* settingsLine_ = nullptr;
+    FlowSearchSection* search_ = nullptr;
 };
 
 }  // namespace twf
