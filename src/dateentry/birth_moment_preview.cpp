@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/birth_moment.h"
+#include "calendar/chart_cast.h"
 #include "calendar/correction_minutes_text.h"
 
 namespace twf {
@@ -66,7 +67,7 @@ std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoic
     if (correction != 0 && !birth.place.IsSet()) return std::u16string(BirthPreviewCaptions.needPlace);
     if (!birth.place.IsSet()) return text + ClockText(moment, false);
 
-    const CastMoment cast = CastBirthMoment(moment, birth.place, static_cast<BirthCorrection>(correction));
+    const CastMoment cast = CastChartMoment(moment, {birth.place, static_cast<BirthCorrection>(correction)}).cast;
     if (cast.status == CorrectionStatus::ZoneUnreadable) return std::u16string(BirthPreviewCaptions.unreadableZone);
     if (cast.status != CorrectionStatus::Applied && cast.status != CorrectionStatus::StandardOffsetOnly)
         return std::u16string(BirthPreviewCaptions.unknownZone);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "calendar/birth_moment.h"
+#include "calendar/chart_cast.h"
 #include "calendar/day_numbers.h"
 #include "engine/chart_steps.h"
 #include "engine/engine_tables.h"
@@ -75,26 +76,27 @@ LunarDate NeighbourMonth(const LunarDate& date, bool forward) noexcept
     return next;
 }
 
-// The Gregorian moment of a lunar date at the time of day of `clock`; the day is cut to the
-// month's length. Nothing when the lunar month lies outside the tables.
-std::optional<SystemTime> MomentOfLunar(LunarDate date, const SystemTime& clock) noexcept
+ZiHourRule RuleOf(const ChartSettings& settings) noexcept { return static_cast<ZiHourRule>(settings.ziHourRule); }
+
+// The moment the flow counts in lunar date `date` at the time of day of `clock` (under 夜子換日,
+// 23:00–23:59 of the day before); the day is cut to the month's length. Nothing when the lunar
+// month lies outside the tables.
+std::optional<SystemTime> MomentOfLunar(LunarDate date, const SystemTime& clock, ZiHourRule rule) noexcept
 {
     const std::optional<int> length = LunarMonthLength(date.year, date.month, date.leap != 0);
     if (!length) return std::nullopt;
     if (date.day > *length) date.day = ToInt16(*length);
-    SystemTime t = clock;
-    if (!LunarToGregorian(date.year, date.month, date.day, date.leap != 0, t)) return std::nullopt;
-    return t;
+    return CastMomentOfLunarDay(date, clock, rule);
 }
 
 // The same lunar month and day `years` lunar years on; a leap month that year lacks becomes the
 // month it repeats.
-std::optional<SystemTime> MomentYearsOn(const Flow& flow, int years) noexcept
+std::optional<SystemTime> MomentYearsOn(const Flow& flow, int years, ZiHourRule rule) noexcept
 {
     LunarDate date = flow.lunar;
     date.year = ToInt16(date.year + years);
     if (date.leap != 0 && !HasLeapMonth(date.year, date.month)) date.leap = 0;
-    return MomentOfLunar(date, flow.moment);
+    return MomentOfLunar(date, flow.moment, rule);
 }
 
 // The next or previous double hour. Under 夜子不換日 the clock's 子 hour is two flowing hours,
@@ -109,21 +111,21 @@ SystemTime HourStepped(const SystemTime& moment, bool forward, bool splitRatHour
     return stepped.hour == (forward ? 0 : 23) ? AddMinutes(stepped, -sign * 60) : stepped;
 }
 
-std::optional<SystemTime> SteppedMoment(const Flow& flow, FlowLevel level, bool forward, bool splitRatHour) noexcept
+std::optional<SystemTime> SteppedMoment(const Flow& flow, FlowLevel level, bool forward, ZiHourRule rule) noexcept
 {
     const int sign = forward ? 1 : -1;
     switch (level) {
         case FlowLevel::Hour:
-            return HourStepped(flow.moment, forward, splitRatHour);
+            return HourStepped(flow.moment, forward, rule != ZiHourRule::NextDay);
         case FlowLevel::Day:
             return AddMinutes(flow.moment, sign * kMinutesPerDay);
         case FlowLevel::Month:
-            return MomentOfLunar(NeighbourMonth(flow.lunar, forward), flow.moment);
+            return MomentOfLunar(NeighbourMonth(flow.lunar, forward), flow.moment, rule);
         case FlowLevel::Year:
         case FlowLevel::MinorLimit:
-            return MomentYearsOn(flow, sign);
+            return MomentYearsOn(flow, sign, rule);
         case FlowLevel::Decade:
-            return MomentYearsOn(flow, sign * kDecadeYears);
+            return MomentYearsOn(flow, sign * kDecadeYears, rule);
     }
     return std::nullopt;
 }
@@ -132,29 +134,23 @@ std::optional<SystemTime> SteppedMoment(const Flow& flow, FlowLevel level, bool 
 
 bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const SystemTime& moment, Flow& flow) noexcept
 {
-    LunarDate lunar;
-    FourPillars pillars;
-    SolarTermMemory terms = flow.terms;
-    // Flows run through the years the calendar serves whole. The day and hour pillars and the
-    // lunar date are all a flow reads; the solar-term month (and with it the year and month
-    // pillars) is not needed.
-    if (!IsServedYear(moment.year) || !GregorianToLunar(moment, lunar, pillars, terms).converted) {
+    // Flows run through the years the calendar serves whole, on the clock as it stands (no
+    // birthplace correction), by the chart's 夜子 rule: under 夜子換日 from 23:00 the flow stands in
+    // the next day, with its lunar date and day pillar. The day and hour pillars and the lunar date
+    // are all a flow reads; the solar-term month (and with it the year and month pillars) is not
+    // needed.
+    // At the end of the served years the late 子 hour keeps its own day.
+    ZiHourRule rule = RuleOf(settings);
+    if (rule == ZiHourRule::NextDay && moment.hour == 23 && !IsServedYear(AddMinutes(moment, 60).year))
+        rule = ZiHourRule::SameDay;
+    const ChartCast cast = CastChartMoment(moment, MomentReading{{}, BirthCorrection::None, rule}, flow.terms);
+    if (!IsServedYear(moment.year) || cast.status == ChartCastStatus::OutsideTables) {
         flow.valid = false;
         return false;
     }
-    // 夜子換日: from 23:00 the flow stands in the next day, with its lunar date and day pillar; the
-    // 子 hour's stem is already that day's. At the end of the served years the day stays.
-    if (settings.ziHourRule == static_cast<int16_t>(ZiHourRule::NextDay) && moment.hour == 23) {
-        const SystemTime nextDay = AddMinutes(moment, 60);
-        LunarDate nextLunar;
-        FourPillars nextPillars;
-        SolarTermMemory nextTerms = terms;
-        if (IsServedYear(nextDay.year) && GregorianToLunar(nextDay, nextLunar, nextPillars, nextTerms).converted) {
-            lunar = nextLunar;
-            pillars.dayStem = nextPillars.dayStem;
-            pillars.dayBranch = nextPillars.dayBranch;
-        }
-    }
+    const LunarDate& lunar = cast.lunar;
+    const FourPillars& pillars = cast.pillars;
+    const SolarTermMemory& terms = cast.terms;
     Flow f;
     f.valid = true;
     f.moment = moment;
@@ -208,8 +204,7 @@ bool StepFlow(const ChartState& state, const ChartSettings& settings, Flow& flow
               bool forward) noexcept
 {
     if (!flow.valid) return false;
-    const bool splitRatHour = settings.ziHourRule != static_cast<int16_t>(ZiHourRule::NextDay);
-    const std::optional<SystemTime> moment = SteppedMoment(flow, level, forward, splitRatHour);
+    const std::optional<SystemTime> moment = SteppedMoment(flow, level, forward, RuleOf(settings));
     if (!moment) return false;
     Flow next = flow;
     if (!ComputeFlow(state, settings, *moment, next)) return false;
@@ -269,7 +264,7 @@ bool FollowPeriodSelection(const ChartState& state, const ChartSettings& setting
     }
     if (date.year == flow.lunar.year && date.month == flow.lunar.month && date.leap == flow.lunar.leap) return false;
     if (date.leap != 0 && !HasLeapMonth(date.year, date.month)) date.leap = 0;
-    const std::optional<SystemTime> moment = MomentOfLunar(date, flow.moment);
+    const std::optional<SystemTime> moment = MomentOfLunar(date, flow.moment, RuleOf(settings));
     if (!moment) return false;
     Flow next = flow;
     if (!ComputeFlow(state, settings, *moment, next)) return false;

@@ -11,12 +11,13 @@ namespace twf {
 
 // Converts the present moment (for the present lunar year), then `birth`, and places the chart.
 // Reports a failed conversion with kConversionFailedMessage; a failed birth conversion leaves the
-// previous chart in place. Returns whether the birth moment converted. Allocates nothing.
+// whole previous chart in place (only the present moment and its lunar year are taken). Returns
+// whether the birth moment converted. Allocates nothing.
 bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
                const SystemTime& birth) noexcept;
 
 // The present moment converted once, for a caller that casts many charts at the same present
-// moment (the command line's batch): what its conversion writes into the chart state.
+// moment (the command line's batch): the lunar year it gives the chart state.
 struct PresentMoment {
     SystemTime nowTime{};
     LunarConversion conversion;

@@ -24,6 +24,8 @@ using PersonName = FixedText<2 * kNameCharacters>;
 struct StarPlacement {
     int16_t position = 0;        // [-1, 11]
     int16_t transformation = 0;  // StarId 28..31, or -1
+
+    friend constexpr bool operator==(const StarPlacement&, const StarPlacement&) = default;
 };
 
 using PalaceArray = std::array<int16_t, kPalaceCount>;
@@ -112,6 +114,8 @@ struct ChartState {
     // View toggles; the engine never reads them.
     int16_t showElements = 0;
     int16_t showCalendarYears = 0;
+
+    friend constexpr bool operator==(const ChartState&, const ChartState&) = default;
 };
 
 // The moment the chart is cast for: birthTime itself while no correction is chosen (so a chart

@@ -89,29 +89,19 @@ RecordLabels MomentLabels(const BirthMoment& m, int gender, int boardMode, const
     l.genderZodiac = std::u16string(GenderText(gender));
     if (!IsPlausibleMoment(m)) return l;
 
-    // The moment the chart is cast for; a place the database cannot serve leaves the clock time.
-    SystemTime at = ToSystemTime(m);
-    if (reading.correction > 0 && reading.correction < kBirthCorrectionCount)
-        at = CastBirthMoment(at, reading.place, static_cast<BirthCorrection>(reading.correction)).moment;
-    LunarDate lunar;
-    FourPillars pillars;
-    SolarTermMemory memory;
-    const LunarConversion c = GregorianToLunar(at, lunar, pillars, memory);
-    if (!c.converted) return l;
-    // 夜子換日: 23:00 and later take the next day's lunar date, as the chart does.
-    if (reading.ziHourRule == static_cast<int16_t>(ZiHourRule::NextDay) && at.hour == 23) {
-        LunarDate next;
-        FourPillars nextPillars;
-        SolarTermMemory nextMemory;
-        if (GregorianToLunar(AddMinutes(at, 60), next, nextPillars, nextMemory).converted) lunar = next;
-    }
+    // The lunar date and hour the chart cast for the moment counts in; a place the database cannot
+    // serve leaves the clock time.
+    const ChartCast chart = CastChartMoment(ToSystemTime(m), reading);
+    if (chart.status == ChartCastStatus::OutsideTables) return l;
+    const LunarDate& lunar = chart.lunar;
+    const FourPillars& pillars = chart.pillars;
     l.lunarYear = u"農曆" + Number(lunar.year) + u"年";
     l.lunarMonth = (lunar.leap ? u"閏" : u"") + Number(lunar.month) + u"月";
     l.lunarDay = Number(lunar.day) + u"日";
     if (pillars.hourBranch >= 0 && pillars.hourBranch < 12)
         l.hourBranch = std::u16string(BranchNames[static_cast<std::size_t>(pillars.hourBranch)]) + u"時";
     // The animal follows the pillar year, which changes at 立春; without a term it is not known.
-    if (c.ok && pillars.yearBranch >= 0 && pillars.yearBranch < 12)
+    if (chart.status == ChartCastStatus::Cast && pillars.yearBranch >= 0 && pillars.yearBranch < 12)
         l.genderZodiac += u" 肖" + std::u16string(ZodiacNames[static_cast<std::size_t>(pillars.yearBranch)]);
     return l;
 }
@@ -281,11 +271,12 @@ void RecordBrowserRules::ShowRecord(int position)
         handover_.moment = r->birthYear > 0 && IsPlausibleMoment(m) ? ToSystemTime(m) : SystemTime{};
     } else if (r->birthYear > 0) {
         MomentReading reading;
-        if (const std::optional<BirthPlace> at = ParseBirthPlace(r->birthPlace)) {
+        if (const std::optional<BirthPlace> at = ParseBirthPlace(r->birthPlace);
+            at && r->birthCorrection >= 0 && r->birthCorrection < kBirthCorrectionCount) {
             reading.place = *at;
-            reading.correction = r->birthCorrection;
+            reading.correction = static_cast<BirthCorrection>(r->birthCorrection);
         }
-        reading.ziHourRule = chart_.ziHourRule;
+        reading.ziHourRule = static_cast<ZiHourRule>(chart_.ziHourRule);
         labels_ = MomentLabels(m, r->gender, r->boardMode, reading);
         handover_.moment = ToSystemTime(m);
         handover_.boardMode = r->boardMode;
@@ -344,7 +335,8 @@ void RecordBrowserRules::BeginAdd()
     if (mode_ != BrowserMode::Browsing) return;
     mode_ = BrowserMode::Adding;
     labels_ = MomentLabels(MomentOf(chart_.birthTime), chart_.gender, chart_.boardMode,
-                           {chart_.birthPlace, chart_.birthCorrection, chart_.ziHourRule});
+                           {chart_.birthPlace, static_cast<BirthCorrection>(chart_.birthCorrection),
+                            static_cast<ZiHourRule>(chart_.ziHourRule)});
     edits_.compoundSurname = chart_.compoundSurname != 0;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/chart_cast.h"
 #include "model/chart_state.h"
 #include "model/fixed_text.h"
 #include "platform/message_box.h"
@@ -98,16 +99,9 @@ struct BirthMoment {
 // minute 0 to 59); the calendar decides the rest.
 bool IsPlausibleMoment(const BirthMoment& m);
 
-// How the chart reads a record's clock time: at its birthplace, under its correction and the
-// 夜子 rule in force.
-struct MomentReading {
-    BirthPlace place{};
-    int16_t correction = 0;  // BirthCorrection
-    int16_t ziHourRule = 0;  // ZiHourRule
-};
-
 // Labels for a birth moment: the Gregorian part as given, the lunar part (date, hour, animal) as
-// the chart cast for it under `reading` shows it. A moment the calendar cannot convert shows an
+// the chart cast for it under `reading` (its birthplace, correction and the 夜子 rule in force)
+// shows it. A moment the calendar cannot convert shows an
 // empty lunar part, with the gender alone.
 RecordLabels MomentLabels(const BirthMoment& moment, int gender, int boardMode, const MomentReading& reading = {});
 // Labels for a record without a birth date: 未輸入日期 and the gender.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/chart_cast.h"
 #include "engine/flows.h"
 #include "engine/recompute.h"
 #include "engine_fixture.h"
@@ -297,6 +298,82 @@ TEST_F(Flows, StepsMoveTheMomentThroughTheCalendar)
         // The stepped flow is the flow of its moment.
         const Flow direct = FlowAt(f.moment);
         EXPECT_EQ(FlowText(f), FlowText(direct)) << c.what;
+    }
+}
+
+// Under 夜子換日 a flow at 23:30 stands in the next lunar day; a step by month, year or decade keeps
+// that lunar day, landing at 23:30 of the day before it. 2024-02-10 23:30 is 正月初二 (the
+// evening of 初一).
+TEST_F(Flows, StepsUnderTheNextDayRuleKeepTheLunarDayOfTheLateRatHour)
+{
+    settings.ziHourRule = static_cast<int16_t>(ZiHourRule::NextDay);
+    struct Case {
+        FlowLevel level;
+        int steps;
+        int lunarYear, lunarMonth;
+    };
+    const Case cases[] = {
+        {FlowLevel::Year, 1, 2025, 1},  {FlowLevel::Year, 2, 2026, 1},  {FlowLevel::Year, 3, 2027, 1},
+        {FlowLevel::Month, 1, 2024, 2}, {FlowLevel::Month, 2, 2024, 3}, {FlowLevel::Decade, 1, 2034, 1},
+    };
+    for (const Case& c : cases) {
+        Flow f = FlowAt(Moment(2024, 2, 10, 23, 30));
+        ASSERT_EQ(f.lunar.day, 2);
+        for (int k = 0; k < c.steps; ++k) ASSERT_TRUE(StepFlow(chart, settings, f, c.level, true));
+        const std::string what = "level " + std::to_string(static_cast<int>(c.level)) + " × " + std::to_string(c.steps);
+        EXPECT_EQ(f.lunar.year, c.lunarYear) << what;
+        EXPECT_EQ(f.lunar.month, c.lunarMonth) << what;
+        EXPECT_EQ(f.lunar.day, 2) << what;
+        EXPECT_EQ(f.moment.hour * 60 + f.moment.minute, 23 * 60 + 30) << what;
+    }
+}
+
+// Every level stepped forward and back, from a late 子 hour and from other hours, under both 夜子
+// rules, returns to the moment it started from and keeps the lunar day.
+TEST_F(Flows, EveryStepForwardAndBackReturnsToTheStart)
+{
+    const SystemTime starts[] = {Moment(2024, 2, 10, 23, 30), Moment(2022, 8, 10, 23, 5), Moment(1999, 12, 31, 23, 59),
+                                 Moment(2024, 2, 11, 0, 30),  Moment(2001, 1, 23, 23, 0), Moment(2010, 6, 15, 12, 0)};
+    for (const ZiHourRule rule : {ZiHourRule::SameDay, ZiHourRule::NextDay}) {
+        settings.ziHourRule = static_cast<int16_t>(rule);
+        for (const SystemTime& start : starts) {
+            for (int level = 0; level < kFlowLevelCount; ++level) {
+                const Flow from = FlowAt(start);
+                Flow f = from;
+                const std::string what = std::to_string(start.year) + "-" + std::to_string(start.month) + "-" +
+                                         std::to_string(start.day) + " " + std::to_string(start.hour) + " level " +
+                                         std::to_string(level) + " rule " + std::to_string(static_cast<int>(rule));
+                ASSERT_TRUE(StepFlow(chart, settings, f, static_cast<FlowLevel>(level), true)) << what;
+                ASSERT_TRUE(StepFlow(chart, settings, f, static_cast<FlowLevel>(level), false)) << what;
+                // A month or year step may cut a 30th day to a shorter month, or a leap month to the month
+                // it repeats; none of these starts is one.
+                EXPECT_EQ(f.moment, from.moment) << what;
+                EXPECT_EQ(f.lunar.day, from.lunar.day) << what;
+                EXPECT_EQ(f.lunar.month, from.lunar.month) << what;
+                EXPECT_EQ(FlowText(f), FlowText(from)) << what;
+            }
+        }
+    }
+}
+
+// A flow reads its moment by the one rule for the moment a chart is cast for, on the clock as it
+// stands: its lunar date and day pillar are those of CastChartMoment under the chart's 夜子 rule.
+TEST_F(Flows, AFlowCountsItsMomentByTheOneCastRule)
+{
+    for (const ZiHourRule rule : {ZiHourRule::SameDay, ZiHourRule::NextDay}) {
+        settings.ziHourRule = static_cast<int16_t>(rule);
+        for (const SystemTime& moment : {Moment(2024, 2, 10, 23, 30), Moment(2001, 1, 23, 23, 30),
+                                         Moment(2001, 1, 24, 0, 30), Moment(1988, 6, 1, 23, 5)}) {
+            const ChartCast one = CastChartMoment(moment, {{}, BirthCorrection::None, rule});
+            const Flow f = FlowAt(moment);
+            EXPECT_EQ(f.lunar.year, one.lunar.year) << moment.day << " rule " << static_cast<int>(rule);
+            EXPECT_EQ(f.lunar.month, one.lunar.month);
+            EXPECT_EQ(f.lunar.day, one.lunar.day) << moment.day << " rule " << static_cast<int>(rule);
+            EXPECT_EQ(f.Level(FlowLevel::Day).stem, one.pillars.dayStem);
+            EXPECT_EQ(f.Level(FlowLevel::Day).branch, one.pillars.dayBranch);
+            EXPECT_EQ(f.Level(FlowLevel::Hour).stem, one.pillars.hourStem);
+            EXPECT_EQ(f.hour, one.pillars.hourPosition);
+        }
     }
 }
 

@@ -60,26 +60,44 @@ TEST_F(RecomputeCycle, ReturnsToTheNatalLevelEvenFromASelectedYear)
     EXPECT_EQ(state.selectedYear, -1);
 }
 
+// A birth that does not convert leaves the whole previous chart: its cast moment, lunar date and
+// pillars, engine results and selection. Only the input the caller set and the present moment (the
+// same here, the clock being fixed) differ from before.
 TEST_F(RecomputeCycle, FailedBirthConversionReportsAndKeepsThePreviousChart)
 {
-    ASSERT_TRUE(Run(Moment(1984, 2, 4, 23, 30)));
-    const ChartState before = state;
-    state.periodLevel = 1;
-    state.selectedDecade = 2;
-    EXPECT_FALSE(Run(Moment(1899, 12, 31, 12, 0)));
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.At(0), kConversionFailedMessage);
-    EXPECT_EQ(state.lifePalace, before.lifePalace);
-    EXPECT_EQ(state.palaceStars, before.palaceStars);
-    EXPECT_EQ(state.periodLevel, 1);
-    EXPECT_EQ(state.selectedDecade, 2);
+    for (const SystemTime& bad : {Moment(1899, 12, 31, 12, 0), Moment(2100, 3, 5, 20, 34), Moment(2101, 1, 1, 0, 0)}) {
+        messages.Clear();
+        state = ChartState{};
+        ASSERT_TRUE(Run(Moment(1984, 2, 4, 23, 30)));
+        state.periodLevel = 1;
+        state.selectedDecade = 2;
+        ChartState expected = state;
+        EXPECT_FALSE(Run(bad));
+        expected.birthTime = bad;
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.At(0), kConversionFailedMessage);
+        EXPECT_EQ(state.lunarYear, 1984) << bad.year;  // not the present moment's, nor the failed birth's
+        EXPECT_EQ(state.dayPillarStem, expected.dayPillarStem) << bad.year;
+        EXPECT_EQ(state.castTime, expected.castTime) << bad.year;
+        EXPECT_EQ(state.palaceStars, expected.palaceStars) << bad.year;
+        EXPECT_TRUE(state == expected) << bad.year << ": a field changed";
+    }
+}
 
-    // Past the last term the search fails although the lunar date is still delivered.
-    messages.Clear();
-    EXPECT_FALSE(Run(Moment(2100, 3, 5, 20, 34)));
-    EXPECT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(state.lunarYear, 2100);
-    EXPECT_EQ(state.palaceStars, before.palaceStars);
+// The present moment is read and written whatever becomes of the birth.
+TEST_F(RecomputeCycle, FailedBirthConversionStillTakesThePresentMoment)
+{
+    ASSERT_TRUE(Run(Moment(1984, 2, 4, 23, 30)));
+    ChartState expected = state;
+    clock.Set(Moment(2030, 6, 1, 12, 0));
+    EXPECT_FALSE(Run(Moment(1899, 12, 31, 12, 0)));
+    expected.birthTime = Moment(1899, 12, 31, 12, 0);
+    expected.nowTime = clock.Now();
+    expected.currentLunarYear = 2030;
+    expected.currentYearStem = 2030 % 60 % 10;
+    expected.currentYearBranch = 2030 % 60 % 12;
+    EXPECT_TRUE(state == expected);
+    EXPECT_EQ(state.age, 2026 - 1984 + 1);  // the chart's, until a birth converts again
 }
 
 TEST_F(RecomputeCycle, FailedPresentMomentIsReportedOnceAndTheChartIsStillComputed)

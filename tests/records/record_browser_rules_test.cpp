@@ -370,19 +370,21 @@ TEST_F(RecordBrowserRulesTest, LunarLabelsFollowTheCorrectionAndTheZiHourRule)
         MomentReading reading;
         std::u16string_view lunarYear, lunarMonth, lunarDay, hour, genderZodiac;
     };
+    using enum BirthCorrection;
+    using enum ZiHourRule;
     const Case cases[] = {
         // 10:00 on the clock under daylight saving: 08:48 true solar time, 辰 not 巳.
-        {{1988, 6, 1, 10, 0}, {beijing, 2, 0}, u"農曆1988年", u"4月", u"17日", u"辰時", u"男 肖龍"},
-        {{1988, 6, 1, 10, 0}, {beijing, 1, 0}, u"農曆1988年", u"4月", u"17日", u"巳時", u"男 肖龍"},
-        {{1988, 6, 1, 10, 0}, {beijing, 0, 0}, u"農曆1988年", u"4月", u"17日", u"巳時", u"男 肖龍"},
+        {{1988, 6, 1, 10, 0}, {beijing, TrueSolarTime, SameDay}, u"農曆1988年", u"4月", u"17日", u"辰時", u"男 肖龍"},
+        {{1988, 6, 1, 10, 0}, {beijing, DaylightSaving, SameDay}, u"農曆1988年", u"4月", u"17日", u"巳時", u"男 肖龍"},
+        {{1988, 6, 1, 10, 0}, {beijing, None, SameDay}, u"農曆1988年", u"4月", u"17日", u"巳時", u"男 肖龍"},
         // 22:00 in Ürümqi is 19:37 by the sun, before 立春 (20:40): still the year of the rabbit.
-        {{2000, 2, 4, 22, 0}, {urumqi, 2, 0}, u"農曆1999年", u"12月", u"29日", u"戌時", u"男 肖兔"},
+        {{2000, 2, 4, 22, 0}, {urumqi, TrueSolarTime, SameDay}, u"農曆1999年", u"12月", u"29日", u"戌時", u"男 肖兔"},
         {{2000, 2, 4, 22, 0}, {}, u"農曆1999年", u"12月", u"29日", u"亥時", u"男 肖龍"},
         // The eve of lunar new year 2001 at 23:30: under 夜子換日 its first day (the animal follows
         // 立春, not the lunar year).
-        {{2001, 1, 23, 23, 30}, {{}, 0, 1}, u"農曆2001年", u"1月", u"1日", u"子時", u"男 肖龍"},
-        {{2001, 1, 23, 23, 30}, {{}, 0, 0}, u"農曆2000年", u"12月", u"29日", u"子時", u"男 肖龍"},
-        {{2001, 1, 23, 22, 30}, {{}, 0, 1}, u"農曆2000年", u"12月", u"29日", u"亥時", u"男 肖龍"},
+        {{2001, 1, 23, 23, 30}, {{}, None, NextDay}, u"農曆2001年", u"1月", u"1日", u"子時", u"男 肖龍"},
+        {{2001, 1, 23, 23, 30}, {{}, None, SameDay}, u"農曆2000年", u"12月", u"29日", u"子時", u"男 肖龍"},
+        {{2001, 1, 23, 22, 30}, {{}, None, NextDay}, u"農曆2000年", u"12月", u"29日", u"亥時", u"男 肖龍"},
         // A correction whose zone the database lacks reads the clock time.
         {{1988, 6, 1, 10, 0},
          {[] {
@@ -390,7 +392,7 @@ TEST_F(RecordBrowserRulesTest, LunarLabelsFollowTheCorrectionAndTheZiHourRule)
               p.timeZone.assign("Asia/Atlantis");
               return p;
           }(),
-          2, 0},
+          TrueSolarTime, SameDay},
          u"農曆1988年",
          u"4月",
          u"17日",
@@ -400,7 +402,8 @@ TEST_F(RecordBrowserRulesTest, LunarLabelsFollowTheCorrectionAndTheZiHourRule)
     for (const Case& c : cases) {
         const RecordLabels got = MomentLabels(c.moment, 0, 0, c.reading);
         const std::string at = std::to_string(c.moment.year) + "-" + std::to_string(c.moment.day) + " " +
-                               std::to_string(c.moment.hour) + " correction " + std::to_string(c.reading.correction);
+                               std::to_string(c.moment.hour) + " correction " +
+                               std::to_string(static_cast<int>(c.reading.correction));
         EXPECT_TRUE(got.lunarYear == c.lunarYear) << at;
         EXPECT_TRUE(got.lunarMonth == c.lunarMonth) << at;
         EXPECT_TRUE(got.lunarDay == c.lunarDay) << at;
