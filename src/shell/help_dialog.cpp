@@ -21,6 +21,8 @@ const QColor kGround = ToQColor(Palette::paper);
 constexpr int kTemplateHeight = 137;
 constexpr int kKeysLeft = 127;
 constexpr int kKeysWidth = 120;
+// The keys run a little below the template, for the reading chart's lines.
+constexpr int kKeysHeight = kTemplateHeight + 16;
 
 const QString kWindowText = QStringLiteral(
     "左鍵點宮位：顯示該宮詳細星曜\n"
@@ -40,6 +42,8 @@ const QString kWindowText = QStringLiteral(
     "複製文字 Ctrl+Shift+C　列印 Ctrl+P\n"
     "分析面板 F9　清除四化箭頭 Esc\n"
     "飛化表：↑↓ 選宮，Enter 畫或清\n"
+    "閱讀命盤 Ctrl+R　Backspace 退回\n"
+    "方向鍵移宮　Enter 進大限流年流月\n"
     "Tab 移到下一個按鈕\n"
     "複製文字中大限後的＊：目前大限");
 
@@ -48,7 +52,7 @@ const QString kWindowText = QStringLiteral(
 CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(scale)
 {
     setWindowTitle(QStringLiteral("說明"));
-    setFixedSize(DluRect(0, 0, kKeysLeft + kKeysWidth, kTemplateHeight, scale).size());
+    setFixedSize(DluRect(0, 0, kKeysLeft + kKeysWidth, kKeysHeight, scale).size());
     setModal(true);
     const QFont font = ChartFont(scale);
 
@@ -80,7 +84,7 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
 
     auto* keys = new QLabel(kWindowText, this);
     keys->setObjectName(QStringLiteral("windowCommands"));
-    keys->setGeometry(DluRect(kKeysLeft, 1, kKeysWidth - 2, kTemplateHeight - 2, scale));
+    keys->setGeometry(DluRect(kKeysLeft, 1, kKeysWidth - 2, kKeysHeight - 2, scale));
     keys->setFont(font);
     keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     keys->setPalette(palette);

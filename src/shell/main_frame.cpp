@@ -16,6 +16,9 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/qt/bitmaps.h"
 #include "shell/birth_moment_label.h"
 #include "shell/command_keys.h"
@@ -142,6 +145,16 @@ bool CMainFrame::Create()
         AddAction(displayMenu, QStringLiteral("分析面板(&A)"), QStringLiteral("commandAnalysisPanel"),
                   QStringLiteral("在命盤旁顯示運限、飛化、三方四正及命盤設定"), {QKeySequence(Qt::Key_F9)});
     analysisPanel_->setCheckable(true);
+    readingChart_ = AddAction(displayMenu, QStringLiteral("閱讀命盤(&R)"), QStringLiteral("commandReadingChart"),
+                              QStringLiteral("以全尺寸的閱讀命盤顯示，疊宮、四化及流曜一併畫出；再選一次回到原命盤"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    readingChart_->setCheckable(true);
+    connect(readingChart_, &QAction::toggled, this,
+            [this](bool reading) { SetFace(reading ? ChartFace::Reading : ChartFace::Canvas); });
+    brightnessSymbols_ =
+        AddAction(displayMenu, QStringLiteral("亮度符號(&S)"), QStringLiteral("commandBrightnessSymbols"),
+                  QStringLiteral("閱讀命盤的廟旺以符號代替文字"));
+    brightnessSymbols_->setCheckable(true);
     // The screen may have changed since the last change of factor.
     connect(displayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateScaleCommands);
 
@@ -172,7 +185,7 @@ bool CMainFrame::Create()
 
     // The shortcuts work whether or not the menu bar is shown in the window.
     addActions({newChart_, savePicture_, copyPicture_, copyText_, print_, printPreview_, exportPdf_, analysisPanel_,
-                quit_, zoomIn_, zoomOut_});
+                readingChart_, quit_, zoomIn_, zoomOut_});
     addActions(scaleGroup_->actions());
     if (view_) {
         connect(newChart_, &QAction::triggered, view_, [this] { view_->IssueCommand(kCommandNewChart); });
@@ -228,6 +241,7 @@ void CMainFrame::KeepOnScreen()
 
 void CMainFrame::Zoom(int scale)
 {
+    if (face_ != ChartFace::Canvas) return;
     if (view_ && scale > view_->Scale() && scale > FittingScale()) {
         UpdateScaleCommands();  // it no longer fits: the menu says so
         return;
@@ -248,24 +262,28 @@ void CMainFrame::UpdateScaleCommands()
 {
     const int scale = view_ ? view_->Scale() : 1;
     const int fitting = FittingScale();
+    // The factor is the canvas's; the reading face takes the window's size instead.
+    const bool canvas = face_ == ChartFace::Canvas;
     for (int s = kMinDisplayScale; s <= kMaxDisplayScale; ++s)
-        if (QAction* action = ScaleAction(s)) action->setEnabled(s <= fitting || s == scale);
-    if (zoomIn_) zoomIn_->setEnabled(scale < std::min(fitting, kMaxDisplayScale));
-    if (zoomOut_) zoomOut_->setEnabled(scale > kMinDisplayScale);
+        if (QAction* action = ScaleAction(s)) action->setEnabled(canvas && (s <= fitting || s == scale));
+    if (zoomIn_) zoomIn_->setEnabled(canvas && scale < std::min(fitting, kMaxDisplayScale));
+    if (zoomOut_) zoomOut_->setEnabled(canvas && scale > kMinDisplayScale);
 }
 
 void CMainFrame::FitToView()
 {
-    const int scale = view_ ? view_->Scale() : 1;
     const double ratio = view_ ? view_->DevicePixelRatio() : 1.0;
+    // The bars grow with the canvas's factor; beside the reading face they keep the usual size.
+    const bool canvas = face_ == ChartFace::Canvas;
+    const int scale = !canvas ? std::max(1, static_cast<int>(std::lround(ratio))) : (view_ ? view_->Scale() : 1);
     if (commandBar_) {
         const int side = ToolImageSizeAt(scale, ratio, kToolImageSize);
         commandBar_->setIconSize(QSize(side, side));
         hourStepBack_->setIcon(ToolImage(toolBitmap_, 0, scale, ratio));
         hourStepForward_->setIcon(ToolImage(toolBitmap_, 1, scale, ratio));
     }
-    if (QAction* action = ScaleAction(scale)) action->setChecked(true);
-    const int widgetScale = WidgetScaleAt(scale, ratio);
+    if (QAction* action = ScaleAction(view_ ? view_->Scale() : 1)) action->setChecked(true);
+    const int widgetScale = canvas ? WidgetScaleAt(scale, ratio) : 1;
     const QFont barFont = widgetScale > 1 ? BarFont(widgetScale) : QFont();
     menuBar()->setFont(barFont);
     for (QMenu* menu : menus_)
@@ -279,6 +297,64 @@ void CMainFrame::FitToView()
         frameLayout->invalidate();
         frameLayout->activate();
     }
+}
+
+void CMainFrame::SetReadingFace(QWidget* face)
+{
+    readingFace_ = face;
+    if (face && face_ == ChartFace::Canvas) {
+        face->setParent(this);
+        face->hide();
+    }
+}
+
+QSize CMainFrame::ReadingSize() const { return face_ == ChartFace::Reading ? size() : readingSize_; }
+
+void CMainFrame::SetFace(ChartFace face, std::optional<QSize> readingSize)
+{
+    if (face == ChartFace::Reading && !readingFace_) face = ChartFace::Canvas;
+    if (readingChart_) {
+        const QSignalBlocker quiet(readingChart_);
+        readingChart_->setChecked(face == ChartFace::Reading);
+    }
+    if (face == face_) {
+        if (face == ChartFace::Reading && readingSize) resize(*readingSize);
+        return;
+    }
+    QWidget* shown = face == ChartFace::Reading ? readingFace_ : static_cast<QWidget*>(view_);
+    if (face_ == ChartFace::Reading) readingSize_ = size();
+    // The face that leaves stays the frame's child, hidden, until it is shown again.
+    if (QWidget* leaving = takeCentralWidget()) {
+        leaving->setParent(this);
+        leaving->hide();
+    }
+    face_ = face;
+    setCentralWidget(shown);
+    shown->show();
+    if (face == ChartFace::Reading) {
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        FitToView();
+        resize(readingSize ? *readingSize : (readingSize_.isValid() ? readingSize_ : FittingReadingSize()));
+    } else {
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        FitToView();
+    }
+    shown->setFocus(Qt::OtherFocusReason);
+    KeepOnScreen();
+    emit faceChanged(face_);
+}
+
+// A window for the reading face as large as its preferred chart, within the screen's available area.
+QSize CMainFrame::FittingReadingSize() const
+{
+    const QSize wanted = sizeHint();
+    const QScreen* on = windowHandle() ? windowHandle()->screen() : screen();
+    if (!on) return wanted;
+    const QSize decorations =
+        isVisible() ? frameGeometry().size() - size() : QSize(kGuessedDecorationWidth, kGuessedDecorationHeight);
+    return wanted.boundedTo(on->availableGeometry().size() - decorations).expandedTo(minimumSizeHint());
 }
 
 FrameChrome CMainFrame::Chrome() const

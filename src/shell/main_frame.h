@@ -5,12 +5,16 @@
 // "顯示" (the display factor, the analysis panel) and "關於" (說明, the about box), opened with
 // Alt+F, Alt+V and Alt+H, and the two hour-step tool buttons. Every command
 // has a key (shell/command_keys.h for the form's and the tools'). The frame fits itself around the view: a change of
-// the view's factor resizes the tool images and the whole window at once.
+// the view's factor resizes the tool images and the whole window at once. 顯示 → 閱讀命盤 (Ctrl+R)
+// shows the reading face in the canvas's place, in a window the user sizes freely.
 
 #include <QImage>
 #include <QMainWindow>
 
+#include <QSize>
+
 #include <array>
+#include <optional>
 
 #include "view/display_scale.h"
 
@@ -23,6 +27,9 @@ namespace twf {
 
 class CTarnwickfoldDoc;
 class CTarnwickfoldView;
+
+// The two faces of the chart the window shows.
+enum class ChartFace { Canvas, Reading };
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -59,6 +66,9 @@ public:
     QAction* CopyTextAction() const { return copyText_; }
     QAction* AnalysisPanelAction() const { return analysisPanel_; }
     // "放大" (Ctrl++, Ctrl+=), "縮小" (Ctrl+−) and the factors 1× to 4× (Ctrl+1 to Ctrl+4).
+    // The checkable "閱讀命盤" (Ctrl+R), and "亮度符號", the reading chart's brightness as symbols.
+    QAction* ReadingChartAction() const { return readingChart_; }
+    QAction* BrightnessSymbolsAction() const { return brightnessSymbols_; }
     QAction* ZoomInAction() const { return zoomIn_; }
     QAction* ZoomOutAction() const { return zoomOut_; }
     QAction* ScaleAction(int scale) const;
@@ -76,9 +86,22 @@ public:
     // as little as it takes; nothing before the window is first shown.
     void KeepOnScreen();
 
+    // The widget of the reading face; until one is given 閱讀命盤 does nothing.
+    void SetReadingFace(QWidget* face);
+    QWidget* ReadingFace() const { return readingFace_; }
+    // Shows that face: the canvas at its factor in a window of fixed size, or the reading face in a
+    // window the user sizes, at `readingSize` (the frame's size, as ReadingSize gives it) when one
+    // is given, else at the size it had or one that fits the screen. The menu item follows.
+    void SetFace(ChartFace face, std::optional<QSize> readingSize = std::nullopt);
+    ChartFace Face() const { return face_; }
+    // The window's size with the reading face: as it is while shown, else as it was last.
+    QSize ReadingSize() const;
+
 signals:
     // The frame was closed: the program is ending.
     void closed();
+    // The face shown changed.
+    void faceChanged(ChartFace face);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +115,7 @@ private:
     void Zoom(int scale);
     // Which factors the menu and the zoom keys offer on the window's screen now.
     void UpdateScaleCommands();
+    QSize FittingReadingSize() const;
 
     CTarnwickfoldDoc& document_;
     CTarnwickfoldView* view_;
@@ -108,6 +132,8 @@ private:
     QAction* printPreview_ = nullptr;
     QAction* exportPdf_ = nullptr;
     QAction* analysisPanel_ = nullptr;
+    QAction* readingChart_ = nullptr;
+    QAction* brightnessSymbols_ = nullptr;
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;
     QActionGroup* scaleGroup_ = nullptr;
@@ -115,6 +141,9 @@ private:
     std::array<QAction*, kMaxDisplayScale> scaleActions_{};
     QImage toolBitmap_;
     bool screenWatched_ = false;
+    QWidget* readingFace_ = nullptr;
+    ChartFace face_ = ChartFace::Canvas;
+    QSize readingSize_;
 };
 
 }  // namespace twf

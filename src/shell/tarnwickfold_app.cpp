@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 
@@ -22,9 +23,13 @@
 #include "shell/window_profile.h"
 #include "view/display_scale.h"
 #include "view/qt/analysis_panel.h"
+#include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/chart_view_commands.h"
 #include "view/qt/flow_search_section.h"
+#include "view/qt/reading_chart_view.h"
+#include "view/qt/reading_face.h"
+#include "view/qt/reading_painter.h"
 #include "view/qt/sheet_commands.h"
 
 namespace twf {
@@ -65,6 +70,7 @@ bool CTarnwickfoldApp::InitInstance()
         SavePictureFolder(folder);  // a profile that cannot be written keeps the folder for this run only
     });
     view_->OnInitialUpdate();
+    SetUpReading();
     SetUpAnalysis();
     SetUpSheet();
 
@@ -77,6 +83,9 @@ bool CTarnwickfoldApp::InitInstance()
 
     PlaceFrame();
     frame_->show();
+    // The reading face, when the profile says it was shown last.
+    const WindowProfile profile = LoadWindowProfile();
+    if (profile.readingShown.value_or(false)) frame_->SetFace(ChartFace::Reading, profile.readingSize);
     // Where it was left, but all of it on its screen, now that the window's frame is known: the
     // factor fits the screen, so no part of the chart need be left below or beside it; a panel
     // shown from the profile narrows to what the screen leaves now that the frame is known.
@@ -110,6 +119,24 @@ void CTarnwickfoldApp::SetUpAnalysis()
     commands_->SetPictureExtras(
         [this](const QImage& chart, int scale) { return analysis_->AddToPicture(chart, scale); });
 
+    // The reading chart shows the panel's flow while the panel is shown, and its chosen flights;
+    // a right-click there chooses them as on the canvas (or, without the panel, for itself).
+    ReadingChartView* reading = reading_->Chart();
+    AnalysisPanel* panel = analysis_->Panel();
+    reading->SetFlowSource(
+        [this]() -> const Flow* { return analysis_->Shown() ? &analysis_->Panel()->CurrentFlow() : nullptr; });
+    connect(panel, &AnalysisPanel::overlayChanged, reading, [this, reading] {
+        if (analysis_->Shown()) reading->SetFlightsPalace(analysis_->Panel()->ChosenPalace());
+        reading->Refresh();
+    });
+    connect(reading, &ReadingChartView::palaceContext, this, [this, reading](int palace) {
+        if (analysis_->Shown())
+            analysis_->Panel()->ChooseFlights(palace);
+        else
+            reading->SetFlightsPalace(reading->FlightsPalace() == palace ? -1 : palace);
+    });
+    connect(clear, &QAction::triggered, reading, &ReadingChartView::ClearFlights);
+
     const WindowProfile profile = LoadWindowProfile();
     if (profile.panelWidth) analysis_->SetPanelWidth(*profile.panelWidth);
     // The search's last queries, kept as each search is made.
@@ -136,6 +163,53 @@ void CTarnwickfoldApp::SetUpSheet()
     connect(sheet_, &SheetCommands::folderChanged, this, [](const QString& folder) { SaveSheetFolder(folder); });
     connect(sheet_, &SheetCommands::optionsChanged, this,
             [](const SheetOptions& options) { SaveSheetOptions(options); });
+}
+
+// The reading face (顯示 → 閱讀命盤): its clicks and keys through the commands, its buttons' tips,
+// its brightness symbols and pictures.
+void CTarnwickfoldApp::SetUpReading()
+{
+    reading_ = new ReadingFace(*view_, frame_.get());
+    frame_->SetReadingFace(reading_);
+    ReadingChartView* chart = reading_->Chart();
+    connect(chart, &ReadingChartView::clicked, commands_,
+            [this](const ReadingHit& hit) { commands_->HandleReadingClick(hit); });
+    connect(chart, &ReadingChartView::keyPressed, commands_, [this](ChartKey key) { commands_->HandleKey(key); });
+    connect(commands_, &ChartViewCommands::chartChanged, chart, &ReadingChartView::Refresh);
+    for (const FormButton& b : kFormButtons)
+        if (QPushButton* button = reading_->Button(b.id); button && view_->Button(b.id))
+            button->setToolTip(view_->Button(b.id)->toolTip());
+
+    const WindowProfile profile = LoadWindowProfile();
+    readingChosen_ = profile.readingShown.has_value();
+    frame_->BrightnessSymbolsAction()->setChecked(profile.brightnessSymbols.value_or(false));
+    chart->SetBrightnessSymbols(frame_->BrightnessSymbolsAction()->isChecked());
+    connect(frame_->BrightnessSymbolsAction(), &QAction::toggled, chart, [this, chart](bool symbols) {
+        chart->SetBrightnessSymbols(symbols);
+        readingChosen_ = true;
+    });
+    connect(frame_.get(), &CMainFrame::faceChanged, this, [this](ChartFace face) {
+        if (face == ChartFace::Reading) readingChosen_ = true;
+    });
+    commands_->SetReadingPictures(
+        {[this]() -> std::optional<QSize> {
+             if (frame_->Face() != ChartFace::Reading) return std::nullopt;
+             return reading_->Chart()->size();
+         },
+         [this](QSize size, bool withAnalysis) { return ReadingPicture(size, withAnalysis); }});
+}
+
+QImage CTarnwickfoldApp::ReadingPicture(QSize size, bool withAnalysis) const
+{
+    const ReadingChartView* chart = reading_->Chart();
+    ReadingOptions options;
+    options.brightnessSymbols = chart->BrightnessSymbols();
+    if (withAnalysis) options = chart->Options();
+    const double ratio = chart->devicePixelRatioF();
+    const QImage picture = RenderReadingChart(state_, settings_, options, size.width(), size.height(), ratio);
+    if (!withAnalysis || !analysis_ || !analysis_->Shown()) return picture;
+    QImage panel = analysis_->Panel()->grab().toImage();
+    return WithPanelBeside(picture, panel);
 }
 
 void CTarnwickfoldApp::PlaceFrame()
@@ -174,6 +248,10 @@ void CTarnwickfoldApp::SaveWindow() const
     // A profile that cannot be written is left as it was.
     if (frame_ && view_) SaveWindowProfile(view_->Scale(), frame_->pos());
     if (analysis_) SaveAnalysisPanel(analysis_->Shown(), analysis_->PanelWidth());
+    // The reading face's state only once it was chosen, so a profile that never saw it stays as it was.
+    if (frame_ && reading_ && readingChosen_)
+        SaveReadingFace(frame_->Face() == ChartFace::Reading, frame_->ReadingSize(),
+                        frame_->BrightnessSymbolsAction()->isChecked());
 }
 
 int CTarnwickfoldApp::ExitInstance()

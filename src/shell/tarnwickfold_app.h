@@ -24,6 +24,7 @@ class CTarnwickfoldDoc;
 class CTarnwickfoldView;
 class ChartViewCommands;
 class SheetCommands;
+class ReadingFace;
 
 class CTarnwickfoldApp : public QObject {
     Q_OBJECT
@@ -50,6 +51,7 @@ public:
     ChartViewCommands* Commands() const { return commands_; }
     AnalysisDock* Analysis() const { return analysis_; }
     SheetCommands* Sheet() const { return sheet_; }
+    ReadingFace* Reading() const { return reading_; }
     ChartState& State() { return state_; }
     ChartSettings& Settings() { return settings_; }
     const Clock& ClockSource() const { return *clock_; }
@@ -62,6 +64,10 @@ public slots:
 private:
     void SetUpAnalysis();
     void SetUpSheet();
+    void SetUpReading();
+    // The reading chart's picture of that size, with the panel's flow, flights and the panel beside
+    // it when `withAnalysis`.
+    QImage ReadingPicture(QSize size, bool withAnalysis) const;
     void OnCommitData(QSessionManager& manager);
     // The factor and the place the window opens at: from the window profile, checked against the
     // screens.
@@ -79,6 +85,8 @@ private:
     ChartViewCommands* commands_ = nullptr;  // owned by the view
     AnalysisDock* analysis_ = nullptr;       // owned by the frame
     SheetCommands* sheet_ = nullptr;         // owned by the application object
+    ReadingFace* reading_ = nullptr;         // owned by the frame
+    bool readingChosen_ = false;             // the reading face was chosen, in this run or before
     bool exited_ = false;
 };
 

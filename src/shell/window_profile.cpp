@@ -16,6 +16,9 @@ const QString kPictureFolderKey = QStringLiteral("pictures/folder");
 const QString kPanelShownKey = QStringLiteral("panel/shown");
 const QString kPanelWidthKey = QStringLiteral("panel/width");
 const QString kSearchQueriesKey = QStringLiteral("panel/searchQueries");
+const QString kReadingShownKey = QStringLiteral("reading/shown");
+const QString kReadingSizeKey = QStringLiteral("reading/size");
+const QString kBrightnessSymbolsKey = QStringLiteral("reading/brightnessSymbols");
 const QString kSheetFolderKey = QStringLiteral("sheet/folder");
 const QString kSheetPaperKey = QStringLiteral("sheet/paper");
 const QString kSheetOrientationKey = QStringLiteral("sheet/orientation");
@@ -87,6 +90,12 @@ WindowProfile LoadWindowProfile()
     const QVariant queries = settings.value(kSearchQueriesKey);
     if (queries.userType() == QMetaType::QStringList) profile.searchQueries = queries.toStringList();
     if (queries.userType() == QMetaType::QString) profile.searchQueries = QStringList{queries.toString()};
+    const QVariant reading = settings.value(kReadingShownKey);
+    if (reading.isValid()) profile.readingShown = reading.toBool();
+    const QVariant size = settings.value(kReadingSizeKey);
+    if (size.userType() == QMetaType::QSize && size.toSize().isValid()) profile.readingSize = size.toSize();
+    const QVariant symbols = settings.value(kBrightnessSymbolsKey);
+    if (symbols.isValid()) profile.brightnessSymbols = symbols.toBool();
     return profile;
 }
 
@@ -152,6 +161,18 @@ bool SaveSearchQueries(const QStringList& queries)
     if (!path) return false;
     QSettings settings(*path, QSettings::IniFormat);
     settings.setValue(kSearchQueriesKey, queries);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool SaveReadingFace(bool shown, QSize size, bool brightnessSymbols)
+{
+    const auto path = WindowProfilePath();
+    if (!path) return false;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.setValue(kReadingShownKey, shown);
+    if (size.isValid()) settings.setValue(kReadingSizeKey, size);
+    settings.setValue(kBrightnessSymbolsKey, brightnessSymbols);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

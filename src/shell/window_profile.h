@@ -6,6 +6,7 @@
 // ~/.config); it is looked up on every load and save, so a changed XDG_CONFIG_HOME is followed.
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,11 @@ struct WindowProfile {
     QString sheetFolder;                       // where the last chart sheet was exported as PDF; empty for none
     std::optional<SheetOptions> sheetOptions;  // the sheet's options chosen last
     QStringList searchQueries;                 // the panel's last search queries, most recent first
+    // The reading face: whether it is shown, the window's size with it, and its brightness as
+    // symbols; none of them is written until the reading face is first chosen.
+    std::optional<bool> readingShown;
+    std::optional<QSize> readingSize;
+    std::optional<bool> brightnessSymbols;
 };
 
 // The profile file, or none when neither XDG_CONFIG_HOME nor HOME names a folder.
@@ -46,5 +52,8 @@ bool SaveAnalysisPanel(bool shown, int width);
 // Keeps the analysis panel's last search queries; the rest of the profile stays. False when the
 // file cannot be written.
 bool SaveSearchQueries(const QStringList& queries);
+// Keeps the reading face's state; the rest of the profile stays. False when the file cannot be
+// written.
+bool SaveReadingFace(bool shown, QSize size, bool brightnessSymbols);
 
 }  // namespace twf

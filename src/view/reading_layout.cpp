@@ -42,8 +42,8 @@ constexpr float kSmallestStarScale = 0.5f;
 
 // Text sizes at the design box, in pixels.
 struct DesignSizes {
-    static constexpr float mainStar = 20, auxStar = 16, minorStar = 13;
-    static constexpr float brightness = 11, minorBrightness = 10, badge = 10;
+    static constexpr float mainStar = 22, auxStar = 17, minorStar = 14;
+    static constexpr float brightness = 12, minorBrightness = 10, badge = 10;
     static constexpr float moving = 10;
     static constexpr float palaceName = 14, stemBranch = 14, layered = 10;
     static constexpr float period = 11, series = 10, ages = 9;

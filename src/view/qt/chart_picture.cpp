@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/qt/modal_run.h"
 #include "view/chart_geometry.h"
 #include "view/display_scale.h"
@@ -28,6 +31,8 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("另存圖片");
 const QString kDefaultPictureName = QStringLiteral("紫微斗數命盤.png");
+// The square sides offered for a picture of the reading chart, after its size on screen.
+constexpr std::array<int, 4> kReadingPictureSides{1000, 1600, 2400, 3200};
 
 QString Failure(const QString& reason, const QString& path)
 {
@@ -71,24 +76,28 @@ std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposed)
     return files.selectedFiles().constFirst();
 }
 
-std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuestion& question,
-                                             const SaveFileChooser& chooseFile)
+namespace {
+
+// What the options dialog gives: the item of the list chosen, and whether the panel is included.
+struct PictureChoice {
+    int item = 0;
+    bool withAnalysis = false;
+};
+
+// The list of sizes (`heading` above it, `current` chosen) and the choice to include the analysis
+// panel, off; none when the user cancels.
+std::optional<PictureChoice> AskPictureOptions(QWidget* parent, const QString& heading, const QStringList& items,
+                                               int current)
 {
-    QStringList factors;
-    for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale)
-        factors << QStringLiteral("%1×（%2×%3 像素）")
-                       .arg(scale)
-                       .arg((kChartPictureRect.right - kChartPictureRect.left) * scale)
-                       .arg((kChartPictureRect.bottom - kChartPictureRect.top) * scale);
     QDialog ask(parent);
     ask.setObjectName(QStringLiteral("pictureOptions"));
     ask.setWindowTitle(kSaveTitle);
     auto* layout = new QVBoxLayout(&ask);
-    layout->addWidget(new QLabel(QStringLiteral("圖片倍數："), &ask));
+    layout->addWidget(new QLabel(heading, &ask));
     auto* factorList = new QComboBox(&ask);
     factorList->setObjectName(QStringLiteral("pictureScale"));
-    factorList->addItems(factors);
-    factorList->setCurrentIndex(ClampDisplayScale(question.scale) - kMinDisplayScale);
+    factorList->addItems(items);
+    factorList->setCurrentIndex(current);
     layout->addWidget(factorList);
     auto* withAnalysis = new QCheckBox(QStringLiteral("包含分析面板及四化箭頭"), &ask);
     withAnalysis->setObjectName(QStringLiteral("pictureWithAnalysis"));
@@ -101,12 +110,52 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuest
     QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     layout->addWidget(buttons);
     if (RunModal(ask) != QDialog::Accepted) return std::nullopt;
-    const int scale = ClampDisplayScale(factorList->currentIndex() + kMinDisplayScale);
+    return PictureChoice{std::max(0, factorList->currentIndex()), withAnalysis->isChecked()};
+}
 
+std::optional<QString> AskFile(QWidget* parent, const PictureQuestion& question, const SaveFileChooser& chooseFile)
+{
     const std::optional<QString> file =
         chooseFile ? chooseFile(parent, ProposedPicturePath(question.folder, question.fileName)) : std::nullopt;
     if (!file || file->isEmpty()) return std::nullopt;
-    return PictureRequest{WithPngSuffix(*file), scale, withAnalysis->isChecked()};
+    return WithPngSuffix(*file);
+}
+
+}  // namespace
+
+std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuestion& question,
+                                             const SaveFileChooser& chooseFile)
+{
+    QStringList factors;
+    for (int scale = kMinDisplayScale; scale <= kMaxDisplayScale; ++scale)
+        factors << QStringLiteral("%1×（%2×%3 像素）")
+                       .arg(scale)
+                       .arg((kChartPictureRect.right - kChartPictureRect.left) * scale)
+                       .arg((kChartPictureRect.bottom - kChartPictureRect.top) * scale);
+    const std::optional<PictureChoice> choice = AskPictureOptions(parent, QStringLiteral("圖片倍數："), factors,
+                                                                  ClampDisplayScale(question.scale) - kMinDisplayScale);
+    if (!choice) return std::nullopt;
+    const int scale = ClampDisplayScale(choice->item + kMinDisplayScale);
+    const std::optional<QString> file = AskFile(parent, question, chooseFile);
+    if (!file) return std::nullopt;
+    return PictureRequest{*file, scale, choice->withAnalysis};
+}
+
+std::optional<ReadingPictureRequest> AskReadingPictureFile(QWidget* parent, const PictureQuestion& question,
+                                                           QSize shown, const SaveFileChooser& chooseFile)
+{
+    std::array<QSize, kReadingPictureSides.size() + 1> sizes{shown};
+    QStringList items{QStringLiteral("目前大小（%1×%2 像素）").arg(sizes[0].width()).arg(sizes[0].height())};
+    for (std::size_t i = 0; i < kReadingPictureSides.size(); ++i) {
+        sizes[i + 1] = QSize(kReadingPictureSides[i], kReadingPictureSides[i]);
+        items << QStringLiteral("%1×%2 像素").arg(sizes[i + 1].width()).arg(sizes[i + 1].height());
+    }
+    const std::optional<PictureChoice> choice = AskPictureOptions(parent, QStringLiteral("圖片大小："), items, 0);
+    if (!choice) return std::nullopt;
+    const std::optional<QString> file = AskFile(parent, question, chooseFile);
+    if (!file) return std::nullopt;
+    return ReadingPictureRequest{*file, sizes[static_cast<std::size_t>(choice->item) % sizes.size()],
+                                 choice->withAnalysis};
 }
 
 void ReportFailure(QWidget* parent, const QString& text)

@@ -4,6 +4,7 @@
 // screen shows the same, with the button strip above it and the blank foot below.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,14 @@ struct PictureRequest {
     bool withAnalysis = false;  // the analysis panel's arrows and marks over the chart, the panel beside it
 };
 
+// A picture of the reading chart: where, how large, and whether with the analysis panel's flow
+// and flights on it and the panel beside it.
+struct ReadingPictureRequest {
+    QString path;
+    QSize size;  // pixels
+    bool withAnalysis = false;
+};
+
 // What the save command knows when it asks.
 struct PictureQuestion {
     int scale = 1;        // the factor on screen, offered first [1, 4]
@@ -33,6 +42,9 @@ struct PictureQuestion {
 // Asks where to save and at which factor; none when the user cancels. The window program asks
 // with a factor list and a standard file dialog; tests answer directly.
 using PictureAsker = std::function<std::optional<PictureRequest>(QWidget* parent, const PictureQuestion& question)>;
+// For the reading chart, `shown` its size on screen.
+using ReadingPictureAsker =
+    std::function<std::optional<ReadingPictureRequest>(QWidget* parent, const PictureQuestion& question, QSize shown)>;
 // Tells the user that something failed (the text is complete and in Chinese).
 using FailureReporter = std::function<void(QWidget* parent, const QString& text)>;
 // Asks for the file to write, offering `proposed` (a path); none when the user cancels.
@@ -46,6 +58,11 @@ std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposed);
 // ".png" is added to a name without a suffix.
 std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuestion& question,
                                              const SaveFileChooser& chooseFile = ChooseSaveFile);
+
+// The same for the reading chart: its size on screen first, then squares of 1000 to 3200 pixels.
+std::optional<ReadingPictureRequest> AskReadingPictureFile(QWidget* parent, const PictureQuestion& question,
+                                                           QSize shown,
+                                                           const SaveFileChooser& chooseFile = ChooseSaveFile);
 
 // The file name offered for a chart: the person's name with ".png", or "紫微斗數命盤.png" for a
 // chart without a name; characters a file name cannot hold become "_".

@@ -21,6 +21,7 @@
 #include "view/chart_painter.h"
 #include "view/display_scale.h"
 #include "view/qt/chart_form.h"
+#include "view/qt/chart_key_event.h"
 
 namespace twf {
 namespace {
@@ -176,6 +177,19 @@ void CTarnwickfoldView::mouseReleaseEvent(QMouseEvent* event)
         contextHook_(canvas.x, canvas.y);
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+// The chart's keys go to the key hook; the rest (Tab among the buttons, the frame's shortcuts) as
+// a widget takes them.
+void CTarnwickfoldView::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<ChartKey> key = ChartKeyOf(*event);
+    if (key && keyHook_) {
+        keyHook_(*key);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace twf

@@ -15,6 +15,7 @@
 #include "model/chart_state.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "view/chart_keys.h"
 
 class QPainter;
 class QPushButton;
@@ -58,6 +59,9 @@ public:
     void RefreshDevicePixelRatio();
 
     void SetTapHook(TapHook hook) { tapHook_ = std::move(hook); }
+    // Called with each of the chart's keys (arrows, Enter, Backspace) pressed on the chart.
+    using KeyHook = std::function<void(ChartKey key)>;
+    void SetKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
     // Called with the canvas coordinates of a right-button release on the chart.
     void SetContextHook(TapHook hook) { contextHook_ = std::move(hook); }
     // Drawn over the chart at every paint from now on; an empty one draws nothing.
@@ -86,6 +90,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The offscreen frame of one paint; a null image makes the paint leave the screen as it was.
     virtual QImage CreateOffscreenFrame(QSize size) const;
 
@@ -102,6 +107,7 @@ private:
     QImage screen_;  // device pixels
     TapHook tapHook_;
     TapHook contextHook_;
+    KeyHook keyHook_;
     OverlayPainter overlay_;
     std::array<QPushButton*, 7> buttons_{};
 };

@@ -21,13 +21,38 @@ ChartViewCommands::ChartViewCommands(CTarnwickfoldView& view, std::function<void
 {
     connect(&view_, &CTarnwickfoldView::commandIssued, this, &ChartViewCommands::Run);
     view_.SetTapHook([this](int x, int y) { OnTap(x, y); });
+    view_.SetKeyHook([this](ChartKey key) { HandleKey(key); });
+}
+
+void ChartViewCommands::SelectionChanged()
+{
+    view_.InvalidateChart();
+    emit chartChanged();
 }
 
 void ChartViewCommands::OnTap(int x, int y)
 {
-    if (!HandleTap(view_.State(), x, y)) return;
-    view_.InvalidateChart();
-    emit chartChanged();
+    if (HandleTap(view_.State(), x, y)) SelectionChanged();
+}
+
+bool ChartViewCommands::HandleKey(ChartKey key)
+{
+    if (!HandleChartKey(view_.State(), key)) return false;
+    SelectionChanged();
+    return true;
+}
+
+bool ChartViewCommands::HandleReadingClick(const ReadingHit& hit)
+{
+    if (!twf::HandleReadingClick(view_.State(), hit)) return false;
+    SelectionChanged();
+    return true;
+}
+
+std::optional<QSize> ChartViewCommands::ReadingShown() const
+{
+    if (!readingPictures_.shownSize || !readingPictures_.render) return std::nullopt;
+    return readingPictures_.shownSize();
 }
 
 void ChartViewCommands::Run(int commandId)
@@ -99,19 +124,32 @@ bool ChartViewCommands::SavePicture()
 {
     QWidget* parent = view_.window();
     const std::u16string_view name = view_.State().personName.view();
+    const std::optional<QSize> reading = ReadingShown();
     const PictureQuestion question{
         view_.Scale(), view_.WidgetScale(), pictureFolder_,
         PictureFileName(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())))};
-    const std::optional<PictureRequest> request = askPicture_ ? askPicture_(parent, question) : std::nullopt;
-    if (!request) return false;
-    picturesWithAnalysis_ = request->withAnalysis && pictureExtras_;
-    QImage picture = RenderChartPicture(view_.State(), view_.Settings(), request->scale);
-    if (picturesWithAnalysis_ && !picture.isNull()) picture = pictureExtras_(picture, request->scale);
-    if (const auto failure = twf::SavePicture(picture, request->path)) {
+    QImage picture;
+    QString path;
+    if (reading) {
+        const std::optional<ReadingPictureRequest> request =
+            askReadingPicture_ ? askReadingPicture_(parent, question, *reading) : std::nullopt;
+        if (!request) return false;
+        picturesWithAnalysis_ = request->withAnalysis;
+        picture = readingPictures_.render(request->size.isValid() ? request->size : *reading, request->withAnalysis);
+        path = request->path;
+    } else {
+        const std::optional<PictureRequest> request = askPicture_ ? askPicture_(parent, question) : std::nullopt;
+        if (!request) return false;
+        picturesWithAnalysis_ = request->withAnalysis && pictureExtras_;
+        picture = RenderChartPicture(view_.State(), view_.Settings(), request->scale);
+        if (picturesWithAnalysis_ && !picture.isNull()) picture = pictureExtras_(picture, request->scale);
+        path = request->path;
+    }
+    if (const auto failure = twf::SavePicture(picture, path)) {
         if (reportFailure_) reportFailure_(parent, *failure);
         return false;
     }
-    const QString folder = QFileInfo(request->path).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
     if (folder != pictureFolder_) {
         pictureFolder_ = folder;
         emit pictureFolderChanged(folder);
@@ -121,7 +159,14 @@ bool ChartViewCommands::SavePicture()
 
 bool ChartViewCommands::CopyPicture()
 {
-    if (picturesWithAnalysis_) {
+    if (const std::optional<QSize> reading = ReadingShown()) {
+        const QImage picture = readingPictures_.render(*reading, picturesWithAnalysis_);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!picture.isNull() && clipboard) {
+            clipboard->setImage(picture);
+            return true;
+        }
+    } else if (picturesWithAnalysis_) {
         const QImage picture =
             pictureExtras_(RenderChartPicture(view_.State(), view_.Settings(), view_.Scale()), view_.Scale());
         QClipboard* clipboard = QGuiApplication::clipboard();

@@ -5,10 +5,16 @@
 
 #include <QObject>
 
+#include <QImage>
+#include <QSize>
+
 #include <functional>
+#include <optional>
 
 #include "records/record_browser_rules.h"
+#include "view/chart_keys.h"
 #include "view/qt/chart_picture.h"
+#include "view/reading_clicks.h"
 
 namespace twf {
 
@@ -39,6 +45,21 @@ public:
     void SetPictureExtras(PictureExtras extras) { pictureExtras_ = std::move(extras); }
     const QString& PictureFolder() const { return pictureFolder_; }
 
+    // The reading face, while the window shows it: its size on screen (none while the canvas is
+    // shown) and its picture at a size, with or without what the analysis panel adds. Saving and
+    // copying then take the reading chart.
+    struct ReadingPictures {
+        std::function<std::optional<QSize>()> shownSize;
+        std::function<QImage(QSize size, bool withAnalysis)> render;
+    };
+    void SetReadingPictures(ReadingPictures pictures) { readingPictures_ = std::move(pictures); }
+    void SetReadingPictureAsker(ReadingPictureAsker asker) { askReadingPicture_ = std::move(asker); }
+
+    // One of the chart's keys on either face, or a click on the reading chart: the selection
+    // changes by the rules the taps follow, and the chart repaints.
+    bool HandleKey(ChartKey key);
+    bool HandleReadingClick(const ReadingHit& hit);
+
 signals:
     // A picture was saved in `folder` (absolute).
     void pictureFolderChanged(const QString& folder);
@@ -53,6 +74,8 @@ public:
 
 private:
     void OnTap(int x, int y);
+    void SelectionChanged();
+    std::optional<QSize> ReadingShown() const;
 
     CTarnwickfoldView& view_;
     std::function<void()> runHelp_;
@@ -65,6 +88,10 @@ private:
     QString pictureFolder_;
     PictureExtras pictureExtras_;
     bool picturesWithAnalysis_ = false;
+    ReadingPictures readingPictures_;
+    ReadingPictureAsker askReadingPicture_ = [](QWidget* parent, const PictureQuestion& question, QSize shown) {
+        return AskReadingPictureFile(parent, question, shown);
+    };
 };
 
 }  // namespace twf

@@ -152,4 +152,21 @@ QImage RenderReadingChart(const ChartState& state, const ChartSettings& settings
     return image;
 }
 
+QImage WithPanelBeside(const QImage& chart, const QImage& panel)
+{
+    if (chart.isNull() || panel.isNull()) return chart;
+    const double ratio = chart.devicePixelRatio();
+    const QSize chartSize = chart.size(), panelSize = panel.size();
+    QImage picture(chartSize.width() + panelSize.width(), std::max(chartSize.height(), panelSize.height()),
+                   QImage::Format_RGB32);
+    if (picture.isNull()) return {};
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(0, 0), chart);
+    painter.drawImage(QPoint(chartSize.width(), 0), panel);
+    painter.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 }  // namespace twf

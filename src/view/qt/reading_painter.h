@@ -21,4 +21,7 @@ void PaintReadingChart(QPainter& painter, const ReadingDisplayList& list);
 QImage RenderReadingChart(const ChartState& state, const ChartSettings& settings, const ReadingOptions& options,
                           int width, int height, double devicePixelRatio = 1.0);
 
+// `chart` with `panel` beside it on the right, on white; the chart alone when the panel is null.
+QImage WithPanelBeside(const QImage& chart, const QImage& panel);
+
 }  // namespace twf

@@ -185,7 +185,9 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
                                    {QStringLiteral("3×(&3)"), {ctrl(Qt::Key_3)}},
                                    {QStringLiteral("4×(&4)"), {ctrl(Qt::Key_4)}},
                                    {QString(), {}},
-                                   {QStringLiteral("分析面板(&A)"), {QKeySequence(Qt::Key_F9)}}});
+                                   {QStringLiteral("分析面板(&A)"), {QKeySequence(Qt::Key_F9)}},
+                                   {QStringLiteral("閱讀命盤(&R)"), {ctrl(Qt::Key_R)}},
+                                   {QStringLiteral("亮度符號(&S)"), {}}});
     // Every item of 顯示 has its own underlined letter.
     std::set<QChar> letters;
     for (const QAction* action : menus[1]->menu()->actions()) {
@@ -201,6 +203,8 @@ TEST_F(DisplayTest, TheMenusOfferTheFactorsAndTheChartsPicture)
     EXPECT_EQ(menus[1]->menu()->actions()[8], frame->AnalysisPanelAction());
     EXPECT_TRUE(frame->AnalysisPanelAction()->isCheckable());
     EXPECT_FALSE(frame->AnalysisPanelAction()->isChecked()) << "the panel is hidden at first";
+    EXPECT_EQ(menus[1]->menu()->actions()[9], frame->ReadingChartAction());
+    EXPECT_FALSE(frame->ReadingChartAction()->isChecked()) << "the canvas is the face at first";
     frame->close();
 }
 

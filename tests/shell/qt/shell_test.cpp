@@ -240,7 +240,10 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
                               "Enter",
                               "Tab",
                               "列印 Ctrl+P",
-                              "匯出PDF Ctrl+Shift+E"})
+                              "匯出PDF Ctrl+Shift+E",
+                              "閱讀命盤 Ctrl+R",
+                              "方向鍵",
+                              "Backspace"})
         EXPECT_TRUE(keys->text().contains(QString::fromUtf8(named))) << named;
     EXPECT_FALSE(keys->text().contains(QStringLiteral("數據庫")));
     EXPECT_GE(keys->geometry().left(), picture->geometry().right());
