@@ -295,6 +295,7 @@ std::string ChartCopyText(const ChartState& state, const ChartSettings& settings
     SolarTermMemory memory{};
     const bool ok = GregorianToLunar(ChartMoment(state), lunar, pillars, memory).converted;
     std::string text = FormatChartText(state, settings, ok, &flow, ChartTextFor::Clipboard);
+    if (ok) text += LayeredPalacesText(state);
     AppendUtf8(text, u"\n命盤設定：" + SettingsLine(state, settings) + u"\n");
     return text;
 }

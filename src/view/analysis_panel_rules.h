@@ -66,7 +66,8 @@ using SettingsLineText = ComposedText<160>;
 SettingsLineText ComposeSettingsLine(const ChartState& state, const ChartSettings& settings) noexcept;
 
 // The chart as plain text for pasting into notes and messages: the command line's readable chart
-// with the flow's periods and the flights, then the conventions in force.
+// with the flow's periods and the flights, the palaces' layered roles and 流曜 in the chosen
+// periods, then the conventions in force.
 std::string ChartCopyText(const ChartState& state, const ChartSettings& settings, const Flow& flow);
 
 }  // namespace twf

@@ -10,9 +10,11 @@
 #include "calendar/correction_minutes_text.h"
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
+#include "engine/moving_stars.h"
 #include "model/lunar_day_name.h"
 #include "model/vocabulary.h"
 #include "platform/utf8.h"
+#include "view/reading_vocabulary.h"
 
 namespace twf {
 namespace {
@@ -247,6 +249,61 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
         t << u"（＊：目前所行的大限）\n";
     FlightTable(t, s, settings, order);
     if (flow != nullptr && flow->valid) FlowLines(t, s, *flow);
+    return t.Take();
+}
+
+std::string LayeredPalacesText(const ChartState& s)
+{
+    // The chosen levels: where each one's 命 lies, its stem and branch.
+    struct Level {
+        int palace = -1, stem = -1, branch = -1;
+    };
+    std::array<Level, 4> levels{};  // natal (unused), decade, year, month
+    const auto at = [](const PalaceArray& a, int p) { return a[static_cast<std::size_t>(p)]; };
+    const bool decade = s.periodLevel >= 1 && s.selectedDecade >= 0 && s.selectedDecade < kPalaceCount;
+    if (!decade) return {};
+    levels[1] = {s.selectedDecade, at(s.palaceStem, s.selectedDecade), BranchOfPosition(s.selectedDecade)};
+    const bool year = s.periodLevel >= 2 && s.selectedYear >= 0 && s.selectedYear < kPalaceCount &&
+                      at(s.decadeYear, s.selectedYear) >= 0;
+    if (year)
+        levels[2] = {s.selectedYear, at(s.decadeYearStem, s.selectedYear), at(s.decadeYearBranch, s.selectedYear)};
+    if (year && s.periodLevel >= 3 && s.selectedMonth >= 0 && s.selectedMonth < kPalaceCount)
+        levels[3] = {s.selectedMonth, at(s.monthStem, s.selectedMonth), at(s.monthBranch, s.selectedMonth)};
+    constexpr std::array<FlowLevel, 4> kFlowLevels{FlowLevel::Decade, FlowLevel::Decade, FlowLevel::Year,
+                                                   FlowLevel::Month};
+    std::array<MovingStars, 4> moving{};
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        if (levels[k].palace >= 0) moving[k] = ComputeMovingStars(kFlowLevels[k], levels[k].stem, levels[k].branch);
+
+    TextOut t;
+    t << u"\n疊宮及流曜：";
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        const Level& l = levels[k];
+        if (l.palace < 0) continue;
+        if (k > 1) t << u"　";
+        t << LevelNames[k];
+        if (k == 1) t << at(s.decadeStart, l.palace) << "-" << at(s.decadeStart, l.palace) + 9 << u"歲";
+        if (k == 2) t << at(s.decadeYear, l.palace) << u"年";
+        if (k == 3) t << kMonthNames[static_cast<std::size_t>(at(s.monthOfPalace, l.palace) % 12)];
+        StemBranch(t, l.stem, l.branch);
+    }
+    t << "\n";
+    for (int p = 0; p < kPalaceCount; ++p) {
+        PalaceName(t, s, p);
+        for (std::size_t k = 1; k < levels.size(); ++k)
+            if (levels[k].palace >= 0)
+                t << u"　" << LayeredRoleNames[k][static_cast<std::size_t>(Wrap12(p - levels[k].palace))];
+        bool first = true;
+        for (std::size_t k = 1; k < levels.size(); ++k)
+            for (int m = 0; m < kMovingStarCount; ++m) {
+                if (moving[k].at[static_cast<std::size_t>(m)] != p ||
+                    MovingStarNames[k][static_cast<std::size_t>(m)].empty())
+                    continue;
+                t << (first ? u"　流曜 " : u" ") << MovingStarNames[k][static_cast<std::size_t>(m)];
+                first = false;
+            }
+        t << "\n";
+    }
     return t.Take();
 }
 

@@ -23,4 +23,9 @@ enum class ChartTextFor : int16_t { CommandLine, Clipboard };
 std::string FormatChartText(const ChartState& state, const ChartSettings& settings, bool ok, const Flow* flow = nullptr,
                             ChartTextFor reader = ChartTextFor::CommandLine);
 
+// The palaces in the chosen periods, as the reading chart shows them: the chosen decade, year and
+// month, then for each palace its layered roles (大命 年財 月兄…) and the 流曜 it holds. Empty at
+// the natal level.
+std::string LayeredPalacesText(const ChartState& state);
+
 }  // namespace twf
