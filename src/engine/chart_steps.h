@@ -6,11 +6,27 @@
 
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
+#include "model/vocabulary.h"
 #include "platform/message_box.h"
 
 namespace twf {
 
 constexpr int16_t ToInt16(int v) noexcept { return static_cast<int16_t>(v); }
+
+// Walks the ring of twelve positions from `start` (any whole number, taken round the ring), one
+// palace on at each step, forward or back: visit(k, position) for k = 0..11. The same positions
+// as Wrap12(start ± k), without a division at each step.
+template <class Visit>
+constexpr void WalkRing(int start, bool forward, Visit visit) noexcept
+{
+    int p = Wrap12(start);
+    const int step = forward ? 1 : kPalaceCount - 1;
+    for (int k = 0; k < kPalaceCount; ++k) {
+        visit(k, static_cast<std::size_t>(p));
+        p += step;
+        if (p >= kPalaceCount) p -= kPalaceCount;
+    }
+}
 
 // ---- Palace frame (palace_frame.cpp) ----
 

@@ -7,18 +7,6 @@
 
 namespace twf {
 
-int16_t TransformationOf(const ChartSettings& settings, int id, int stem) noexcept
-{
-    if (stem < 0 || stem >= kStemCount) return -1;
-    const auto& row = settings.fourTransformations[static_cast<std::size_t>(stem)];
-    // 化祿, 化權, 化科, 化忌 in column order; the first column naming the star wins.
-    return row[0] == id   ? star::HuaLu
-           : row[1] == id ? star::HuaQuan
-           : row[2] == id ? star::HuaKe
-           : row[3] == id ? star::HuaJi
-                          : int16_t{-1};
-}
-
 int16_t BrightnessOf(const ChartSettings& settings, int id, int p) noexcept
 {
     if (id < 0 || id >= kBrightnessStars || p < 0 || p >= kPalaceCount) return -1;

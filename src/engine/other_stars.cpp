@@ -4,6 +4,7 @@
 #include "engine/chart_steps.h"
 #include "engine/engine_tables.h"
 #include "engine/place_chart.h"
+#include "engine/star_placer.h"
 #include "model/vocabulary.h"
 
 namespace twf {
@@ -20,16 +21,15 @@ struct StarKeys {
 };
 
 template <std::size_t Keys>
-void PlaceRow(ChartState& state, const ChartSettings& settings, const KeyedStar<Keys>& row, std::size_t key)
+void PlaceRow(StarPlacer& place, const KeyedStar<Keys>& row, std::size_t key)
 {
-    PlaceStar(state, settings, row.star, row.at[key]);
+    place(row.star, row.at[key]);
 }
 
 template <std::size_t Rows, std::size_t Keys>
-void PlaceRows(ChartState& state, const ChartSettings& settings, const std::array<KeyedStar<Keys>, Rows>& table,
-               std::size_t key)
+void PlaceRows(StarPlacer& place, const std::array<KeyedStar<Keys>, Rows>& table, std::size_t key)
 {
-    for (const KeyedStar<Keys>& row : table) PlaceRow(state, settings, row, key);
+    for (const KeyedStar<Keys>& row : table) PlaceRow(place, row, key);
 }
 
 // 傷使: 天傷 and 天使 trade places in a backward chart under 陽順陰逆; 不分陰陽 never trades.
@@ -49,69 +49,70 @@ void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month
                      static_cast<std::size_t>(HourKey(state.hourPosition)),
                      static_cast<std::size_t>(kBranchGroup[yearPosition]),
                      state.lunarDay};
+    StarPlacer place(state, settings);
 
     // 祿存 by the year stem.
-    PlaceRow(state, settings, kStemTableA[kRowLuCun], k.stem);
+    PlaceRow(place, kStemTableA[kRowLuCun], k.stem);
     // 天馬 by the year branch: at the 驛馬 of its group.
-    PlaceRow(state, settings, kBranchTableA[kRowTianMa], k.year);
+    PlaceRow(place, kBranchTableA[kRowTianMa], k.year);
     // 左輔 from 辰 forward by the month; 右弼 from 戌 back by the month.
-    PlaceRow(state, settings, kMonthTableA[kRowZuoFu], k.month);
-    PlaceRow(state, settings, kMonthTableA[kRowYouBi], k.month);
+    PlaceRow(place, kMonthTableA[kRowZuoFu], k.month);
+    PlaceRow(place, kMonthTableA[kRowYouBi], k.month);
     // 文昌 from 戌 back by the hour; 文曲 from 辰 forward by the hour.
-    PlaceRow(state, settings, kHourTableA[kRowWenChang], k.hour);
-    PlaceRow(state, settings, kHourTableA[kRowWenQu], k.hour);
+    PlaceRow(place, kHourTableA[kRowWenChang], k.hour);
+    PlaceRow(place, kHourTableA[kRowWenQu], k.hour);
     // 天魁 and 天鉞, the noble stars of the year stem.
-    PlaceRow(state, settings, kStemTableA[kRowTianKui], k.stem);
-    PlaceRow(state, settings, kStemTableA[kRowTianYue], k.stem);
+    PlaceRow(place, kStemTableA[kRowTianKui], k.stem);
+    PlaceRow(place, kStemTableA[kRowTianYue], k.stem);
     // 火星 and 鈴星: from the start of the year's branch group, forward by the hour.
-    PlaceStar(state, settings, star::HuoXing, Wrap12(kFireStarStart[k.group] + static_cast<int>(k.hour)));
-    PlaceStar(state, settings, star::LingXing, Wrap12(kBellStarStart[k.group] + static_cast<int>(k.hour)));
+    place(star::HuoXing, Wrap12(kFireStarStart[k.group] + static_cast<int>(k.hour)));
+    place(star::LingXing, Wrap12(kBellStarStart[k.group] + static_cast<int>(k.hour)));
     // 擎羊 one ahead of 祿存, 陀羅 one behind.
-    PlaceRow(state, settings, kStemTableA[kRowQingYang], k.stem);
-    PlaceRow(state, settings, kStemTableA[kRowTuoLuo], k.stem);
+    PlaceRow(place, kStemTableA[kRowQingYang], k.stem);
+    PlaceRow(place, kStemTableA[kRowTuoLuo], k.stem);
     // 地空 from 亥 back by the hour; 地劫 from 亥 forward by the hour.
-    PlaceRow(state, settings, kHourTableA[kRowDiKong], k.hour);
-    PlaceRow(state, settings, kHourTableA[kRowDiJie], k.hour);
+    PlaceRow(place, kHourTableA[kRowDiKong], k.hour);
+    PlaceRow(place, kHourTableA[kRowDiJie], k.hour);
     // 天刑 from 酉 forward by the month; 天姚 from 丑 forward by the month.
-    PlaceRow(state, settings, kMonthTableA[kRowTianXing], k.month);
-    PlaceRow(state, settings, kMonthTableA[kRowTianYao], k.month);
+    PlaceRow(place, kMonthTableA[kRowTianXing], k.month);
+    PlaceRow(place, kMonthTableA[kRowTianYao], k.month);
     // 紅鸞 from 卯 back by the year branch, 天喜 opposite it; 孤辰 and 寡宿 by the year's season.
-    PlaceRow(state, settings, kBranchTableA[kRowHongLuan], k.year);
-    PlaceRow(state, settings, kBranchTableA[kRowTianXi], k.year);
-    PlaceRow(state, settings, kBranchTableA[kRowGuChen], k.year);
-    PlaceRow(state, settings, kBranchTableA[kRowGuaSu], k.year);
+    PlaceRow(place, kBranchTableA[kRowHongLuan], k.year);
+    PlaceRow(place, kBranchTableA[kRowTianXi], k.year);
+    PlaceRow(place, kBranchTableA[kRowGuChen], k.year);
+    PlaceRow(place, kBranchTableA[kRowGuaSu], k.year);
     // 三台: from the month's 左輔 forward by the day.
     const int zuoFu = kMonthTableA[kRowZuoFu].at[k.month];
-    PlaceStar(state, settings, star::SanTai, Wrap12(zuoFu + k.day - 1));
+    place(star::SanTai, Wrap12(zuoFu + k.day - 1));
     // 八座: from the month's 右弼 back by the day.
     const int youBi = kMonthTableA[kRowYouBi].at[k.month];
-    PlaceStar(state, settings, star::BaZuo, Wrap12(youBi - k.day + 1));
+    place(star::BaZuo, Wrap12(youBi - k.day + 1));
     // 恩光: from the hour's 文昌 forward by the day, then one back; 天貴 the same from 文曲.
     const int wenChang = kHourTableA[kRowWenChang].at[k.hour];
-    PlaceStar(state, settings, star::EnGuang, Wrap12(Wrap12(wenChang + k.day - 1) - 1));
+    place(star::EnGuang, Wrap12(Wrap12(wenChang + k.day - 1) - 1));
     const int wenQu = kHourTableA[kRowWenQu].at[k.hour];
-    PlaceStar(state, settings, star::TianGui, Wrap12(Wrap12(wenQu + k.day - 1) - 1));
+    place(star::TianGui, Wrap12(Wrap12(wenQu + k.day - 1) - 1));
     // The stars of the year branch: 天空 … 劫煞.
-    PlaceRows(state, settings, kBranchTableB, k.year);
+    PlaceRows(place, kBranchTableB, k.year);
     // 天才 from the life palace, 天壽 from the body palace, each on by the year branch.
-    PlaceStar(state, settings, star::TianCai, Wrap12(static_cast<int>(k.year) + state.lifePalace));
-    PlaceStar(state, settings, star::TianShou, Wrap12(static_cast<int>(k.year) + state.bodyPalace));
+    place(star::TianCai, Wrap12(static_cast<int>(k.year) + state.lifePalace));
+    place(star::TianShou, Wrap12(static_cast<int>(k.year) + state.bodyPalace));
     // The stars of the month: 解神 天巫 天月 陰煞.
-    PlaceRows(state, settings, kMonthTableB, k.month);
+    PlaceRows(place, kMonthTableB, k.month);
     // The stars of the hour: 台輔 from 午, 封誥 from 寅, forward by the hour.
-    PlaceRows(state, settings, kHourTableB, k.hour);
+    PlaceRows(place, kHourTableB, k.hour);
     // The stars of the year stem: 天官 天福 天廚 and the two 截空.
-    PlaceRows(state, settings, kStemTableB, k.stem);
+    PlaceRows(place, kStemTableB, k.stem);
     // 天傷 and 天使 by the life palace.
-    PlaceRows(state, settings, ShangShiTable(state, settings), static_cast<std::size_t>(Wrap12(state.lifePalace)));
+    PlaceRows(place, ShangShiTable(state, settings), static_cast<std::size_t>(Wrap12(state.lifePalace)));
     // 旬空: the two branches the birth year's 旬 leaves over (甲子旬 leaves 戌亥 … 甲寅旬 子丑).
     int n = state.lunarYear % 60;
     if (n < 0) n += 60;
     if (n < 4) n += 60;
     int xun = 0;
     while (xun < 5 && 54 - 10 * xun > n) ++xun;
-    PlaceStar(state, settings, star::XunKongA, 2 * xun);
-    PlaceStar(state, settings, star::XunKongB, 2 * xun + 1);
+    place(star::XunKongA, 2 * xun);
+    place(star::XunKongB, 2 * xun + 1);
 }
 
 }  // namespace twf

@@ -112,8 +112,7 @@ void PlacePalaces(ChartState& state, int month) noexcept
     const int t = HourKey(state.hourPosition);
     state.bodyPalace = BodyPalaceOf(month, t);
     state.lifePalace = BoardLifePalace(LifePalaceOf(month, t), state.bodyPalace, state.boardMode);
-    for (int k = 0; k < kPalaceCount; ++k)
-        state.palaceRole[static_cast<std::size_t>(Wrap12(state.lifePalace + k))] = ToInt16(k);
+    WalkRing(state.lifePalace, true, [&](int k, std::size_t p) { state.palaceRole[p] = ToInt16(k); });
     state.ziDou = ZiDouOf(month, t);
     state.bureau = BureauOf(state.lifePalace, state.yearStem);
 }

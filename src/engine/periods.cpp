@@ -20,10 +20,9 @@ void PlaceDecades(ChartState& state, const ChartSettings& settings) noexcept
 {
     state.age = ToInt16(state.currentLunarYear - state.lunarYear + 1);
     const int r = settings.decadeStartRule == 1 ? 1 : 0;
-    for (int k = 0; k < kPalaceCount; ++k) {
-        const int d = Wrap12(state.forward == 1 ? state.lifePalace + k + r : state.lifePalace - k - r);
-        state.decadeStart[static_cast<std::size_t>(d)] = ToInt16(state.bureau + 2 + 10 * k);
-    }
+    const bool forward = state.forward == 1;
+    WalkRing(forward ? state.lifePalace + r : state.lifePalace - r, forward,
+             [&](int k, std::size_t d) { state.decadeStart[d] = ToInt16(state.bureau + 2 + 10 * k); });
     state.currentDecade = DecadeHoldingAge(state.decadeStart, state.age);
 }
 
@@ -54,8 +53,7 @@ void PlaceMinorLimits(ChartState& state) noexcept
     const bool female = state.gender == 1;
     const int start = kMinorLimitStart[static_cast<std::size_t>(BranchOf(state.yearBranch))];
     state.minorLimitPalace = MinorLimitPalaceOf(state.yearBranch, state.gender, state.age);
-    for (int k = 0; k < kPalaceCount; ++k)
-        state.minorLimitAge[static_cast<std::size_t>(Wrap12(female ? start - k : start + k))] = ToInt16(k + 1);
+    WalkRing(start, !female, [&](int k, std::size_t p) { state.minorLimitAge[p] = ToInt16(k + 1); });
 }
 
 void ComputeDecadeYears(ChartState& state) noexcept

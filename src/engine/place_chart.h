@@ -25,5 +25,4 @@ void PlaceYearSeries(ChartState& state) noexcept;
 // out entirely. The four transformation marks (28..31), other ids and positions out of range are
 // ignored.
 void PlaceStar(ChartState& state, const ChartSettings& settings, int id, int p) noexcept;
-
 }  // namespace twf

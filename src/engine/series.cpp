@@ -11,8 +11,7 @@ namespace {
 // Lays twelve consecutive stars from `start`, forward or back.
 void LaySeries(PalaceArray& at, int start, bool forward, int firstStar) noexcept
 {
-    for (int k = 0; k < kPalaceCount; ++k)
-        at[static_cast<std::size_t>(Wrap12(forward ? start + k : start - k))] = ToInt16(firstStar + k);
+    WalkRing(start, forward, [&](int k, std::size_t p) { at[p] = ToInt16(firstStar + k); });
 }
 
 }  // namespace

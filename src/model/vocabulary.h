@@ -15,13 +15,26 @@ namespace twf {
 
 using Text = std::u16string_view;
 
-// Index operations.
-constexpr int16_t StemOf(int n) noexcept { return static_cast<int16_t>(((n % 10) + 10) % 10); }
-constexpr int16_t BranchOf(int n) noexcept { return static_cast<int16_t>(((n % 12) + 12) % 12); }
+// Index operations. A remainder taken round the cycle: one division and a step up when it is
+// negative, the same as ((n % m) + m) % m with one division fewer on the engine's hottest path.
+constexpr int16_t StemOf(int n) noexcept
+{
+    const int r = n % 10;
+    return static_cast<int16_t>(r < 0 ? r + 10 : r);
+}
+constexpr int16_t BranchOf(int n) noexcept
+{
+    const int r = n % 12;
+    return static_cast<int16_t>(r < 0 ? r + 12 : r);
+}
 constexpr int16_t PositionOfBranch(int b) noexcept { return static_cast<int16_t>((b + 8) % 12); }
 constexpr int16_t BranchOfPosition(int p) noexcept { return static_cast<int16_t>((p + 4) % 12); }
 constexpr int16_t JiaFirstStem(int s) noexcept { return static_cast<int16_t>((s + 6) % 10); }
-constexpr int16_t Wrap12(int p) noexcept { return static_cast<int16_t>(((p % 12) + 12) % 12); }
+constexpr int16_t Wrap12(int p) noexcept
+{
+    const int r = p % 12;
+    return static_cast<int16_t>(r < 0 ? r + 12 : r);
+}
 
 // Name tables.
 extern const std::array<Text, 10> StemNames;             // by stem index

@@ -1,0 +1,57 @@
+#pragma once
+// Star placement for the placement steps: PlaceStar's rule, with the year stem's four
+// transformations looked up once per chart instead of once per star.
+
+#include <array>
+#include <cstdint>
+
+#include "model/chart_settings.h"
+#include "model/chart_state.h"
+#include "model/vocabulary.h"
+
+namespace twf {
+
+class StarPlacer {
+public:
+    StarPlacer(ChartState& state, const ChartSettings& settings) noexcept : state_(state), settings_(settings)
+    {
+        transformationOf_.fill(-1);
+        const int stem = state.yearStem;
+        if (stem < 0 || stem >= kStemCount) return;
+        // 化祿, 化權, 化科, 化忌 in column order; the first column naming the star wins, so the
+        // columns are entered from the last.
+        const auto& row = settings.fourTransformations[static_cast<std::size_t>(stem)];
+        for (int column = 3; column >= 0; --column) {
+            const int id = row[static_cast<std::size_t>(column)];
+            if (id >= 0 && id <= star::LastPlaceable)
+                transformationOf_[static_cast<std::size_t>(id)] = static_cast<int16_t>(star::HuaLu + column);
+        }
+    }
+
+    // Puts star `id` (0..70) into position `p` with its natal transformation and appends it to that
+    // palace's list while the list has room. A minor star (32..70) switched off in showStar is left
+    // out entirely. The four transformation marks (28..31), other ids and positions out of range are
+    // ignored.
+    void operator()(int id, int p) noexcept
+    {
+        if (id < 0 || id > star::LastPlaceable || p < 0 || p >= kPalaceCount) return;
+        if (IsTransformation(id)) return;
+        if (id >= kFirstMinorStar && settings_.showStar[static_cast<std::size_t>(id - kFirstMinorStar)] == 0) return;
+        StarPlacement& placed = state_.stars[static_cast<std::size_t>(id)];
+        placed.position = static_cast<int16_t>(p);
+        placed.transformation = transformationOf_[static_cast<std::size_t>(id)];
+        const auto palace = static_cast<std::size_t>(p);
+        int16_t& count = state_.palaceStarCount[palace];
+        if (count >= 0 && count < kPalaceSlots) {
+            state_.palaceStars[palace][static_cast<std::size_t>(count)] = static_cast<int16_t>(id);
+            ++count;
+        }
+    }
+
+private:
+    ChartState& state_;
+    const ChartSettings& settings_;
+    std::array<int16_t, star::LastPlaceable + 1> transformationOf_;
+};
+
+}  // namespace twf
