@@ -59,6 +59,9 @@ bool CTarnwickfoldApp::InitInstance()
         return false;
     }
     messages_.SetParent(frame_.get());
+    // The message boxes grow with the window's factor, as its dialogs do.
+    messages_.SetScale(view_->WidgetScale());
+    connect(view_, &CTarnwickfoldView::scaleChanged, this, [this] { messages_.SetScale(view_->WidgetScale()); });
     commands_ = new ChartViewCommands(*view_, [this] {
         CHelpDialog help(frame_.get(), view_->WidgetScale());
         RunModal(help);

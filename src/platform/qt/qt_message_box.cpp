@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "platform/qt/box_scale.h"
 #include "platform/qt/modal_run.h"
 
 namespace twf {
@@ -17,6 +18,7 @@ void QtMessageBox::Show(std::u16string_view text)
     QPushButton* ok = box.addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    ScaleMessageBox(box, scale_);
     RunModal(box);
 }
 

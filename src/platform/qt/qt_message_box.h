@@ -13,10 +13,13 @@ public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
     // The window the box is shown over; none centres it on the screen.
     void SetParent(QWidget* parent) { parent_ = parent; }
+    // The window's widget factor, which the box grows with [1, 4].
+    void SetScale(int widgetScale) { scale_ = widgetScale; }
     void Show(std::u16string_view text) override;
 
 private:
     QPointer<QWidget> parent_;
+    int scale_ = 1;
 };
 
 }  // namespace twf

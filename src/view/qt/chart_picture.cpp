@@ -20,11 +20,13 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/qt/box_scale.h"
 #include "platform/qt/modal_run.h"
 #include "view/chart_geometry.h"
 #include "view/display_scale.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_image.h"
+#include "view/qt/chart_view.h"
 
 namespace twf {
 namespace {
@@ -85,13 +87,14 @@ struct PictureChoice {
 };
 
 // The list of sizes (`heading` above it, `current` chosen) and the choice to include the analysis
-// panel, off; none when the user cancels.
+// panel, off, at the dialogs' factor; none when the user cancels.
 std::optional<PictureChoice> AskPictureOptions(QWidget* parent, const QString& heading, const QStringList& items,
-                                               int current)
+                                               int current, int widgetScale)
 {
     QDialog ask(parent);
     ask.setObjectName(QStringLiteral("pictureOptions"));
     ask.setWindowTitle(kSaveTitle);
+    ask.setFont(ScaledWidgetFont(widgetScale));
     auto* layout = new QVBoxLayout(&ask);
     layout->addWidget(new QLabel(heading, &ask));
     auto* factorList = new QComboBox(&ask);
@@ -109,6 +112,7 @@ std::optional<PictureChoice> AskPictureOptions(QWidget* parent, const QString& h
     QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     layout->addWidget(buttons);
+    ScaleLayoutGaps(layout, widgetScale);
     if (RunModal(ask) != QDialog::Accepted) return std::nullopt;
     return PictureChoice{std::max(0, factorList->currentIndex()), withAnalysis->isChecked()};
 }
@@ -132,8 +136,9 @@ std::optional<PictureRequest> AskPictureFile(QWidget* parent, const PictureQuest
                        .arg(scale)
                        .arg((kChartPictureRect.right - kChartPictureRect.left) * scale)
                        .arg((kChartPictureRect.bottom - kChartPictureRect.top) * scale);
-    const std::optional<PictureChoice> choice = AskPictureOptions(parent, QStringLiteral("圖片倍數："), factors,
-                                                                  ClampDisplayScale(question.scale) - kMinDisplayScale);
+    const std::optional<PictureChoice> choice =
+        AskPictureOptions(parent, QStringLiteral("圖片倍數："), factors,
+                          ClampDisplayScale(question.scale) - kMinDisplayScale, question.widgetScale);
     if (!choice) return std::nullopt;
     const int scale = ClampDisplayScale(choice->item + kMinDisplayScale);
     const std::optional<QString> file = AskFile(parent, question, chooseFile);
@@ -150,7 +155,8 @@ std::optional<ReadingPictureRequest> AskReadingPictureFile(QWidget* parent, cons
         sizes[i + 1] = QSize(kReadingPictureSides[i], kReadingPictureSides[i]);
         items << QStringLiteral("%1×%2 像素").arg(sizes[i + 1].width()).arg(sizes[i + 1].height());
     }
-    const std::optional<PictureChoice> choice = AskPictureOptions(parent, QStringLiteral("圖片大小："), items, 0);
+    const std::optional<PictureChoice> choice =
+        AskPictureOptions(parent, QStringLiteral("圖片大小："), items, 0, question.widgetScale);
     if (!choice) return std::nullopt;
     const std::optional<QString> file = AskFile(parent, question, chooseFile);
     if (!file) return std::nullopt;
@@ -160,11 +166,15 @@ std::optional<ReadingPictureRequest> AskReadingPictureFile(QWidget* parent, cons
 
 void ReportFailure(QWidget* parent, const QString& text)
 {
+    const CTarnwickfoldView* view =
+        parent ? parent->window()->findChild<CTarnwickfoldView*>(QString(), Qt::FindChildrenRecursively) : nullptr;
+    const int widgetScale = view ? view->WidgetScale() : 1;
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("紫微斗數"));
     box.setIcon(QMessageBox::Warning);
     box.setText(text);
     box.addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
+    ScaleMessageBox(box, widgetScale);
     RunModal(box);
 }
 

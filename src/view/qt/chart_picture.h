@@ -71,7 +71,8 @@ QString PictureFileName(const QString& personName);
 // The file the save dialog proposes: `fileName` (the chart's default name when empty) in `folder`
 // when that is an existing folder, else in the user's pictures folder (the home folder without one).
 QString ProposedPicturePath(const QString& folder, const QString& fileName = QString());
-// A modal box with the text and "確定".
+// A modal box with the text and "確定", as large as the dialogs of the chart window it is shown
+// over (its widget factor).
 void ReportFailure(QWidget* parent, const QString& text);
 
 // The path with ".png" added when its file name has no suffix.
