@@ -353,6 +353,12 @@ QStringList FlowSearchSection::KeptQueries() const
     return queries;
 }
 
+std::optional<FlowSearchSection::ShownSearch> FlowSearchSection::Shown() const
+{
+    if (!searched_) return std::nullopt;
+    return ShownSearch{shownQuery_, shownStep_, shownRange_, runs_, shownFound_};
+}
+
 QString FlowSearchSection::CopyText() const
 {
     if (!searched_) return {};

@@ -13,6 +13,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -57,6 +60,17 @@ public:
     void SetKeptQueries(const QStringList& queries);
     QStringList KeptQueries() const;
 
+    // The search shown: its query, level, range, the runs listed and how many were found; nothing
+    // before a search (or after the chart changed). A printed sheet lays it out with
+    // FlowSearchResultText.
+    struct ShownSearch {
+        std::u16string_view query;
+        FlowLevel step = FlowLevel::Year;
+        FlowSearchRange range{};
+        std::span<const FlowSearchRun> runs;
+        int32_t found = 0;
+    };
+    std::optional<ShownSearch> Shown() const;
     // The query of the last search and its runs as text (heading, runs, count); empty before one.
     QString CopyText() const;
     int RunCount() const { return static_cast<int>(runs_.size()); }

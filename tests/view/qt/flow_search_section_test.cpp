@@ -111,6 +111,14 @@ TEST_F(FlowSearchSectionTest, TypeAQuerySearchAndChooseARun)
     QTest::keyClick(Table(), Qt::Key_Down);
     EXPECT_EQ(panel->CurrentFlow().lunar.year, 2041);
 
+    // What a printed sheet reads of it.
+    const auto shown = search->Shown();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->query, u"流年忌入財帛，大限忌入財帛");
+    EXPECT_EQ(shown->step, FlowLevel::Year);
+    EXPECT_EQ(shown->runs.size(), 4u);
+    EXPECT_EQ(shown->found, 4);
+
     // The copied text carries the query and its runs after the chart.
     const QString copied = panel->CopyText();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("紫微斗數命盤")));
@@ -233,6 +241,7 @@ TEST_F(FlowSearchSectionTest, TheRunsOfAChartThatChangedAreThrownAway)
     QTest::qWait(100);
     EXPECT_EQ(Table()->model()->rowCount(), 0);
     EXPECT_EQ(search->CopyText(), QString());
+    EXPECT_FALSE(search->Shown().has_value());
     EXPECT_EQ(Status(), QStringLiteral("命盤已改，請再搜尋"));
     // The first day followed the birth.
     EXPECT_EQ(Child<QDateEdit>("searchFrom")->date(), QDate(1990, 5, 6));
