@@ -132,7 +132,7 @@ QString AnalysisDock::CopyText() const { return panel_->CopyText(); }
 
 QImage AnalysisDock::AddToPicture(const QImage& chart, int scale) const
 {
-    return ComposeAnalysisPicture(chart, scale, panel_->Overlay(), shown_ ? panel_->grab().toImage() : QImage());
+    return ComposeAnalysisPicture(chart, scale, panel_->Overlay(), shown_ ? panel_->Picture(scale) : QImage());
 }
 
 }  // namespace twf

@@ -46,7 +46,7 @@ public:
     // 複製文字: the chart as text with the panel's flow and flights.
     QString CopyText() const;
     // The chart picture at `scale` with the panel's marks and arrows over it and, while shown, the
-    // panel beside it.
+    // panel's content beside it, painted at the same factor.
     QImage AddToPicture(const QImage& chart, int scale) const;
 
 private:

@@ -20,6 +20,7 @@
 #include "platform/qt/qt_colour.h"
 #include "view/analysis_overlay.h"
 #include "view/analysis_panel_rules.h"
+#include "view/qt/analysis_panel_picture.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/flight_table.h"
 #include "view/qt/flow_search_section.h"
@@ -315,6 +316,13 @@ bool AnalysisPanel::eventFilter(QObject* watched, QEvent* event)
             moment_->setSelectedSection(moment_->currentSection());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QImage AnalysisPanel::Picture(int scale) const
+{
+    Flow flow = *flow_;
+    if (!flow.valid) ComputeFlow(view_.State(), view_.Settings(), view_.ClockSource().Now(), flow);
+    return PaintAnalysisPanelPicture(view_.State(), view_.Settings(), flow, chosen_, scale);
 }
 
 void AnalysisPanel::OnContext(int x, int y)

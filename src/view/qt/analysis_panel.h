@@ -82,6 +82,8 @@ public:
     // The chart as text with the panel's flow, and the last search's query and runs: what 複製文字
     // copies.
     QString CopyText() const;
+    // The panel's content as a picture at `scale`, for the chart's picture with the panel beside it.
+    QImage Picture(int scale) const;
 
 signals:
     // The marks or the arrows over the chart changed.
