@@ -8,6 +8,7 @@
 #include "dateentry/qt/place_dialog.h"
 #include "records/qt/record_browser_dialog.h"
 #include "settings/qt/settings_dialog.h"
+#include "view/qt/busy_indication.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_image.h"
 #include "view/qt/chart_view.h"
@@ -130,22 +131,30 @@ bool ChartViewCommands::SavePicture()
         PictureFileName(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())))};
     QImage picture;
     QString path;
+    // A large picture takes a moment to draw and write (a quarter second at factor 4 with the
+    // panel): once the user has chosen, the cursor and the status bar say so meanwhile.
+    std::optional<BusyIndication> busy;
+    const QString saving = QStringLiteral("正在儲存圖片…");
     if (reading) {
         const std::optional<ReadingPictureRequest> request =
             askReadingPicture_ ? askReadingPicture_(parent, question, *reading) : std::nullopt;
         if (!request) return false;
+        busy.emplace(parent, saving);
         picturesWithAnalysis_ = request->withAnalysis;
         picture = readingPictures_.render(request->size.isValid() ? request->size : *reading, request->withAnalysis);
         path = request->path;
     } else {
         const std::optional<PictureRequest> request = askPicture_ ? askPicture_(parent, question) : std::nullopt;
         if (!request) return false;
+        busy.emplace(parent, saving);
         picturesWithAnalysis_ = request->withAnalysis && pictureExtras_;
         picture = RenderChartPicture(view_.State(), view_.Settings(), request->scale);
         if (picturesWithAnalysis_ && !picture.isNull()) picture = pictureExtras_(picture, request->scale);
         path = request->path;
     }
-    if (const auto failure = twf::SavePicture(picture, path)) {
+    const std::optional<QString> failure = twf::SavePicture(picture, path);
+    busy.reset();
+    if (failure) {
         if (reportFailure_) reportFailure_(parent, *failure);
         return false;
     }

@@ -2,9 +2,12 @@
 // analysis panel: then the panel's arrows are drawn over the chart and the panel stands beside it.
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,33 @@ TEST_F(AnalysisPictureTest, IncludesThePanelOnlyWhenAsked)
                 panel.convertToFormat(QImage::Format_RGB32));
     app.Analysis()->SetPanelWidth(kMinimumPanelWidth);
     EXPECT_TRUE(app.Analysis()->Panel()->Picture(1) == panel);
+    app.MainFrame()->close();
+}
+
+TEST_F(AnalysisPictureTest, WhileAPictureIsDrawnAndWrittenTheCursorAndTheStatusBarSaySo)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    const QString file = QString::fromStdString((home.Root() / "busy.png").string());
+    bool askedWhileBusy = false;
+    app.Commands()->SetPictureAsker([&](QWidget*, const PictureQuestion&) {
+        askedWhileBusy = QApplication::overrideCursor() != nullptr;
+        return std::optional<PictureRequest>(PictureRequest{file, 4, true});
+    });
+    std::optional<Qt::CursorShape> cursor;
+    QString message;
+    app.Commands()->SetPictureExtras([&](const QImage& chart, int) {
+        if (const QCursor* shown = QApplication::overrideCursor()) cursor = shown->shape();
+        message = app.MainFrame()->statusBar()->currentMessage();
+        return chart;
+    });
+    ASSERT_TRUE(app.Commands()->SavePicture());
+    EXPECT_FALSE(askedWhileBusy) << "not while the user chooses";
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(message, QStringLiteral("正在儲存圖片…"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "as before once written";
+    EXPECT_TRUE(app.MainFrame()->statusBar()->currentMessage().isEmpty());
     app.MainFrame()->close();
 }
 
