@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -22,12 +24,14 @@
 #include <string>
 
 #include "platform/qt/focus_style.h"
+#include "shell/analysis_dock.h"
 #include "shell/help_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
 #include "support/qt/dialog_driving.h"
 #include "support/temp_home.h"
+#include "view/qt/analysis_panel.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
 
@@ -285,6 +289,60 @@ TEST_F(KeyboardTest, OnXvfbZoomStopsAtTheScreenAndTheKeyboardReachesEveryCommand
 
     ExpectMenusOpenFromTheKeyboard(frame);
     ExpectEveryCommandHasItsKey(app);
+    frame->close();
+}
+
+// The form's commands in the menus with their keys, 說明 from its menu letter, and the 飛化 table
+// driven by keys, on a real X server.
+TEST_F(KeyboardTest, OnXvfbTheMenusHoldTheFormsCommandsAndTheFlightTableTakesTheKeys)
+{
+    if (!OnXvfb()) GTEST_SKIP() << "runs under Xvfb";
+    CTarnwickfoldApp app(Today());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    Activate(frame);
+    const auto openMenu = [frame](Qt::Key letter) -> QMenu* {
+        QTest::keyClick(frame, letter, Qt::AltModifier);
+        QMenu* menu = nullptr;
+        QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return menu;
+    };
+    QMenu* file = openMenu(Qt::Key_F);
+    ASSERT_NE(file, nullptr);
+    std::map<QString, QKeySequence> items;
+    for (const QAction* action : file->actions()) items[action->text()] = action->shortcut();
+    EXPECT_EQ(items[QStringLiteral("新命盤(&N)…")], QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(items[QStringLiteral("輸入(&I)…")], QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(items[QStringLiteral("紀錄(&R)…")], QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(items[QStringLiteral("設定(&P)…")], QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QTest::keyClick(file, Qt::Key_Escape);
+    file->close();
+    Activate(frame);
+
+    // 關於 → 說明 by its letters: the help dialog.
+    {
+        test::DialogAnswers answers;
+        answers.Then<CHelpDialog>([](CHelpDialog& help) { help.accept(); });
+        QMenu* about = openMenu(Qt::Key_H);
+        ASSERT_NE(about, nullptr);
+        QTest::keyClick(about, Qt::Key_H);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Answered() == 1; }));
+    }
+    Activate(frame);
+
+    // F9, then the 飛化 table: an arrow key draws the row's flights, Enter clears them.
+    QTest::keyClick(frame, Qt::Key_F9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.Analysis()->isVisible(); }));
+    auto* table = app.Analysis()->Panel()->findChild<QTableView*>(QStringLiteral("flightTable"));
+    ASSERT_NE(table, nullptr);
+    table->setFocus(Qt::TabFocusReason);
+    const QImage before = app.View()->grab().toImage();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_GE(app.Analysis()->Panel()->ChosenPalace(), 0);
+    EXPECT_FALSE(app.View()->grab().toImage() == before) << "the arrows are drawn";
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(app.Analysis()->Panel()->ChosenPalace(), -1);
+    EXPECT_TRUE(app.View()->grab().toImage() == before);
     frame->close();
 }
 

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -79,12 +81,9 @@ void PressAndAnswer(CMainFrame* frame, Qt::Key key, Qt::KeyboardModifiers modifi
 
 void Cancel(DateEntryDialog& entry) { QTest::mouseClick(entry.CancelButton(), Qt::LeftButton); }
 
-TEST(NewChart, OpensForAnotherPersonWithTheSettingsBirthplaceAndCorrectionAndNoName)
+// F2, Ctrl+N cancelled, Ctrl+N for a Taipei birth, and F2 again, on the window of `app`.
+void DriveTheNextClient(CTarnwickfoldApp& app)
 {
-    if (OnXvfb()) GTEST_SKIP() << "runs offscreen; OnXvfbCtrlNThenF2 repeats it on X";
-    test::TempHome home;
-    CTarnwickfoldApp app(Today(), 1);
-    ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.MainFrame();
     Activate(frame);
     ChartTheLastClient(app);
@@ -135,6 +134,41 @@ TEST(NewChart, OpensForAnotherPersonWithTheSettingsBirthplaceAndCorrectionAndNoN
     Opened again;
     PressAndAnswer(frame, Qt::Key_F2, Qt::NoModifier, again, Cancel);
     EXPECT_EQ(again.place, QStringLiteral("臺北"));
+}
+
+TEST(NewChart, OpensForAnotherPersonWithTheSettingsBirthplaceAndCorrectionAndNoName)
+{
+    if (OnXvfb()) GTEST_SKIP() << "runs offscreen; OnXvfbCtrlNForTheNextClientAndF2ForTheChartShown repeats it on X";
+    test::TempHome home;
+    CTarnwickfoldApp app(Today(), 1);
+    ASSERT_TRUE(app.InitInstance());
+    DriveTheNextClient(app);
+    app.MainFrame()->close();
+}
+
+// The same keys on a real X server, at the factor that fits its screen; and 檔案 → 新命盤 reached
+// with Alt+F and N.
+TEST(NewChart, OnXvfbCtrlNForTheNextClientAndF2ForTheChartShown)
+{
+    if (!OnXvfb()) GTEST_SKIP() << "runs under Xvfb";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    test::TempHome home;
+    CTarnwickfoldApp app(Today());
+    ASSERT_TRUE(app.InitInstance());
+    DriveTheNextClient(app);
+    CMainFrame* frame = app.MainFrame();
+    Opened fromMenu;
+    test::DialogAnswers answers;
+    answers.Then<DateEntryDialog>([&](DateEntryDialog& entry) {
+        fromMenu.title = entry.windowTitle();
+        Cancel(entry);
+    });
+    QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QTest::keyClick(menu, Qt::Key_N);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Answered() == 1; }));
+    EXPECT_EQ(fromMenu.title, QStringLiteral("新命盤"));
     frame->close();
 }
 
