@@ -85,7 +85,12 @@ inline constexpr std::array<NumberText, kLastTabled - kFirstTabled + 1> kNumberT
 // The most characters an int takes: its digits and a sign.
 inline constexpr std::size_t kIntMaxSize = std::numeric_limits<int>::digits10 + 2;
 
-inline bool IsTabled(int value) { return static_cast<unsigned>(value - kFirstTabled) <= kLastTabled - kFirstTabled; }
+// Unsigned arithmetic, so that the widest ints wrap instead of overflowing.
+inline bool IsTabled(int value)
+{
+    return static_cast<unsigned>(value) - static_cast<unsigned>(kFirstTabled) <=
+           static_cast<unsigned>(kLastTabled - kFirstTabled);
+}
 
 // Room: kIntMaxSize.
 inline char* PutInt(char* at, int value)
