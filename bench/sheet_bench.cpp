@@ -1,6 +1,6 @@
 // The printed chart sheet: writing it as a two-page PDF (laid out, painted, compressed, the font
-// subset embedded), and the print preview opening on it offscreen (the dialog made, both pages
-// painted for it, shown, and closed again).
+// subset embedded) with the reading chart or the canvas, and the print preview opening on it
+// offscreen (the dialog made, both pages painted for it, shown, and closed again).
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,7 @@ void BM_SheetPdf(benchmark::State& state)
     if (!sheet.ok) return;
     SheetOptions options;
     options.orientation = state.range(0) != 0 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
+    options.face = state.range(1) != 0 ? SheetFace::Canvas : SheetFace::Reading;
     std::size_t bytes = 0;
     int pages = 0;
     for (auto _ : state) {
@@ -59,7 +60,12 @@ void BM_SheetPdf(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
     state.SetLabel("two pages, A4");
 }
-BENCHMARK(BM_SheetPdf)->ArgName("landscape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetPdf)
+    ->ArgNames({"landscape", "canvas"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SheetLayout(benchmark::State& state)
 {
@@ -84,7 +90,7 @@ void BM_PrintPreviewOpens(benchmark::State& state)
         QPrintPreviewDialog preview(&printer);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
             p->setFullPage(true);
-            PaintSheet(*p, LayOutSheet(sheet.Source(), PageSizeOf(p->pageLayout()), SheetFace::Canvas, true),
+            PaintSheet(*p, LayOutSheet(sheet.Source(), PageSizeOf(p->pageLayout()), SheetFace::Reading, true),
                        sheet.Source());
         });
         preview.show();

@@ -85,7 +85,8 @@ void AddOptions(CLI::App& app, Options& o)
                  "with --png: the chart alone, as the program saves it, without the button strip and the blank foot");
     app.add_option(
         "--face", o.face,
-        "with --png: canvas (default: the program's 240×320 chart) or reading (the full-size reading chart)");
+        "with --png: canvas (default: the program's 240×320 chart) or reading (the full-size reading chart); "
+        "with --pdf: the chart on the sheet, reading (default) or canvas");
     app.add_option("--size", o.size, "with --face reading: the picture's side in pixels, 640 to 8000 (default 1000)");
     app.add_option("--pdf", o.pdf,
                    "write the chart's printed sheet to this PDF file: the chart with its heading, and a page of the "
@@ -150,8 +151,9 @@ struct ChartRequest {
     std::optional<int16_t> correction;  // --correction
     std::optional<int16_t> ziRule;      // --zi-rule
     ChartFieldFilter filter;
-    bool birthMomentOptions = false;      // a place, correction or 夜子 rule was given
-    std::optional<SearchRequest> search;  // --search
+    bool birthMomentOptions = false;           // a place, correction or 夜子 rule was given
+    std::optional<SearchRequest> search;       // --search
+    SheetFace sheetFace = SheetFace::Reading;  // the chart of --pdf's sheet: --face, else the reading chart
 
     const Clock& clock() const { return fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock; }
 };
@@ -237,7 +239,8 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     if (o.scale < 1 || o.scale > 4) return UsageError("--scale: expected 1, 2, 3 or 4");
     if (o.crop && o.png.empty()) return UsageError("--crop: needs --png");
     if (o.face != "canvas" && o.face != "reading") return UsageError("--face: expected canvas or reading");
-    if (o.face == "reading" && o.png.empty()) return UsageError("--face: needs --png");
+    if (app.count("--face") && o.png.empty() && o.pdf.empty()) return UsageError("--face: needs --png or --pdf");
+    if (app.count("--face")) r.sheetFace = SheetFaceOfKeyword(o.face).value_or(SheetFace::Reading);
     if (app.count("--size") && o.face != "reading") return UsageError("--size: needs --face reading");
     if (o.size < kMinReadingSize || o.size > kMaxReadingSize) return UsageError("--size: expected 640 to 8000 pixels");
     if (o.face == "reading" && (app.count("--scale") || o.crop))
@@ -412,20 +415,34 @@ void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
         err << ToUtf8(messages.At(i)) << "\n";
 }
 
-// 6a. --pdf: the printed sheet, of the --flow moment or else the present, whose periods the chart
-// shows (as the window's panel puts them on it); printed on the --now day.
+// 6a. --pdf: the printed sheet, of the --flow moment or else the present, and with --search its
+// query and the runs found, as many as page two holds; printed on the --now day.
 std::optional<Stop> WriteSheet(const Options& o, const ChartRequest& r, const ChartSettings& settings,
                                const ChartState& state, const ChartExtras& chart)
 {
     SheetOptions sheet;
     sheet.paper = SheetPaperOfKeyword(o.paper).value_or(SheetPaper::A4);
     sheet.orientation = o.landscape ? SheetOrientation::Landscape : SheetOrientation::Portrait;
+    sheet.face = r.sheetFace;
+    // The chart of a flow shows the flow's periods, its day and its hour, as the window does beside
+    // the analysis panel; taps choose the periods instead.
     ChartState shown = state;
     Flow flow = chart.flow;
     if (chart.ok && !r.flowMoment) ComputeFlow(state, settings, r.clock().Now(), flow);
-    if (chart.ok && r.flowMoment) SelectFlowPeriods(shown, flow);
+    if (chart.ok && r.flowMoment && o.taps.empty()) SelectFlowPeriods(shown, flow);
+    std::vector<FlowSearchRun> runs;
+    std::optional<SheetSearch> search;
+    if (chart.ok && r.search) {
+        constexpr std::size_t kSheetRuns = 200;  // more than a page holds; the rest are counted
+        runs.resize(kSheetRuns);
+        const FlowSearchRange range = SearchRangeOf(*r.search, state);
+        const FlowSearchOutcome outcome = SearchFlows(state, settings, r.search->query, range, runs);
+        runs.resize(static_cast<std::size_t>(outcome.stored));
+        search = SheetSearch{r.search->text, r.search->query.step, range, runs, outcome.runs};
+    }
     std::string problem;
-    if (!WriteChartPdf(o.pdf, shown, settings, flow, sheet, r.clock().Now(), problem))
+    if (!WriteChartPdf(o.pdf, shown, settings, flow, chart.ok && r.flowMoment, search ? &*search : nullptr, sheet,
+                       r.clock().Now(), problem))
         return Stop{kExitRefused, "--pdf: " + problem};
     return std::nullopt;
 }
@@ -503,6 +520,9 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (const std::optional<Stop> stop = CastChart(o, request, settings, state, chart)) return Report(err, *stop);
     if (request.search) {
         if (!chart.ok) PrintMessages(err, chart.messages);
+        // The sheet first, so that nothing is printed when it cannot be written.
+        if (!o.pdf.empty())
+            if (std::optional<Stop> stop = WriteSheet(o, request, settings, state, chart)) return Report(err, *stop);
         if (chart.ok) WriteSearch(*request.search, state, settings, o.json, out);
         return chart.ok ? kExitOk : kExitConversion;
     }

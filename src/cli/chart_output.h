@@ -9,6 +9,7 @@
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/system_time.h"
+#include "view/chart_sheet_content.h"
 #include "view/sheet_options.h"
 
 namespace twf {
@@ -29,9 +30,12 @@ bool WriteReadingPng(const std::string& path, const ChartState& state, const Cha
                      const Flow* flow, std::string& problem);
 
 // Writes the chart's printed sheet (the chart, its heading and footer, and page two with the flows
-// of `flow`) as a PDF file of the options' paper, printed on `printed`; fails with a reason. The
-// file is replaced whole or not at all (see WriteWholeFile).
+// of `flow`, whose day and hour the chart shows too with `flowOnChart`, and the search's query and
+// runs when there is one) as a PDF file of the
+// options' paper and face, printed on `printed`; fails with a reason. The file is replaced whole or
+// not at all (see WriteWholeFile).
 bool WriteChartPdf(const std::string& path, const ChartState& state, const ChartSettings& settings, const Flow& flow,
-                   const SheetOptions& options, const SystemTime& printed, std::string& problem);
+                   bool flowOnChart, const SheetSearch* search, const SheetOptions& options, const SystemTime& printed,
+                   std::string& problem);
 
 }  // namespace twf

@@ -121,12 +121,18 @@ std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchO
     return std::nullopt;
 }
 
-void WriteSearch(const SearchRequest& request, const ChartState& state, const ChartSettings& settings, bool json,
-                 std::ostream& out)
+FlowSearchRange SearchRangeOf(const SearchRequest& request, const ChartState& state)
 {
     FlowSearchRange range = LifeRange(state);
     if (request.from) range.from = *request.from;
     if (request.to) range.to = *request.to;
+    return range;
+}
+
+void WriteSearch(const SearchRequest& request, const ChartState& state, const ChartSettings& settings, bool json,
+                 std::ostream& out)
+{
+    const FlowSearchRange range = SearchRangeOf(request, state);
     const FlowLevel step = request.query.step;
     if (!json) out << Utf8(FlowSearchHeading(request.text, step, range)) << '\n';
     SearchPrinter printer(state, step, json, out);

@@ -38,6 +38,9 @@ struct SearchRequest {
 std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchOptions& options,
                                               std::optional<SearchRequest>& request);
 
+// The request's range: by default from the birth to the end of the served years.
+FlowSearchRange SearchRangeOf(const SearchRequest& request, const ChartState& state);
+
 // Searches the chart over the request's range (by default from the birth to the end of the served
 // years) and writes the runs to `out` as they are found.
 void WriteSearch(const SearchRequest& request, const ChartState& state, const ChartSettings& settings, bool json,

@@ -156,6 +156,19 @@ void CTarnwickfoldApp::SetUpSheet()
 {
     sheet_ = new SheetCommands(
         *view_, [this]() -> const Flow& { return analysis_->Panel()->CurrentFlow(); }, this);
+    sheet_->SetMarksSource([this] {
+        SheetCommands::ChartMarks marks;
+        if (analysis_->Shown()) {
+            marks.flow = &analysis_->Panel()->CurrentFlow();
+            marks.flights = analysis_->Panel()->ChosenPalace();
+        }
+        return marks;
+    });
+    sheet_->SetSearchSource([this]() -> std::optional<SheetSearch> {
+        const auto shown = analysis_->Panel()->SearchSection().Shown();
+        if (!shown) return std::nullopt;
+        return SheetSearch{shown->query, shown->step, shown->range, shown->runs, shown->found};
+    });
     const WindowProfile profile = LoadWindowProfile();
     sheet_->SetFolder(profile.sheetFolder);
     if (profile.sheetOptions) sheet_->SetOptions(*profile.sheetOptions);

@@ -1,5 +1,6 @@
 #include "view/chart_sheet_content.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "calendar/birth_moment.h"
@@ -11,6 +12,7 @@
 #include "view/analysis_panel_rules.h"
 #include "view/chart_sheet_words.h"
 #include "view/chart_text.h"
+#include "view/flow_search_text.h"
 
 namespace twf {
 namespace {
@@ -137,10 +139,28 @@ SheetSection TrineSection(const ChartState& s, const ChartSettings& settings)
     return section;
 }
 
+// The query and what it found: the heading and the count as the panel has them, then a row per
+// run (its moments, its lunar label, the age, the levels' palaces), the first kSheetSearchRuns.
+SheetSection SearchSection(const ChartState& s, const SheetSearch& search)
+{
+    SheetSection section;
+    section.title = W.search;
+    const std::span<const FlowSearchRun> runs = search.runs.first(std::min(search.runs.size(), kSheetSearchRuns));
+    section.lines.push_back(FlowSearchHeading(search.query, search.step, search.range));
+    section.lines.push_back(FlowSearchCountText(search.found, runs.size()));
+    if (runs.empty()) return section;
+    section.table.head.assign(std::begin(W.searchColumns), std::end(W.searchColumns));
+    for (const FlowSearchRun& run : runs)
+        section.table.rows.push_back({SearchMomentText(run.from) + u" – " + SearchMomentText(run.to),
+                                      FlowSearchRunLabel(run, search.step), FlowSearchAgeText(run),
+                                      FlowSearchLevelsText(s, run, search.step)});
+    return section;
+}
+
 }  // namespace
 
 SheetContent BuildSheetContent(const ChartState& s, const ChartSettings& settings, bool ok, const Flow& flow,
-                               const SystemTime& printed)
+                               const SystemTime& printed, const SheetSearch* search)
 {
     SheetContent c;
     c.name = s.personName.empty() ? Str(W.unnamed) : std::u16string(s.personName.view());
@@ -163,6 +183,7 @@ SheetContent BuildSheetContent(const ChartState& s, const ChartSettings& setting
         c.pageTwo.push_back(FlowSection(s, flow));
         c.pageTwo.push_back(FlightSection(s, settings));
         c.pageTwo.push_back(TrineSection(s, settings));
+        if (search) c.pageTwo.push_back(SearchSection(s, *search));
     }
 
     c.program = W.program;

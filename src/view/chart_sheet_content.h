@@ -6,9 +6,11 @@
 // palace). Everything here is text built from the engine's results and the analysis panel's rules;
 // nothing is measured or placed.
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/flow_search.h"
 #include "engine/flows.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
@@ -39,9 +41,6 @@ struct SheetSection {
     std::vector<std::u16string> lines;
     std::vector<SheetEntry> entries;
     SheetTable table;
-    // Rows of the table that may be left off at the page's foot, with a note of how many were
-    // (search results); other sections are kept whole.
-    bool rowsMayBeCut = false;
 };
 
 struct SheetContent {
@@ -55,11 +54,23 @@ struct SheetContent {
     std::u16string printed;             // 列印日期：2025年12月18日
 };
 
+// A search across time and what it found, for page two: the query as written, the level it
+// stepped, the range, the runs kept and how many were found in all.
+struct SheetSearch {
+    std::u16string_view query;
+    FlowLevel step = FlowLevel::Year;
+    FlowSearchRange range{};
+    std::span<const FlowSearchRun> runs;
+    int32_t found = 0;
+};
+
 // The sheet's texts for the chart in `state` under `settings`; `ok` says whether the birth moment
 // converted (without it only the input is shown), `flow` is the chosen moment's flow (an invalid one
-// shows its rows as "—"), `printed` the date of printing (the program's clock).
+// shows its rows as "—"), `printed` the date of printing (the program's clock). With a search,
+// page two ends with its query and its first kSheetSearchRuns runs.
+inline constexpr std::size_t kSheetSearchRuns = 40;
 SheetContent BuildSheetContent(const ChartState& state, const ChartSettings& settings, bool ok, const Flow& flow,
-                               const SystemTime& printed);
+                               const SystemTime& printed, const SheetSearch* search = nullptr);
 
 // "第1頁／共2頁".
 std::u16string SheetPageNumber(int page, int pages);

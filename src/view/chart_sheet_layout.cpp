@@ -302,17 +302,6 @@ Block TableRowBlock(const std::vector<std::u16string>& cells, const std::vector<
     return block;
 }
 
-Block NoteBlock(std::size_t leftOff, const Builder& b)
-{
-    Block block;
-    const std::string digits = std::to_string(leftOff);
-    const std::u16string text = std::u16string(kSheetWords.rowsLeftOff) + std::u16string(digits.begin(), digits.end()) +
-                                std::u16string(kSheetWords.rowsLeftOffEnd);
-    block.texts.push_back(b.Run(text, 0, kRowPad * StyleOf(SheetTextRole::Note).size, SheetTextRole::Note));
-    block.height = Pitch(SheetTextRole::Note) + 2 * kRowPad * StyleOf(SheetTextRole::Note).size;
-    return block;
-}
-
 // Pages after the first: columns filled top to bottom with the sections' blocks, a new column (and
 // page) where a block does not fit.
 class ColumnFlow {
@@ -345,22 +334,12 @@ public:
             blocks.push_back(*head);
             for (const auto& row : s.table.rows) blocks.push_back(TableRowBlock(row, widths, false, b_));
         }
-        const std::size_t rows = s.table.rows.size();
-        const std::size_t firstRow = blocks.size() - rows;
+        const std::size_t firstRow = blocks.size() - s.table.rows.size();
         for (std::size_t k = 0; k < blocks.size(); ++k) {
             const Block& block = blocks[k];
             double need = block.height;
             if (block.keepWithNext && k + 1 < blocks.size()) need += blocks[k + 1].height;
-            if (s.rowsMayBeCut && block.tableRow) {
-                // A row is placed only where it leaves room for the note that may follow it.
-                const std::size_t remaining = blocks.size() - k;
-                const Block note = NoteBlock(remaining, b_);
-                if (remaining > 1) need += note.height;
-                if (!Fits(need)) {
-                    if (Fits(note.height)) Place(note);
-                    return;
-                }
-            } else if (!Fits(need)) {
+            if (!Fits(need)) {
                 NextColumn();
                 if (block.tableRow && head && k > firstRow) Place(*head);
             }

@@ -4,8 +4,8 @@
 // in. Page one: the heading (the person and the birth moment), the chart, the footer (the program,
 // the conventions in force, the date printed, the page). Page two: the heading's name and birth
 // moment in one line, then the sections of the content in one column (portrait) or two
-// (landscape), more pages when they do not fit. Units are points (1/72 inch) from the paper's top
-// left corner; everything keeps inside the margins of kSheetMargin.
+// (landscape), more pages when they do not fit (a table broken there repeats its headings). Units are points (1/72
+// inch) from the paper's top left corner; everything keeps inside the margins of kSheetMargin.
 
 #include <array>
 #include <cstdint>
@@ -30,9 +30,12 @@ struct SheetRect {
     {
         return left < o.Right() && o.left < Right() && top < o.Bottom() && o.top < Bottom();
     }
+    // Whether `o` lies inside, to within a millionth of a point of rounding.
     constexpr bool Contains(const SheetRect& o) const
     {
-        return o.left >= left && o.top >= top && o.Right() <= Right() && o.Bottom() <= Bottom();
+        constexpr double slack = 1e-6;
+        return o.left >= left - slack && o.top >= top - slack && o.Right() <= Right() + slack &&
+               o.Bottom() <= Bottom() + slack;
     }
 };
 
@@ -46,11 +49,10 @@ enum class SheetTextRole : int16_t {
     EntryTitle,    // 本宮 命宮（午）
     TableHead,     // a table's column heading
     TableCell,
-    Note,    // how many rows were left off
     Footer,  // the program, the conventions, the date
     PageNumber,
 };
-inline constexpr int kSheetTextRoleCount = 12;
+inline constexpr int kSheetTextRoleCount = 11;
 
 struct SheetTextStyle {
     double size;  // points: the em height

@@ -26,14 +26,14 @@ const SheetWords kSheetWords{
     .flights = u"宮干四化",
     .trines = u"三方四正",
     .noStars = u"無星曜",
+    .search = u"搜尋",
+    .searchColumns = {u"時段", u"農曆", u"年齡", u"各限宮位"},
     .program = u"紫微斗數 專業版 2.0 · Tarnwickfold",
     .settings = u"命盤設定：",
     .printed = u"列印日期：",
     .pageBefore = u"第",
     .pageOf = u"頁／共",
     .pageAfter = u"頁",
-    .rowsLeftOff = u"另有 ",
-    .rowsLeftOffEnd = u" 筆未能列出",
 };
 
 // The size (points) and colour of each kind of text, by SheetTextRole: black text on white paper,
@@ -48,7 +48,6 @@ const std::array<SheetTextStyle, kSheetTextRoleCount> SheetTextStyles{{
     {9.0, {150, 0, 150}},    // EntryTitle
     {9.0, Palette::black},   // TableHead
     {9.0, Palette::black},   // TableCell
-    {8.0, {90, 90, 90}},     // Note
     {7.5, {90, 90, 90}},     // Footer
     {7.5, {90, 90, 90}},     // PageNumber
 }};

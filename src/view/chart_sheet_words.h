@@ -7,33 +7,33 @@
 namespace twf {
 
 struct SheetWords {
-    std::u16string_view unnamed;         // 未命名
-    std::u16string_view gender;          // 性別
-    std::u16string_view lunar;           // 農曆
-    std::u16string_view pillars;         // 四柱
-    std::u16string_view bureau;          // 五行局
-    std::u16string_view lifeMaster;      // 命主
-    std::u16string_view bodyMaster;      // 身主
-    std::u16string_view entered;         // 出生
-    std::u16string_view place;           // 出生地
-    std::u16string_view cast;            // 起盤
-    std::u16string_view daylightSaving;  // （夏令）
-    std::u16string_view failed;          // the calendar's message when the birth moment does not convert
-    std::u16string_view flows;           // 運限
-    std::u16string_view flowMoment;      // 時刻
-    std::u16string_view noFlow;          // a moment outside the calendar's years
-    std::u16string_view flowColumns[4];  // the flow table's headings
-    std::u16string_view flights;         // 宮干四化
-    std::u16string_view trines;          // 三方四正
-    std::u16string_view noStars;         // a palace without stars
-    std::u16string_view program;         // the program's name as the about box gives it
-    std::u16string_view settings;        // 命盤設定：
-    std::u16string_view printed;         // 列印日期：
-    std::u16string_view pageBefore;      // 第
-    std::u16string_view pageOf;          // 頁／共
-    std::u16string_view pageAfter;       // 頁
-    std::u16string_view rowsLeftOff;     // "另有 N 筆未能列出" around N: before
-    std::u16string_view rowsLeftOffEnd;  // and after
+    std::u16string_view unnamed;           // 未命名
+    std::u16string_view gender;            // 性別
+    std::u16string_view lunar;             // 農曆
+    std::u16string_view pillars;           // 四柱
+    std::u16string_view bureau;            // 五行局
+    std::u16string_view lifeMaster;        // 命主
+    std::u16string_view bodyMaster;        // 身主
+    std::u16string_view entered;           // 出生
+    std::u16string_view place;             // 出生地
+    std::u16string_view cast;              // 起盤
+    std::u16string_view daylightSaving;    // （夏令）
+    std::u16string_view failed;            // the calendar's message when the birth moment does not convert
+    std::u16string_view flows;             // 運限
+    std::u16string_view flowMoment;        // 時刻
+    std::u16string_view noFlow;            // a moment outside the calendar's years
+    std::u16string_view flowColumns[4];    // the flow table's headings
+    std::u16string_view flights;           // 宮干四化
+    std::u16string_view trines;            // 三方四正
+    std::u16string_view noStars;           // a palace without stars
+    std::u16string_view search;            // 搜尋
+    std::u16string_view searchColumns[4];  // the search table's headings
+    std::u16string_view program;           // the program's name as the about box gives it
+    std::u16string_view settings;          // 命盤設定：
+    std::u16string_view printed;           // 列印日期：
+    std::u16string_view pageBefore;        // 第
+    std::u16string_view pageOf;            // 頁／共
+    std::u16string_view pageAfter;         // 頁
 };
 
 extern const SheetWords kSheetWords;

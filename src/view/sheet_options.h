@@ -20,7 +20,7 @@ inline constexpr int kSheetFaceCount = 2;
 struct SheetOptions {
     SheetPaper paper = SheetPaper::A4;
     SheetOrientation orientation = SheetOrientation::Portrait;
-    SheetFace face = SheetFace::Canvas;
+    SheetFace face = SheetFace::Reading;
     bool pageTwo = true;
     friend constexpr bool operator==(const SheetOptions&, const SheetOptions&) = default;
 };

@@ -13,6 +13,8 @@
 #include "calendar/birth_place_description.h"
 #include "calendar/birth_place_text.h"
 #include "calendar/places.h"
+#include "engine/flow_query.h"
+#include "engine/flow_search.h"
 #include "engine/flows.h"
 #include "engine/recompute.h"
 #include "platform/clock.h"
@@ -21,6 +23,7 @@
 #include "support/moments.h"
 #include "view/analysis_panel_rules.h"
 #include "view/chart_sheet_content.h"
+#include "view/flow_search_text.h"
 #include "view/sheet_options.h"
 
 namespace twf {
@@ -217,12 +220,15 @@ void ExpectTidy(const SheetLayout& layout)
                     << Describe(page.texts[i]) << " and " << Describe(page.texts[j]);
         for (const SheetLine& l : page.lines) {
             EXPECT_TRUE(
-                p.Contains({std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1)}));
+                p.Contains({std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1)}))
+                << "a rule from (" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", " << l.y2 << ")";
             if (page.chart) {
                 EXPECT_FALSE(page.chart->Overlaps({l.x1, l.y1 - l.width / 2, l.x2 - l.x1, l.width}));
             }
         }
-        for (const SheetBox& box : page.boxes) EXPECT_TRUE(p.Contains(box.rect));
+        for (const SheetBox& box : page.boxes)
+            EXPECT_TRUE(p.Contains(box.rect)) << "a box at (" << box.rect.left << ", " << box.rect.top << ") "
+                                              << box.rect.width << " × " << box.rect.height;
     }
 }
 
@@ -350,28 +356,55 @@ TEST_F(ChartSheet, LongTextsWrapInsideTheMargins)
     }
 }
 
-TEST_F(ChartSheet, ASectionOfRowsThatMayBeCutStopsAtThePageFootWithANote)
+TEST_F(ChartSheet, ASearchEndsPageTwoWithItsQueryAndItsFirstRuns)
 {
-    SheetContent c = Content();
-    SheetSection results;
-    results.title = u"搜尋";
-    results.table.head = {u"起", u"迄", u"農曆"};
-    for (int k = 0; k < 200; ++k) results.table.rows.push_back({u"2030-01-01", u"2030-12-31", u"庚戌年"});
-    results.rowsMayBeCut = true;
-    c.pageTwo.push_back(results);
+    const std::u16string text = u"流月祿入命";
+    FlowQuery query;
+    ASSERT_TRUE(ParseFlowQuery(text, query).Ok());
+    const FlowSearchRange range = LifeRange(state);
+    std::vector<FlowSearchRun> runs(200);
+    const FlowSearchOutcome outcome = SearchFlows(state, settings, query, range, runs);
+    runs.resize(static_cast<std::size_t>(outcome.stored));
+    ASSERT_GT(runs.size(), kSheetSearchRuns);  // the month's 祿 comes into 命 more often than a page lists
+    const SheetSearch search{text, query.step, range, runs, outcome.runs};
+    const SheetContent c = BuildSheetContent(state, settings, true, flow, clock.Now(), &search);
+    ASSERT_EQ(c.pageTwo.size(), 4u);
+    const SheetSection& section = c.pageTwo[3];
+    EXPECT_EQ(Utf8(section.title), "搜尋");
+    ASSERT_EQ(section.lines.size(), 2u);
+    EXPECT_EQ(section.lines[0], FlowSearchHeading(text, query.step, range));
+    EXPECT_EQ(section.lines[1], FlowSearchCountText(outcome.runs, kSheetSearchRuns));
+    EXPECT_NE(Utf8(section.lines[1]).find("列出前 40 段"), std::string::npos) << Utf8(section.lines[1]);
+    ASSERT_EQ(section.table.rows.size(), kSheetSearchRuns);
+    for (std::size_t k = 0; k < kSheetSearchRuns; ++k) {
+        EXPECT_EQ(section.table.rows[k][0], SearchMomentText(runs[k].from) + u" – " + SearchMomentText(runs[k].to));
+        EXPECT_EQ(section.table.rows[k][1], FlowSearchRunLabel(runs[k], query.step));
+        EXPECT_EQ(section.table.rows[k][2], FlowSearchAgeText(runs[k]));
+        EXPECT_EQ(section.table.rows[k][3], FlowSearchLevelsText(state, runs[k], query.step));
+    }
+    // The runs flow on to a page three rather than leaving the page; its table repeats its heading.
     for (const PaperCase& k : kPapers) {
         const SheetLayout layout = LayoutChartSheet(c, SheetOptions{k.paper, k.orientation, k.face, true}, measure);
-        ASSERT_EQ(layout.pages.size(), 2u);  // no page three: the rows stop
+        EXPECT_GE(layout.pages.size(), 3u);
         ExpectTidy(layout);
-        int shown = 0;
-        std::string note;
-        for (const SheetText& t : layout.pages[1].texts) {
-            if (t.role == SheetTextRole::TableCell && Utf8(t.text) == "庚戌年") ++shown;
-            if (t.role == SheetTextRole::Note) note = Utf8(t.text);
-        }
-        EXPECT_GT(shown, 0);
-        EXPECT_EQ(note, "另有 " + std::to_string(200 - shown) + " 筆未能列出");
+        // Every run is there, its cells in order, however their lines wrapped.
+        const auto strip = [](std::u16string t) {
+            std::erase_if(t, [](char16_t ch) { return ch == u' ' || ch == u'\u3000'; });
+            return t;
+        };
+        std::u16string cells;
+        for (const SheetPage& page : layout.pages)
+            for (const SheetText& t : page.texts)
+                if (t.role == SheetTextRole::TableCell) cells += strip(t.text);
+        for (const auto& row : section.table.rows)
+            EXPECT_NE(cells.find(strip(row[0] + row[1] + row[2] + row[3])), std::u16string::npos) << Utf8(row[1]);
     }
+
+    // A search that found nothing says so, without a table.
+    const SheetSearch none{u"生年忌入命", query.step, range, {}, 0};
+    const SheetSection& empty = BuildSheetContent(state, settings, true, flow, clock.Now(), &none).pageTwo[3];
+    EXPECT_EQ(Utf8(empty.lines[1]), "沒有符合的時段");
+    EXPECT_TRUE(empty.table.rows.empty());
 }
 
 TEST_F(ChartSheet, SectionsThatDoNotFitGoOnAnotherPage)

@@ -8,10 +8,13 @@
 namespace twf {
 
 bool WriteChartPdf(const std::string& path, const ChartState& state, const ChartSettings& settings, const Flow& flow,
-                   const SheetOptions& options, const SystemTime& printed, std::string& problem)
+                   bool flowOnChart, const SheetSearch* search, const SheetOptions& options, const SystemTime& printed,
+                   std::string& problem)
 {
     EnsureGuiApplication();
-    const SheetSource source{state, settings, flow, printed};
+    SheetSource source{state, settings, flow, printed};
+    if (flowOnChart) source.chartFlow = &flow;
+    source.search = search;
     const PdfWrite written = WriteSheetPdf(QFile::decodeName(path.c_str()), source, options, &problem);
     if (written == PdfWrite::Written) return true;
     if (written == PdfWrite::NoFileName) problem = "cannot write " + path + ": the path names no file";

@@ -15,17 +15,22 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "calendar/birth_moment.h"
 #include "calendar/lunar_calendar.h"
+#include "engine/flying_transformations.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/qpainter_surface.h"
 #include "platform/qt/qt_colour.h"
 #include "platform/whole_file.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
+#include "view/qt/analysis_picture.h"
 #include "view/qt/reading_font.h"
+#include "view/qt/reading_painter.h"
+#include "view/reading_layout.h"
 
 namespace twf {
 namespace {
@@ -81,7 +86,7 @@ void PaintTexts(QPainter& painter, const SheetPage& page)
 }
 
 // The canvas as it is shared (kChartPictureRect), enlarged into the rectangle by the chart's own
-// painter on a vector surface.
+// painter on a vector surface, with what the analysis panel draws over it on the screen.
 void PaintCanvas(QPainter& painter, const SheetRect& rect, const SheetSource& source)
 {
     const Rect picture = kChartPictureRect;
@@ -97,15 +102,47 @@ void PaintCanvas(QPainter& painter, const SheetRect& rect, const SheetSource& so
         QPainterSurface surface(painter);
         PaintChart(surface, source.state, source.settings);
     }
+    ChartFlights flights;
+    if (source.chartFlights >= 0 && source.chartFlights < kPalaceCount)
+        ComputeFlights(source.state, source.settings, flights);
+    const AnalysisOverlay overlay{source.chartFlow, source.chartFlights >= 0 && source.chartFlights < kPalaceCount
+                                                        ? &flights[static_cast<std::size_t>(source.chartFlights)]
+                                                        : nullptr};
+    PaintAnalysisOverlay(painter, overlay);
+    painter.restore();
+}
+
+void PaintReading(QPainter& painter, const SheetRect& rect, const SheetSource& source)
+{
+    auto list = std::make_unique<ReadingDisplayList>();
+    LayOutSheetReading(source, rect, *list);
+    painter.save();
+    painter.translate(rect.left * kUnitsPerPoint, rect.top * kUnitsPerPoint);
+    const double scale = SheetReadingScale(rect) * kUnitsPerPoint;
+    painter.scale(scale, scale);
+    painter.setClipRect(QRectF(0, 0, list->width, list->height), Qt::IntersectClip);
+    PaintReadingChart(painter, *list);
     painter.restore();
 }
 
 }  // namespace
 
+void LayOutSheetReading(const SheetSource& source, const SheetRect& chart, ReadingDisplayList& list)
+{
+    ReadingOptions options;
+    options.flow = source.chartFlow != nullptr && source.chartFlow->valid ? source.chartFlow : nullptr;
+    options.flightsPalace = source.chartFlights;
+    const float height = chart.width > 0 ? kSheetReadingSide * static_cast<float>(chart.height / chart.width) : 0;
+    LayOutReadingChart(source.state, source.settings, options, BoxF{0, 0, kSheetReadingSide, height},
+                       QtTextMeasure::Shared(), list);
+}
+
+double SheetReadingScale(const SheetRect& chart) { return chart.width / kSheetReadingSide; }
+
 SheetLayout LayOutSheet(const SheetSource& source, PageSize page, SheetFace face, bool pageTwo)
 {
-    const SheetContent content =
-        BuildSheetContent(source.state, source.settings, BirthConverts(source.state), source.flow, source.printed);
+    const SheetContent content = BuildSheetContent(source.state, source.settings, BirthConverts(source.state),
+                                                   source.flow, source.printed, source.search);
     return LayoutChartSheet(content, page, face, pageTwo, QtTextMeasure::Shared());
 }
 
@@ -144,7 +181,8 @@ void PaintSheetPage(QPainter& painter, const SheetLayout& layout, std::size_t in
                          QPointF(line.x2 * kUnitsPerPoint, line.y2 * kUnitsPerPoint));
     }
     PaintTexts(painter, page);
-    if (page.chart) PaintCanvas(painter, *page.chart, source);
+    if (page.chart && layout.face == SheetFace::Reading) PaintReading(painter, *page.chart, source);
+    if (page.chart && layout.face == SheetFace::Canvas) PaintCanvas(painter, *page.chart, source);
     painter.restore();
 }
 

@@ -2,7 +2,8 @@
 // The printed chart sheet painted with QPainter: page by page onto a printer, a PDF writer or a
 // picture, all at the device's own resolution. Text is drawn as text in the chart font (a PDF
 // carries it searchable, with the font embedded), rules and boxes as vectors, and the chart on page
-// one by its own painter through a vector surface.
+// one: the reading chart laid out for its rectangle, or the canvas by its own painter through a
+// vector surface.
 
 #include <QByteArray>
 #include <QPageLayout>
@@ -16,6 +17,7 @@
 #include "model/chart_state.h"
 #include "platform/system_time.h"
 #include "view/chart_sheet_layout.h"
+#include "view/reading_display_list.h"
 #include "view/sheet_options.h"
 
 class QPagedPaintDevice;
@@ -23,18 +25,33 @@ class QPainter;
 
 namespace twf {
 
-// What a sheet is made from: the chart, the flow of the moment chosen (its periods are the chart's
-// selection), and the day it is printed.
+// What a sheet is made from: the chart, the flow of the moment chosen (page two's; its decade,
+// year and month are the chart's selection), and the day it is printed. What the screen draws over
+// the chart beside the analysis panel is drawn on the sheet's chart too: the flow's day and hour,
+// and one palace's flights as arrows.
 struct SheetSource {
     const ChartState& state;
     const ChartSettings& settings;
     const Flow& flow;
     SystemTime printed{};
+    const Flow* chartFlow = nullptr;      // the flow whose day and hour the chart shows, none for none
+    int chartFlights = -1;                // the palace whose flights the chart draws, -1 for none
+    const SheetSearch* search = nullptr;  // a search whose query and runs end page two, none for none
 };
 
 // The sheet laid out in the chart font for a page of that size (points, as it lies).
 SheetLayout LayOutSheet(const SheetSource& source, PageSize page, SheetFace face, bool pageTwo);
 SheetLayout LayOutSheet(const SheetSource& source, const SheetOptions& options);
+
+// The reading chart on a sheet is laid out for an area this many of its pixels across, as tall as
+// the sheet's rectangle is in proportion, and drawn into the rectangle: at this size every text of
+// its layout is a whole pixel size well above its smallest, so its proportions are the chart's own
+// on any paper.
+inline constexpr float kSheetReadingSide = 1600;
+// The reading chart of a sheet's rectangle, laid out with what the sheet's chart shows (the chart
+// flow's day and hour, the flights), and the points on the page of one of its pixels.
+void LayOutSheetReading(const SheetSource& source, const SheetRect& chart, ReadingDisplayList& list);
+double SheetReadingScale(const SheetRect& chart);
 
 // The page layout of the options' paper: A4 or Letter as Qt names them, in the orientation, with
 // no margins of its own (the sheet keeps its own).

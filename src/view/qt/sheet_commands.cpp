@@ -10,7 +10,6 @@
 
 #include "platform/qt/modal_run.h"
 #include "view/chart_sheet_words.h"
-#include "view/qt/chart_sheet_painter.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/sheet_options_dialog.h"
 
@@ -84,15 +83,28 @@ QString SheetCommands::ProposedPdfPath() const
     return QDir(in).filePath(SheetFileName(name) + QLatin1Char('.') + kPdfSuffix);
 }
 
-bool SheetCommands::PrintOn(QPrinter& printer) const
+SheetSource SheetCommands::Source()
+{
+    SheetSource source{view_.State(), view_.Settings(), flow_(), view_.ClockSource().Now()};
+    if (marks_) {
+        const ChartMarks marks = marks_();
+        source.chartFlow = marks.flow;
+        source.chartFlights = marks.flights;
+    }
+    searched_ = search_ ? search_() : std::nullopt;
+    source.search = searched_ ? &*searched_ : nullptr;
+    return source;
+}
+
+bool SheetCommands::PrintOn(QPrinter& printer)
 {
     printer.setFullPage(true);  // the sheet keeps its own margins, from the paper's edge
-    const SheetSource source{view_.State(), view_.Settings(), flow_(), view_.ClockSource().Now()};
+    const SheetSource source = Source();
     const SheetLayout layout = LayOutSheet(source, PageSizeOf(printer.pageLayout()), options_.face, options_.pageTwo);
     return PaintSheet(printer, layout, source);
 }
 
-void SheetCommands::ConnectPreview(QPrintPreviewDialog& preview) const
+void SheetCommands::ConnectPreview(QPrintPreviewDialog& preview)
 {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
         if (printer) PrintOn(*printer);
@@ -133,8 +145,7 @@ bool SheetCommands::ExportPdf()
     QWidget* parent = view_.window();
     const std::optional<QString> path = askPdfFile_ ? askPdfFile_(parent, ProposedPdfPath()) : std::nullopt;
     if (!path) return false;
-    const SheetSource source{view_.State(), view_.Settings(), flow_(), view_.ClockSource().Now()};
-    const PdfWrite written = WriteSheetPdf(*path, source, options_);
+    const PdfWrite written = WriteSheetPdf(*path, Source(), options_);
     if (written != PdfWrite::Written) {
         if (reportFailure_) reportFailure_(parent, PdfFailureText(written, *path));
         return false;

@@ -3,7 +3,9 @@
 // printer), 預覽列印… (Qt's print preview, which prints from its own tool bar too) and 匯出 PDF… (a
 // file dialog that opens where the last sheet went and proposes the person's name). Each first asks
 // for the sheet's options, starting from the last ones chosen. The sheet is the chart the view
-// shows, with its period selection, and the flow the analysis panel follows.
+// shows, with its period selection, and the flow the analysis panel follows; while the panel is
+// shown, the chart on the sheet also has what the panel draws over the chart on the screen, and
+// page two ends with the panel's last search.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include "view/qt/chart_picture.h"
+#include "view/qt/chart_sheet_painter.h"
 #include "view/sheet_options.h"
 
 class QPrinter;
@@ -29,6 +32,15 @@ class SheetCommands : public QObject {
 public:
     // The flow whose periods page two shows (the analysis panel's).
     using FlowSource = std::function<const Flow&()>;
+    // What the screen draws over the chart now, which the sheet's chart shows too: the flow's day
+    // and hour, the palace whose flights are drawn (the analysis panel's, while it is shown).
+    struct ChartMarks {
+        const Flow* flow = nullptr;
+        int flights = -1;
+    };
+    using MarksSource = std::function<ChartMarks()>;
+    // The search whose query and runs end page two (the analysis panel's last), none for none.
+    using SearchSource = std::function<std::optional<SheetSearch>()>;
     // Asks for the options, opened on the current ones; none when cancelled.
     using OptionsAsker = std::function<std::optional<SheetOptions>(QWidget*, const SheetOptions&, const QString&)>;
     // Asks where to write the PDF, starting from the proposed path; none when cancelled.
@@ -54,10 +66,12 @@ public:
     QString ProposedPdfPath() const;
 
     // Paints the sheet on the printer's paper, in its orientation; false when painting failed.
-    bool PrintOn(QPrinter& printer) const;
+    bool PrintOn(QPrinter& printer);
     // Connects the preview's repaints to the sheet (tests open it without its modal loop).
-    void ConnectPreview(QPrintPreviewDialog& preview) const;
+    void ConnectPreview(QPrintPreviewDialog& preview);
 
+    void SetMarksSource(MarksSource marks) { marks_ = std::move(marks); }
+    void SetSearchSource(SearchSource search) { search_ = std::move(search); }
     // Replace the dialogs (tests).
     void SetOptionsAsker(OptionsAsker asker) { askOptions_ = std::move(asker); }
     void SetPdfFileAsker(PdfFileAsker asker) { askPdfFile_ = std::move(asker); }
@@ -71,9 +85,14 @@ signals:
 
 private:
     bool AskOptions(const QString& title);
+    // What the sheet is made of now; the search it carries is kept in `searched_` meanwhile.
+    SheetSource Source();
 
     CTarnwickfoldView& view_;
     FlowSource flow_;
+    MarksSource marks_;
+    SearchSource search_;
+    std::optional<SheetSearch> searched_;  // the search of the sheet being made
     SheetOptions options_;
     QString folder_;
     OptionsAsker askOptions_;

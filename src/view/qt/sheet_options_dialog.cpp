@@ -23,7 +23,7 @@ QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), sta
 
 }  // namespace
 
-bool SheetFaceOffered(SheetFace face) noexcept { return face == SheetFace::Canvas; }
+bool SheetFaceOffered(SheetFace face) noexcept { return face == SheetFace::Reading || face == SheetFace::Canvas; }
 
 SheetPaper PaperOfLocale(const QLocale& locale)
 {

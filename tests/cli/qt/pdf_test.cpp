@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@
 #include "view/analysis_panel_rules.h"
 #include "view/chart_geometry.h"
 #include "view/qt/chart_sheet_painter.h"
+#include "view/reading_display_list.h"
+#include "view/reading_layout.h"
 
 namespace twf {
 namespace {
@@ -211,8 +215,10 @@ TEST_F(ChartPdf, TheTextIsRealTextInTheEmbeddedChartFont)
 TEST_F(ChartPdf, EveryMainStarStandsInItsPalacesCellOfTheCanvas)
 {
     const fs::path pdf = home.Root() / "sheet.pdf";
-    ASSERT_EQ(test::RunCli(Args(pdf)).status, kExitOk);
-    const SheetLayout layout = Layout(SheetOptions{});
+    ASSERT_EQ(test::RunCli(Args(pdf, {"--face", "canvas"})).status, kExitOk);
+    SheetOptions canvas;
+    canvas.face = SheetFace::Canvas;
+    const SheetLayout layout = Layout(canvas);
     const SheetRect chart = *layout.pages[0].chart;
     const double scale = chart.width / (kChartPictureRect.right - kChartPictureRect.left);
     const std::vector<Word> words = WordsOf(pdf, 1);
@@ -234,21 +240,21 @@ TEST_F(ChartPdf, EveryMainStarStandsInItsPalacesCellOfTheCanvas)
     }
 }
 
-TEST_F(ChartPdf, TheFirstPageShowsTheChartsGridWhereTheLayoutPutsIt)
+TEST_F(ChartPdf, TheFirstPageShowsTheCanvassGridWhereTheLayoutPutsIt)
 {
     for (const bool landscape : {false, true}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         const fs::path pdf = home.Root() / "sheet.pdf";
-        ASSERT_EQ(
-            test::RunCli(Args(pdf, landscape ? std::vector<std::string>{"--landscape"} : std::vector<std::string>{}))
-                .status,
-            kExitOk);
+        std::vector<std::string> more{"--face", "canvas"};
+        if (landscape) more.push_back("--landscape");
+        ASSERT_EQ(test::RunCli(Args(pdf, more)).status, kExitOk);
         // At 144 dots per inch, two pixels a point.
         Tool("pdftoppm -r 144 -f 1 -l 1 -png " + Quoted(pdf) + " " + Quoted(home.Root() / "page"));
         const QImage page(QString::fromStdString((home.Root() / "page-1.png").string()));
         ASSERT_FALSE(page.isNull());
         SheetOptions options;
         options.orientation = landscape ? SheetOrientation::Landscape : SheetOrientation::Portrait;
+        options.face = SheetFace::Canvas;
         const SheetRect chart = *Layout(options).pages[0].chart;
         const double scale = chart.width / (kChartPictureRect.right - kChartPictureRect.left);
         const auto pixel = [&](double canvasX, double canvasY) {
@@ -269,6 +275,114 @@ TEST_F(ChartPdf, TheFirstPageShowsTheChartsGridWhereTheLayoutPutsIt)
     }
 }
 
+// The reading chart of the sheet as the program lays it out, and its pixels' size on the page.
+struct SheetReading {
+    SheetRect chart;
+    double scale = 0;  // points per pixel of the list
+    std::unique_ptr<ReadingDisplayList> list = std::make_unique<ReadingDisplayList>();
+
+    SheetRect OnPage(const BoxF& b) const
+    {
+        return {chart.left + b.left * scale, chart.top + b.top * scale, b.Width() * scale, b.Height() * scale};
+    }
+};
+
+TEST_F(ChartPdf, TheReadingChartNamesEveryMainStarInFullInItsPalace)
+{
+    const fs::path pdf = home.Root() / "sheet.pdf";
+    ASSERT_EQ(test::RunCli(Args(pdf)).status, kExitOk);  // the reading chart is the sheet's default face
+    ChartState shown = state;
+    SelectFlowPeriods(shown, flow);
+    SheetSource source{shown, settings, flow, clock.Now()};
+    source.chartFlow = &flow;
+    SheetReading reading;
+    reading.chart = *LayOutSheet(source, SheetOptions{}).pages[0].chart;
+    reading.scale = SheetReadingScale(reading.chart);
+    LayOutSheetReading(source, reading.chart, *reading.list);
+    const std::array<BoxF, 12> palaces = ReadingPalaceBoxes({0, 0, reading.list->width, reading.list->height});
+    const std::vector<Word> words = WordsOf(pdf, 1);
+    const std::string text = WithoutSpaces(Tool("pdftotext -f 1 -l 1 " + Quoted(pdf) + " -"));
+    for (int id = 0; id < 14; ++id) {
+        const int p = state.stars[static_cast<std::size_t>(id)].position;
+        ASSERT_GE(p, 0);
+        const SheetRect box = reading.OnPage(palaces[static_cast<std::size_t>(p)]);
+        const std::u16string_view full = StarCatalogue[static_cast<std::size_t>(id)].fullName;
+        // A main star's name stands in its palace as a column: one character above the other.
+        for (const char16_t c : full) {
+            const std::string one = ToUtf8(std::u16string_view(&c, 1));
+            bool found = false;
+            for (const Word& w : words) {
+                const double x = (w.left + w.right) / 2, y = (w.top + w.bottom) / 2;
+                if (x > box.left && x < box.Right() && y > box.top && y < box.Bottom() &&
+                    w.text.find(one) != std::string::npos)
+                    found = true;
+            }
+            EXPECT_TRUE(found) << ToUtf8(full) << " in palace " << p;
+        }
+    }
+    // The flow's day and hour are on the chart too, as beside the analysis panel: the centre names
+    // the flow's moment.
+    EXPECT_THAT(text, HasSubstr("2026年3月10日"));
+}
+
+TEST_F(ChartPdf, TheFirstPageShowsTheReadingChartsPalacesWhereTheLayoutPutsThem)
+{
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        const fs::path pdf = home.Root() / "sheet.pdf";
+        ASSERT_EQ(
+            test::RunCli(Args(pdf, landscape ? std::vector<std::string>{"--landscape"} : std::vector<std::string>{}))
+                .status,
+            kExitOk);
+        // At 300 dots per inch a palace's frame is some three dots wide.
+        constexpr double kDots = 300.0 / 72;
+        Tool("pdftoppm -r 300 -f 1 -l 1 -png " + Quoted(pdf) + " " + Quoted(home.Root() / "page"));
+        const QImage page(QString::fromStdString((home.Root() / "page-1.png").string()));
+        ASSERT_FALSE(page.isNull());
+        ChartState shown = state;
+        SelectFlowPeriods(shown, flow);
+        SheetSource source{shown, settings, flow, clock.Now()};
+        source.chartFlow = &flow;
+        SheetOptions options;
+        options.orientation = landscape ? SheetOrientation::Landscape : SheetOrientation::Portrait;
+        SheetReading reading;
+        reading.chart = *LayOutSheet(source, options).pages[0].chart;
+        reading.scale = SheetReadingScale(reading.chart);
+        LayOutSheetReading(source, reading.chart, *reading.list);
+        // The chart's outer frame, drawn over the palaces' outer sides.
+        const ReadingBox* outer = nullptr;
+        for (const ReadingBox& b : reading.list->Boxes())
+            if (b.role == ReadingRole::Ground && b.strokeWidth > 0) outer = &b;
+        ASSERT_NE(outer, nullptr);
+        const QColor frame(outer->stroke.r, outer->stroke.g, outer->stroke.b);
+        const auto at = [&](double x, double y) {
+            return page.pixelColor(static_cast<int>(x * kDots), static_cast<int>(y * kDots));
+        };
+        int frames = 0;
+        for (const ReadingBox& b : reading.list->Boxes()) {
+            if (b.role != ReadingRole::Palace || b.strokeWidth <= 0) continue;
+            ++frames;
+            // The middle of each side of the frame, which lies inside the box; a side on the
+            // chart's edge is under the outer frame.
+            const SheetRect box = reading.OnPage(b.box);
+            const double half = b.strokeWidth * reading.scale / 2;
+            const QColor grid(b.stroke.r, b.stroke.g, b.stroke.b);
+            const auto expected = [&](float side, float edge) { return std::abs(side - edge) < 0.5f ? frame : grid; };
+            SCOPED_TRACE("palace " + std::to_string(b.palace));
+            EXPECT_EQ(at(box.left + half, box.top + box.height * 0.37), expected(b.box.left, 0));
+            EXPECT_EQ(at(box.Right() - half, box.top + box.height * 0.37), expected(b.box.right, reading.list->width));
+            EXPECT_EQ(at(box.left + box.width * 0.61, box.top + half), expected(b.box.top, 0));
+            EXPECT_EQ(at(box.left + box.width * 0.61, box.Bottom() - half),
+                      expected(b.box.bottom, reading.list->height));
+        }
+        EXPECT_EQ(frames, 12);
+        // Beside the chart the paper is white.
+        const auto white = page.pixelColor(static_cast<int>((reading.chart.left - 3) * kDots),
+                                           static_cast<int>((reading.chart.top + 100) * kDots));
+        EXPECT_EQ(white, QColor(Qt::white));
+    }
+}
+
 TEST_F(ChartPdf, WithoutFlowThePageTwoFlowsAreThoseOfTheNowMoment)
 {
     const fs::path pdf = home.Root() / "sheet.pdf";
@@ -277,6 +391,37 @@ TEST_F(ChartPdf, WithoutFlowThePageTwoFlowsAreThoseOfTheNowMoment)
     ASSERT_EQ(test::RunCli(args).status, kExitOk);
     const std::string second = WithoutSpaces(Tool("pdftotext -f 2 -l 2 " + Quoted(pdf) + " -"));
     EXPECT_THAT(second, HasSubstr("2025年12月18日9時00分"));
+}
+
+TEST_F(ChartPdf, WithSearchPageTwoEndsWithTheQueryAndItsRunsAndTheRunsArePrintedToo)
+{
+    const fs::path pdf = home.Root() / "sheet.pdf";
+    const std::vector<std::string> args{"--last",   "--settings",   "zhongzhou", "--now",     "2025-12-18 09:00",
+                                        "--search", "流年命在財帛", "--pdf",     pdf.string()};
+    const test::CliRun r = test::RunCli(args);
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("搜尋「流年命在財帛」"));  // as without --pdf
+    const std::string text = WithoutSpaces(Tool("pdftotext " + Quoted(pdf) + " -"));
+    EXPECT_THAT(text, HasSubstr("搜尋「流年命在財帛」流年"));
+    // Every run the command line printed is on the sheet: its moments and its label.
+    std::istringstream lines(r.out);
+    int runs = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 10 || line[4] != '-') continue;  // a run's line starts with its moment
+        ++runs;
+        const std::string run = WithoutSpaces(line);
+        EXPECT_THAT(text, HasSubstr(run.substr(0, run.find("歲") + 3))) << line;
+    }
+    EXPECT_GT(runs, 3);
+
+    // The sheet is written first: when it cannot be, nothing is printed.
+    const fs::path missing = home.Root() / "no-such-folder" / "x.pdf";
+    std::vector<std::string> refused = args;
+    refused.back() = missing.string();
+    const test::CliRun failed = test::RunCli(refused);
+    EXPECT_EQ(failed.status, 4);
+    EXPECT_THAT(failed.err, HasSubstr("--pdf: cannot write " + missing.string()));
+    EXPECT_EQ(failed.out, "");
 }
 
 // A sheet that cannot be written: exit status 4, the path in the one-line message, nothing on
@@ -349,6 +494,8 @@ TEST_F(ChartPdf, ABadPaperOrAnOptionWithoutPdfIsAUsageError)
         {{"--date", "1990-07-15", "--paper", "letter"}, "--paper/--landscape: need --pdf"},
         {{"--date", "1990-07-15", "--landscape"}, "--paper/--landscape: need --pdf"},
         {{"--batch", "--pdf", pdf.string()}, "--batch: cannot be used with --pdf"},
+        {Args(pdf, {"--face", "page"}), "--face: expected canvas or reading"},
+        {{"--date", "1990-07-15", "--face", "canvas"}, "--face: needs --png or --pdf"},
     };
     for (const Case& k : cases) {
         const test::CliRun r = test::RunCli(k.args);

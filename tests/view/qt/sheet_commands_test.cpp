@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,7 @@
 #include "view/qt/reading_font.h"
 #include "view/qt/sheet_commands.h"
 #include "view/qt/sheet_options_dialog.h"
+#include "view/reading_display_list.h"
 
 namespace twf {
 namespace {
@@ -100,6 +102,7 @@ TEST_F(SheetTest, TheMeasureFollowsTheFontAsItIsDrawn)
 TEST_F(SheetTest, APagePictureShowsTheCanvasInTheChartsRectangleAsTheWindowPaintsIt)
 {
     SheetOptions options;
+    options.face = SheetFace::Canvas;
     const SheetLayout layout = LayOutSheet(Source(), options);
     const SheetRect chart = *layout.pages[0].chart;
     // 240 dots per inch: the canvas pixel is about 7.5 dots.
@@ -147,6 +150,32 @@ TEST_F(SheetTest, APagePictureShowsTheCanvasInTheChartsRectangleAsTheWindowPaint
     }
 }
 
+TEST_F(SheetTest, TheReadingChartOnTheSheetHasThePanelsDayAndHourOnlyWhileThePanelShowsThem)
+{
+    const SheetLayout layout = LayOutSheet(Source(), SheetOptions{});
+    ASSERT_EQ(layout.face, SheetFace::Reading);
+    const SheetRect chart = *layout.pages[0].chart;
+    EXPECT_NEAR(chart.width, layout.pages[0].printable.width, 0.01);  // as wide as the page
+    const auto badges = [&](const SheetSource& source, ReadingLevel level) {
+        auto list = std::make_unique<ReadingDisplayList>();
+        LayOutSheetReading(source, chart, *list);
+        EXPECT_FALSE(list->overflowed);
+        EXPECT_NEAR(list->width * SheetReadingScale(chart), chart.width, 0.01);
+        EXPECT_NEAR(list->height * SheetReadingScale(chart), chart.height, 0.01);
+        int n = 0;
+        for (const ReadingText& t : list->Texts())
+            n += t.role == ReadingRole::Badge && t.level == static_cast<int16_t>(level);
+        return n;
+    };
+    SheetSource plain = Source();
+    EXPECT_EQ(badges(plain, ReadingLevel::Day), 0);
+    EXPECT_GT(badges(plain, ReadingLevel::Natal), 0);
+    SheetSource marked = Source();
+    marked.chartFlow = &flow;
+    EXPECT_GT(badges(marked, ReadingLevel::Day), 0);
+    EXPECT_GT(badges(marked, ReadingLevel::Hour), 0);
+}
+
 int PreviewPages(QPrintPreviewDialog& preview)
 {
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
@@ -183,7 +212,14 @@ TEST_F(SheetTest, PreviewAsksForTheOptionsThenShowsThePreview)
     QString paper;
     answers
         .Then<QDialog>([](QDialog& options) {
-            // The options dialog: Letter, lying down, without page two.
+            // The options dialog opens on the reading chart and offers the canvas; here the canvas,
+            // on Letter, lying down, without page two.
+            auto* reading = options.findChild<QRadioButton*>(QStringLiteral("sheetFace0"));
+            auto* canvas = options.findChild<QRadioButton*>(QStringLiteral("sheetFace1"));
+            ASSERT_TRUE(reading && canvas);
+            EXPECT_TRUE(reading->isChecked());
+            EXPECT_TRUE(options.findChild<QCheckBox*>(QStringLiteral("sheetPageTwo"))->isChecked());
+            canvas->setChecked(true);
             options.findChild<QComboBox*>(QStringLiteral("sheetPaper"))->setCurrentIndex(1);
             options.findChild<QRadioButton*>(QStringLiteral("sheetOrientation1"))->setChecked(true);
             options.findChild<QCheckBox*>(QStringLiteral("sheetPageTwo"))->setChecked(false);
@@ -198,6 +234,7 @@ TEST_F(SheetTest, PreviewAsksForTheOptionsThenShowsThePreview)
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(paper, QStringLiteral("shown"));
     ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(sheet.Options().face, SheetFace::Canvas);
     EXPECT_EQ(sheet.Options().paper, SheetPaper::Letter);
     EXPECT_EQ(sheet.Options().orientation, SheetOrientation::Landscape);
     EXPECT_FALSE(sheet.Options().pageTwo);
