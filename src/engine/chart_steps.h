@@ -51,9 +51,14 @@ void PlacePalaces(ChartState& state, int month) noexcept;
 
 // ---- Stars (main_stars.cpp, other_stars.cpp) ----
 
+class StarPlacer;
+
 void PlaceMainStars(ChartState& state, const ChartSettings& settings, int ziWei) noexcept;
 // Every star 14..27 and 32..70, in the fixed order.
 void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month) noexcept;
+// The same through the chart's one placer (PlaceChart makes it once for both steps).
+void PlaceMainStars(StarPlacer& place, int ziWei) noexcept;
+void PlaceOtherStars(StarPlacer& place, const ChartState& state, const ChartSettings& settings, int month) noexcept;
 
 // ---- Life stages and series (series.cpp) ----
 

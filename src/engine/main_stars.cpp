@@ -19,6 +19,11 @@ void PlaceStar(ChartState& state, const ChartSettings& settings, int id, int p) 
 void PlaceMainStars(ChartState& state, const ChartSettings& settings, int ziWei) noexcept
 {
     StarPlacer place(state, settings);
+    PlaceMainStars(place, ziWei);
+}
+
+void PlaceMainStars(StarPlacer& place, int ziWei) noexcept
+{
     const int tianFu = kTianFuMirror[static_cast<std::size_t>(Wrap12(ziWei))];
     for (const MainStarStep& step : kMainStarSteps)
         place(step.star, Wrap12((step.fromTianFu != 0 ? tianFu : ziWei) + step.offset));

@@ -42,6 +42,12 @@ const std::array<TwelveKeyed, 2>& ShangShiTable(const ChartState& state, const C
 
 void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month) noexcept
 {
+    StarPlacer place(state, settings);
+    PlaceOtherStars(place, state, settings, month);
+}
+
+void PlaceOtherStars(StarPlacer& place, const ChartState& state, const ChartSettings& settings, int month) noexcept
+{
     const std::size_t yearPosition = static_cast<std::size_t>(PositionOfBranch(state.yearBranch));
     const StarKeys k{static_cast<std::size_t>(JiaFirstStem(state.yearStem)),
                      yearPosition,
@@ -49,7 +55,6 @@ void PlaceOtherStars(ChartState& state, const ChartSettings& settings, int month
                      static_cast<std::size_t>(HourKey(state.hourPosition)),
                      static_cast<std::size_t>(kBranchGroup[yearPosition]),
                      state.lunarDay};
-    StarPlacer place(state, settings);
 
     // 祿存 by the year stem.
     PlaceRow(place, kStemTableA[kRowLuCun], k.stem);

@@ -4,6 +4,7 @@
 #include "engine/place_chart.h"
 
 #include "engine/chart_steps.h"
+#include "engine/star_placer.h"
 
 namespace twf {
 
@@ -21,8 +22,9 @@ void PlaceChart(ChartState& state, const ChartSettings& settings, MessageBox& me
     PlacePalaces(state, month);
     PlaceDecades(state, settings);
     PlaceMinorLimits(state);
-    PlaceMainStars(state, settings, ZiWeiPosition(state.bureau, state.lunarDay));
-    PlaceOtherStars(state, settings, month);
+    StarPlacer place(state, settings);
+    PlaceMainStars(place, ZiWeiPosition(state.bureau, state.lunarDay));
+    PlaceOtherStars(place, state, settings, month);
     PlaceLifeStages(state);
     PlaceYearSeries(state);
     PlaceBoshiSeries(state);

@@ -1,6 +1,7 @@
 #pragma once
-// Star placement for the placement steps: PlaceStar's rule, with the year stem's four
-// transformations looked up once per chart instead of once per star.
+// Star placement for the placement steps: PlaceStar's rule, with what each star takes (its
+// transformation under the year stem, or nothing when it is not placed) looked up once per chart
+// instead of once per star.
 
 #include <array>
 #include <cstdint>
@@ -13,9 +14,14 @@ namespace twf {
 
 class StarPlacer {
 public:
-    StarPlacer(ChartState& state, const ChartSettings& settings) noexcept : state_(state), settings_(settings)
+    StarPlacer(ChartState& state, const ChartSettings& settings) noexcept : state_(state)
     {
-        transformationOf_.fill(-1);
+        // What each star takes when placed: its transformation, −1 for none, or kLeftOut for the
+        // four transformation marks and the minor stars switched off in showStar.
+        for (std::size_t id = 0; id < markOf_.size(); ++id) markOf_[id] = -1;
+        for (int id = star::HuaLu; id <= star::HuaJi; ++id) markOf_[static_cast<std::size_t>(id)] = kLeftOut;
+        for (std::size_t m = 0; m < settings.showStar.size(); ++m)
+            if (settings.showStar[m] == 0) markOf_[kFirstMinorStar + m] = kLeftOut;
         const int stem = state.yearStem;
         if (stem < 0 || stem >= kStemCount) return;
         // 化祿, 化權, 化科, 化忌 in column order; the first column naming the star wins, so the
@@ -23,8 +29,8 @@ public:
         const auto& row = settings.fourTransformations[static_cast<std::size_t>(stem)];
         for (int column = 3; column >= 0; --column) {
             const int id = row[static_cast<std::size_t>(column)];
-            if (id >= 0 && id <= star::LastPlaceable)
-                transformationOf_[static_cast<std::size_t>(id)] = static_cast<int16_t>(star::HuaLu + column);
+            if (id < 0 || id > star::LastPlaceable || markOf_[static_cast<std::size_t>(id)] == kLeftOut) continue;
+            markOf_[static_cast<std::size_t>(id)] = static_cast<int16_t>(star::HuaLu + column);
         }
     }
 
@@ -35,11 +41,11 @@ public:
     void operator()(int id, int p) noexcept
     {
         if (id < 0 || id > star::LastPlaceable || p < 0 || p >= kPalaceCount) return;
-        if (IsTransformation(id)) return;
-        if (id >= kFirstMinorStar && settings_.showStar[static_cast<std::size_t>(id - kFirstMinorStar)] == 0) return;
+        const int16_t mark = markOf_[static_cast<std::size_t>(id)];
+        if (mark == kLeftOut) return;
         StarPlacement& placed = state_.stars[static_cast<std::size_t>(id)];
         placed.position = static_cast<int16_t>(p);
-        placed.transformation = transformationOf_[static_cast<std::size_t>(id)];
+        placed.transformation = mark;
         const auto palace = static_cast<std::size_t>(p);
         int16_t& count = state_.palaceStarCount[palace];
         if (count >= 0 && count < kPalaceSlots) {
@@ -49,9 +55,9 @@ public:
     }
 
 private:
+    static constexpr int16_t kLeftOut = -2;
     ChartState& state_;
-    const ChartSettings& settings_;
-    std::array<int16_t, star::LastPlaceable + 1> transformationOf_;
+    std::array<int16_t, star::LastPlaceable + 1> markOf_;
 };
 
 }  // namespace twf
