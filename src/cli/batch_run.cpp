@@ -11,10 +11,12 @@ namespace twf {
 namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;
-// A write goes out once this much is waiting; it ends with a line, so it is 8 KB and less than
+// A write goes out once this much is waiting; it ends with a line, so it is 12 KB and less than
 // one line more.
-constexpr std::size_t kPieceSize = 8 * 1024;
-constexpr std::size_t kLinesPerBlock = 64;
+constexpr std::size_t kPieceSize = 12 * 1024;
+// With several threads each block takes the whole lines of about this much input (a hundred
+// lines, half a megabyte of output with every key), and a few blocks per thread are in flight.
+constexpr std::size_t kBlockInput = 4 * 1024;
 constexpr std::size_t kBlocksPerJob = 3;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -162,8 +164,7 @@ BatchOutcome RunOnOneThread(BatchInput& input, BatchOutput& output, const BatchS
 
 // A run of lines and their output, charted by one worker.
 struct Block {
-    std::string input;  // the lines, each ending with '\n'
-    std::size_t lines = 0;
+    std::string input;  // whole lines, each ending with '\n' but at the end of the input
     ChartJsonWriter json;
     std::vector<std::size_t> cuts;  // where the output's pieces end, at line ends
     LineCounts counts;
@@ -174,7 +175,7 @@ class WorkerPool {
 public:
     WorkerPool(const BatchSettings& batch, int jobs) : batch_(batch), blocks_(kBlocksPerJob * jobs)
     {
-        for (Block& b : blocks_) b.cuts.reserve(kLinesPerBlock + 1);
+        for (Block& b : blocks_) b.input.reserve(2 * kBlockInput);
         for (int j = 0; j < jobs; ++j) threads_.emplace_back([this] { Work(); });
     }
     ~WorkerPool()
@@ -241,7 +242,7 @@ private:
         while (!rest.empty()) {
             const std::size_t end = rest.find('\n');
             ChartLine(rest.substr(0, end), batch_, work, block.json, block.counts);
-            rest.remove_prefix(end + 1);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
             if (block.json.Text().size() - pieceStart >= kPieceSize) {
                 pieceStart = block.json.Text().size();
                 block.cuts.push_back(pieceStart);
@@ -258,59 +259,70 @@ private:
     bool stopping_ = false;
 };
 
-// Reads lines into blocks for the pool and writes the blocks out in order.
+// Reads the input into blocks of whole lines for the pool and writes the blocks out in order.
 class BlockPipeline {
 public:
     BlockPipeline(BatchInput& input, BatchOutput& output, const BatchSettings& batch, int jobs)
-        : input_(input), reader_(input), sink_(output), pool_(batch, jobs)
+        : input_(input), sink_(output), pool_(batch, jobs)
     {
     }
 
     BatchOutcome Run()
     {
-        while (!sink_.Failed()) {
-            std::string_view line;
-            if (reader_.Next(line)) {
-                Add(line);
-                continue;
-            }
-            if (reader_.AtEnd()) break;
+        std::string carry;  // the start of a line that the last read cut short
+        bool first = true, atEnd = false;
+        while (!atEnd && !sink_.Failed()) {
+            // The block to fill must have been written: wait for the oldest while all are in flight.
+            if (pool_.Submitted() - written_ == pool_.Capacity()) WriteUpTo(written_ + 1);
+            // Before a read that would wait, everything answered so far goes out.
             if (!input_.Ready()) {
-                SubmitFilling();
                 WriteUpTo(pool_.Submitted());
                 sink_.Flush();
             }
-            reader_.Fill();
+            Block& block = pool_.At(pool_.Submitted());
+            block.input.swap(carry);
+            carry.clear();
+            ReadInto(block.input, atEnd);
+            // A byte-order mark before the first line is dropped, once enough of the line is read.
+            if (first &&
+                (block.input.size() >= kByteOrderMark.size() || atEnd || block.input.find('\n') != std::string::npos)) {
+                if (block.input.starts_with(kByteOrderMark)) block.input.erase(0, kByteOrderMark.size());
+                first = false;
+            }
+            // The part after the last line's end waits for the rest of its line; at the end of the
+            // input it is a line of its own.
+            if (!atEnd) {
+                const std::size_t end = block.input.rfind('\n');
+                if (end == std::string::npos) {
+                    carry.swap(block.input);
+                    block.input.clear();
+                } else {
+                    carry.assign(block.input, end + 1);
+                    block.input.resize(end + 1);
+                }
+            }
+            if (block.input.empty()) continue;
+            pool_.Submit();
             WriteDone();
         }
-        SubmitFilling();
         WriteUpTo(pool_.Submitted());
         sink_.Flush();
         return {counts_.read, counts_.charted, !sink_.Failed(), sink_.Problem()};
     }
 
 private:
-    void Add(std::string_view line)
+    // What the input holds now, at least one read and about kBlockInput bytes.
+    void ReadInto(std::string& text, bool& atEnd)
     {
-        if (!filling_) {
-            // The block to fill must have been written: wait for the oldest while all are in flight.
-            if (pool_.Submitted() - written_ == pool_.Capacity()) WriteUpTo(written_ + 1);
-            Block& block = pool_.At(pool_.Submitted());
-            block.input.clear();
-            block.lines = 0;
-            filling_ = true;
-        }
-        Block& block = pool_.At(pool_.Submitted());
-        block.input.append(line);
-        block.input.push_back('\n');
-        if (++block.lines == kLinesPerBlock) SubmitFilling();
+        do {
+            const std::size_t used = text.size();
+            text.resize(used + kBlockInput);
+            const std::size_t n = input_.Read(text.data() + used, kBlockInput);
+            text.resize(used + n);
+            if (n == 0) atEnd = true;
+        } while (!atEnd && text.size() < kBlockInput && input_.Ready());
     }
-    void SubmitFilling()
-    {
-        if (!filling_) return;
-        pool_.Submit();
-        filling_ = false;
-    }
+
     // Writes every block charted so far, in order, without waiting.
     void WriteDone()
     {
@@ -337,11 +349,9 @@ private:
     }
 
     BatchInput& input_;
-    LineReader reader_;
     PieceSink sink_;
     WorkerPool pool_;
     std::size_t written_ = 0;
-    bool filling_ = false;
     LineCounts counts_;
 };
 
