@@ -15,14 +15,12 @@
 #include <optional>
 #include <string>
 
-#include "model/palette.h"
 #include "shell/analysis_dock.h"
 #include "shell/main_frame.h"
 #include "shell/tarnwickfold_app.h"
 #include "support/moments.h"
 #include "support/qt/window_start.h"
 #include "support/temp_home.h"
-#include "view/analysis_overlay.h"
 #include "view/qt/analysis_panel.h"
 #include "view/qt/chart_image.h"
 #include "view/qt/chart_view_commands.h"
@@ -102,39 +100,6 @@ TEST_F(AnalysisPictureTest, WhileAPictureIsDrawnAndWrittenTheCursorAndTheStatusB
     EXPECT_EQ(message, QStringLiteral("正在儲存圖片…"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "as before once written";
     EXPECT_TRUE(app.MainFrame()->statusBar()->currentMessage().isEmpty());
-    app.MainFrame()->close();
-}
-
-TEST_F(AnalysisPictureTest, ThePanelsPictureIsPaintedFromItsRowsAtThePicturesFactor)
-{
-    if (OnXvfb()) GTEST_SKIP() << "runs offscreen";
-    CTarnwickfoldApp app(Today(), 1);
-    ASSERT_TRUE(app.InitInstance());
-    ChartTheMan(app);
-    app.MainFrame()->AnalysisPanelAction()->trigger();
-    AnalysisPanel* panel = app.Analysis()->Panel();
-    const QImage none = panel->Picture(1);
-    panel->ChooseFlights(2);
-    const QImage one = panel->Picture(1);
-    const QImage two = panel->Picture(2);
-    ASSERT_FALSE(one.isNull());
-    EXPECT_NEAR(two.width(), 2 * one.width(), 2);
-    EXPECT_GE(two.height(), 2 * one.height() * 9 / 10);  // wrapped lines may break elsewhere
-    EXPECT_LE(two.height(), 2 * one.height() * 12 / 10);
-    // Only the chosen palace's row is marked; and the four transformations' colours are there.
-    const auto count = [](const QImage& image, QRgb colour) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-        return n;
-    };
-    const QRgb cyan = qRgb(Palette::paleCyan.r, Palette::paleCyan.g, Palette::paleCyan.b);
-    EXPECT_EQ(count(none, cyan), 0);
-    EXPECT_GT(count(one, cyan), 200);
-    for (const Rgb colour : FlightColours) EXPECT_GT(count(one, qRgb(colour.r, colour.g, colour.b)), 20);
-    // Another chart, another picture.
-    app.MainFrame()->HourStepForwardAction()->trigger();
-    EXPECT_FALSE(panel->Picture(1) == one);
     app.MainFrame()->close();
 }
 

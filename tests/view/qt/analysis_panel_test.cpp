@@ -466,6 +466,34 @@ TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
     EXPECT_GE(head, 8);
 }
 
+TEST_F(AnalysisPanelTest, ThePanelsPictureIsPaintedFromItsRowsAtThePicturesFactor)
+{
+    Open(1);
+    panel->SetActive(true);
+    const QImage none = panel->Picture(1);
+    panel->ChooseFlights(2);
+    const QImage one = panel->Picture(1);
+    const QImage two = panel->Picture(2);
+    ASSERT_FALSE(one.isNull());
+    EXPECT_NEAR(two.width(), 2 * one.width(), 2);
+    EXPECT_GE(two.height(), 2 * one.height() * 9 / 10);  // wrapped lines may break elsewhere
+    EXPECT_LE(two.height(), 2 * one.height() * 12 / 10);
+    // Only the chosen palace's row is marked; and the four transformations' colours are there.
+    const auto count = [](const QImage& image, Rgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xffffff) == Rgb32(colour);
+        return n;
+    };
+    EXPECT_EQ(count(none, Palette::paleCyan), 0);
+    EXPECT_GT(count(one, Palette::paleCyan), 200);
+    for (const Rgb colour : FlightColours) EXPECT_GT(count(one, colour), 20);
+    // Another chart, another picture.
+    ASSERT_TRUE(Recompute(state, settings, clock, messages, Moment(1993, 3, 21, 6, 10)));
+    panel->FollowChart();
+    EXPECT_FALSE(panel->Picture(1) == one);
+}
+
 TEST_F(AnalysisPanelTest, TheSaveDialogOffersThePanelUncheckedAndPassesTheChoiceOn)
 {
     const QString file = QString::fromStdString((home.Root() / "with-panel").string());
