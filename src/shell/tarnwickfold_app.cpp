@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QSessionManager>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/qt/bitmaps.h"
@@ -224,8 +226,9 @@ QImage CTarnwickfoldApp::ReadingPicture(QSize size, bool withAnalysis) const
     const double ratio = chart->devicePixelRatioF();
     const QImage picture = RenderReadingChart(state_, settings_, options, size.width(), size.height(), ratio);
     if (!withAnalysis || !analysis_ || !analysis_->Shown()) return picture;
-    QImage panel = analysis_->Panel()->grab().toImage();
-    return WithPanelBeside(picture, panel);
+    // The panel painted from its rows, at the factor nearest the chart's height.
+    const int scale = std::clamp(static_cast<int>(std::lround(size.height() / 400.0)), 1, 4);
+    return WithPanelBeside(picture, analysis_->Panel()->Picture(scale));
 }
 
 void CTarnwickfoldApp::PlaceFrame()
