@@ -1,7 +1,5 @@
 #include "platform/object_store.h"
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -11,292 +9,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/object_store_check.h"
+#include "platform/object_store_rows.h"
+
 namespace twf {
-namespace {
 
-// The marker that tells our store apart from any other SQLite file.
-constexpr const char* kFormatName = "tarnwickfold object store";
-constexpr const char* kFormatVersion = "1";
-
-// Texts are kept as UTF-16LE blobs, so any sequence of code units (a lone surrogate included)
-// comes back exactly as it went in.
-std::string ToBytes(std::u16string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-}
-
-std::u16string FromBytes(const void* data, int size)
-{
-    std::u16string text;
-    if (!data || size < 2) return text;
-    const auto* p = static_cast<const unsigned char*>(data);
-    const std::size_t units = static_cast<std::size_t>(size) / 2;  // a stray odd byte is dropped
-    text.resize(units);
-    for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    return text;
-}
-
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt_);
-            stmt_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return stmt_ != nullptr; }
-    Statement& Bind(int i, int64_t v)
-    {
-        if (stmt_ && sqlite3_bind_int64(stmt_, i, v) != SQLITE_OK) bindFailed_ = true;
-        return *this;
-    }
-    Statement& BindText(int i, const char* text)
-    {
-        if (stmt_ && sqlite3_bind_text(stmt_, i, text, -1, SQLITE_STATIC) != SQLITE_OK) bindFailed_ = true;
-        return *this;
-    }
-    Statement& BindBlob(int i, const std::string& bytes)
-    {
-        // An empty text is an empty blob, never NULL.
-        if (stmt_ && sqlite3_bind_blob(stmt_, i, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
-                                       SQLITE_TRANSIENT) != SQLITE_OK)
-            bindFailed_ = true;
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE, or an error code.
-    int Step() { return stmt_ && !bindFailed_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    // Makes the statement ready to run again with new bindings.
-    void Reset()
-    {
-        if (!stmt_) return;
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-        bindFailed_ = false;
-    }
-    bool Run() { return Step() == SQLITE_DONE; }
-    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
-    int Type(int column) const { return sqlite3_column_type(stmt_, column); }
-    std::string_view Utf8(int column) const
-    {
-        const auto* t = sqlite3_column_text(stmt_, column);
-        return t ? std::string_view(reinterpret_cast<const char*>(t)) : std::string_view();
-    }
-    std::u16string Blob(int column) const
-    {
-        if (Type(column) == SQLITE_TEXT) {
-            const void* t = sqlite3_column_text16(stmt_, column);
-            return FromBytes(t, sqlite3_column_bytes16(stmt_, column));
-        }
-        const void* b = sqlite3_column_blob(stmt_, column);
-        return FromBytes(b, sqlite3_column_bytes(stmt_, column));
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    bool bindFailed_ = false;
-};
-
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// A transaction that rolls back unless committed.
-class Transaction {
-public:
-    Transaction(sqlite3* db, bool write) : db_(db) { open_ = Exec(db, write ? "BEGIN IMMEDIATE" : "BEGIN"); }
-    ~Transaction()
-    {
-        if (open_) Exec(db_, "ROLLBACK");
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool ok() const { return open_; }
-    bool Commit()
-    {
-        if (!open_) return false;
-        if (!Exec(db_, "COMMIT")) return false;  // the destructor rolls back
-        open_ = false;
-        return true;
-    }
-
-private:
-    sqlite3* db_;
-    bool open_ = false;
-};
-
-constexpr const char* kSchema =
-    "CREATE TABLE store_format(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE databases(id INTEGER PRIMARY KEY AUTOINCREMENT, name BLOB NOT NULL UNIQUE,"
-    " type INTEGER NOT NULL);"
-    "CREATE TABLE sort_orders(database_id INTEGER NOT NULL, ordinal INTEGER NOT NULL,"
-    " property_id INTEGER NOT NULL, type INTEGER NOT NULL, flags INTEGER NOT NULL,"
-    " PRIMARY KEY(database_id, ordinal));"
-    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, database_id INTEGER NOT NULL);"
-    "CREATE INDEX records_by_database ON records(database_id, id);"
-    "CREATE TABLE properties(record_id INTEGER NOT NULL, ordinal INTEGER NOT NULL,"
-    " property_id INTEGER NOT NULL, type INTEGER NOT NULL, value,"
-    " PRIMARY KEY(record_id, ordinal)) WITHOUT ROWID;";
-
-std::optional<int64_t> CountSchemaObjects(sqlite3* db)
-{
-    Statement s(db, "SELECT count(*) FROM sqlite_master");
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
-    return s.Int(0);
-}
-
-// Whether the file carries our format marker; nullopt when it cannot be read at all.
-std::optional<bool> HasOurFormat(sqlite3* db)
-{
-    Statement table(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='store_format'");
-    if (table.Step() != SQLITE_ROW) return std::nullopt;
-    if (table.Int(0) == 0) return false;
-    Statement s(db, "SELECT value FROM store_format WHERE key='format'");
-    const int rc = s.Step();
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) return std::nullopt;
-    return s.Utf8(0) == kFormatName;
-}
-
-// Writes the schema into a file that holds no tables yet. Another copy may be doing the same at
-// this moment: the check is repeated inside the write transaction.
-bool Initialize(sqlite3* db)
-{
-    Transaction t(db, true);
-    if (!t.ok()) return false;
-    const auto objects = CountSchemaObjects(db);
-    if (!objects) return false;
-    if (*objects != 0) {
-        const auto ours = HasOurFormat(db);
-        return ours && *ours;
-    }
-    if (!Exec(db, kSchema)) return false;
-    Statement mark(db, "INSERT INTO store_format(key, value) VALUES('format', ?1), ('version', ?2)");
-    mark.BindText(1, kFormatName).BindText(2, kFormatVersion);
-    if (!mark.Run()) return false;
-    return t.Commit();
-}
-
-std::optional<ObjectId> ToId(int64_t v)
-{
-    if (v <= 0 || v > std::numeric_limits<ObjectId>::max()) return std::nullopt;
-    return static_cast<ObjectId>(v);
-}
-
-bool DatabaseExists(sqlite3* db, ObjectId database)
-{
-    Statement s(db, "SELECT 1 FROM databases WHERE id=?1");
-    s.Bind(1, database);
-    return s.Step() == SQLITE_ROW;
-}
-
-bool RecordExists(sqlite3* db, ObjectId database, ObjectId record)
-{
-    Statement s(db, "SELECT 1 FROM records WHERE id=?1 AND database_id=?2");
-    s.Bind(1, record).Bind(2, database);
-    return s.Step() == SQLITE_ROW;
-}
-
-std::optional<int64_t> CountRecords(sqlite3* db, ObjectId database)
-{
-    Statement s(db, "SELECT count(*) FROM records WHERE database_id=?1");
-    s.Bind(1, database);
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
-    return s.Int(0);
-}
-
-ObjectId IdAt(sqlite3* db, ObjectId database, int position)
-{
-    if (position < 0) return 0;
-    Statement s(db, "SELECT id FROM records WHERE database_id=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-    s.Bind(1, database).Bind(2, position);
-    if (s.Step() != SQLITE_ROW) return 0;
-    return ToId(s.Int(0)).value_or(0);
-}
-
-// Decodes the property in columns first (number), first + 1 (type) and first + 2 (value). A
-// stored property whose number, type or value is out of range is left out rather than passed on.
-bool DecodeProperty(const Statement& s, int first, PropertyValue& p)
-{
-    const int64_t id = s.Int(first);
-    if (id < 0 || id > 0xFFFF) return false;
-    p.id = static_cast<uint16_t>(id);
-    const int64_t type = s.Int(first + 1);
-    const int value = first + 2;
-    if (type == static_cast<int64_t>(PropertyType::Text)) {
-        if (s.Type(value) != SQLITE_BLOB && s.Type(value) != SQLITE_TEXT) return false;
-        p.type = PropertyType::Text;
-        p.text = s.Blob(value);
-        return true;
-    }
-    if (type == static_cast<int64_t>(PropertyType::Int16) || type == static_cast<int64_t>(PropertyType::UInt16)) {
-        if (s.Type(value) != SQLITE_INTEGER) return false;
-        const int64_t v = s.Int(value);
-        p.type = static_cast<PropertyType>(type);
-        const bool fits = p.type == PropertyType::Int16 ? (v >= -32768 && v <= 32767) : (v >= 0 && v <= 65535);
-        if (!fits) return false;
-        p.number = static_cast<int32_t>(v);
-        return true;
-    }
-    return false;
-}
-
-// Reads the properties of a record.
-std::optional<StoredRecord> Read(sqlite3* db, ObjectId database, ObjectId record)
-{
-    if (record == 0 || !RecordExists(db, database, record)) return std::nullopt;
-    Statement s(db, "SELECT property_id, type, value FROM properties WHERE record_id=?1 ORDER BY ordinal");
-    s.Bind(1, record);
-    StoredRecord out;
-    out.id = record;
-    for (;;) {
-        const int rc = s.Step();
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return std::nullopt;
-        PropertyValue p;
-        if (DecodeProperty(s, 0, p)) out.properties.push_back(std::move(p));
-    }
-    return out;
-}
-
-bool WriteProperties(sqlite3* db, ObjectId record, std::span<const PropertyValue> properties)
-{
-    int ordinal = 0;
-    Statement s(db, "INSERT INTO properties(record_id, ordinal, property_id, type, value) VALUES(?1, ?2, ?3, ?4, ?5)");
-    for (const PropertyValue& p : properties) {
-        s.Reset();
-        s.Bind(1, record).Bind(2, ordinal++).Bind(3, p.id).Bind(4, static_cast<int64_t>(p.type));
-        switch (p.type) {
-            case PropertyType::Text:
-                s.BindBlob(5, ToBytes(p.text));
-                break;
-            case PropertyType::Int16:
-                if (p.number < -32768 || p.number > 32767) return false;
-                s.Bind(5, p.number);
-                break;
-            case PropertyType::UInt16:
-                if (p.number < 0 || p.number > 65535) return false;
-                s.Bind(5, p.number);
-                break;
-            default:
-                return false;
-        }
-        if (!s.Run()) return false;
-    }
-    return true;
-}
-
-}  // namespace
+using namespace store_detail;
 
 std::filesystem::path ObjectStore::DefaultPath()
 {
@@ -315,42 +33,54 @@ std::filesystem::path ObjectStore::DefaultPath()
     return base / "tarnwickfold" / "objectstore.sqlite3";
 }
 
-std::unique_ptr<ObjectStore> ObjectStore::Open(const std::filesystem::path& file)
+StoreOpening ObjectStore::OpenChecked(const std::filesystem::path& file, const DatabaseLayout* layout)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
-    if (!std::filesystem::exists(status) && file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-        if (ec) return nullptr;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return Refusal(StoreOpenStatus::Failed, "it is not a file");
+    if (!std::filesystem::exists(status)) {
+        if (file.has_parent_path()) {
+            std::filesystem::create_directories(file.parent_path(), ec);
+            if (ec) return Refusal(StoreOpenStatus::Failed, "its folder cannot be made (" + ec.message() + ")");
+        }
+        if (!CreateStoreFile(file)) return Refusal(StoreOpenStatus::Failed, "a new store cannot be made there");
     }
 
+    // The file is there: it is opened as it is, never created, and only read until it has
+    // passed its check. A handle is used by one thread at a time, so SQLite need not lock it
+    // for every call.
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        StoreOpening failed = Refusal(StoreOpenStatus::Failed, db ? sqlite3_errmsg(db) : "it cannot be opened");
         sqlite3_close(db);
-        return nullptr;
+        return failed;
     }
-    std::unique_ptr<ObjectStore> store(new ObjectStore(db));
-    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMilliseconds);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-    // Only reads until the file is known to be ours (or to hold nothing yet): a foreign or
-    // damaged file is never written to.
-    const auto objects = CountSchemaObjects(db);
-    if (!objects) return nullptr;
-    if (*objects == 0) {
-        if (!Initialize(db)) return nullptr;
-    } else {
-        const auto ours = HasOurFormat(db);
-        if (!ours || !*ours) return nullptr;
+    CheckFindings found;
+    StoreOpening opening = CheckStore(db, layout, found);
+    if (opening.status != StoreOpenStatus::Opened) {
+        sqlite3_close(db);
+        return opening;
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
     // A rollback journal, synced at every commit: a killed process leaves the last committed
     // state, and the file stands alone between transactions.
-    if (!Exec(db, "PRAGMA synchronous=FULL")) return nullptr;
-    return store;
+    if (!Exec(db, "PRAGMA synchronous=FULL")) {
+        opening = FromError(db, sqlite3_errcode(db));
+        sqlite3_close(db);
+        return opening;
+    }
+    bool checksums = found.checksums;
+    if ((found.missingChecks || !found.checksums) && sqlite3_db_readonly(db, "main") == 0)
+        checksums = FillChecks(db) || checksums;
+    opening.store.reset(new ObjectStore(db, checksums));
+    return opening;
 }
+
+std::unique_ptr<ObjectStore> ObjectStore::Open(const std::filesystem::path& file) { return OpenChecked(file).store; }
 
 ObjectStore::~ObjectStore() { sqlite3_close(db_); }
 
@@ -410,7 +140,7 @@ ObjectId ObjectStore::CreateDatabase(std::u16string_view name, uint32_t type, st
         r.Bind(1, *database);
         if (!r.Run()) return 0;
         const auto record = ToId(sqlite3_last_insert_rowid(db_));
-        if (!record || !WriteProperties(db_, *record, firstRecord)) return 0;
+        if (!record || !WriteProperties(db_, *database, *record, firstRecord, checksums_)) return 0;
     }
     return Committed(t.Commit()) ? *database : 0;
 }
@@ -438,14 +168,14 @@ std::optional<StoredRecord> ObjectStore::ReadRecord(ObjectId database, ObjectId 
 {
     Transaction t(db_, false);
     if (!t.ok()) return std::nullopt;
-    return Read(db_, database, record);
+    return Read(db_, database, record, checksums_);
 }
 
 std::optional<StoredRecord> ObjectStore::ReadRecordAt(ObjectId database, int position)
 {
     Transaction t(db_, false);
     if (!t.ok()) return std::nullopt;
-    return Read(db_, database, IdAt(db_, database, position));
+    return Read(db_, database, IdAt(db_, database, position), checksums_);
 }
 
 std::optional<std::vector<StoredRecord>> ObjectStore::ReadAllRecords(ObjectId database,
@@ -493,7 +223,26 @@ std::optional<std::vector<StoredRecord>> ObjectStore::ReadRecords(ObjectId datab
         if (next == records.size()) break;
         if (records[next].id != id) continue;  // a record of another database
         PropertyValue p;
-        if (DecodeProperty(s, 1, p)) records[next].properties.push_back(std::move(p));
+        if (DecodeProperty(s, 1, p))
+            records[next].properties.push_back(std::move(p));
+        else
+            records[next].damaged = true;
+    }
+    // Whole records are read back against their checksums, in one more pass.
+    if (!checksums_ || !onlyProperties.empty()) return records;
+    Statement checks(
+        db_, "SELECT record_id, checksum FROM record_checks WHERE record_id BETWEEN ?1 AND ?2 ORDER BY record_id");
+    checks.Bind(1, records.front().id).Bind(2, records.back().id);
+    next = 0;
+    for (int rc; (rc = checks.Step()) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) return std::nullopt;
+        const int64_t id = checks.Int(0);
+        while (next < records.size() && records[next].id < id) ++next;
+        if (next == records.size()) break;
+        if (records[next].id != id || records[next].damaged) continue;
+        const auto checksum = checks.Type(1) == SQLITE_INTEGER ? std::optional<int64_t>(checks.Int(1)) : std::nullopt;
+        if (!checksum) records[next].damaged = true;
+        CheckAgainst(checksum, database, records[next]);
     }
     return records;
 }
@@ -535,7 +284,7 @@ ObjectId ObjectStore::WriteRecord(ObjectId database, ObjectId record, std::span<
         s.Bind(1, record);
         if (!s.Run()) return 0;
     }
-    if (!WriteProperties(db_, record, properties)) return 0;
+    if (!WriteProperties(db_, database, record, properties, checksums_)) return 0;
     return Committed(t.Commit()) ? record : 0;
 }
 
@@ -552,7 +301,7 @@ std::optional<std::vector<ObjectId>> ObjectStore::AddRecords(ObjectId database,
         s.Bind(1, database);
         if (!s.Run()) return std::nullopt;
         const auto id = ToId(sqlite3_last_insert_rowid(db_));
-        if (!id || !WriteProperties(db_, *id, properties)) return std::nullopt;
+        if (!id || !WriteProperties(db_, database, *id, properties, checksums_)) return std::nullopt;
         ids.push_back(*id);
     }
     if (!Committed(t.Commit())) return std::nullopt;

@@ -5,6 +5,10 @@
 // killed in the middle of a write leaves the file as it was before or after that write. Several
 // handles (in one process or in several copies of the program) may use the same file; a writer
 // waits for another's transaction to end instead of failing at once.
+//
+// Every record carries a checksum of its properties, and the store is checked whole when it opens
+// (SQLite's integrity check, then every record read back against its checksum): a damaged store is
+// refused and never written to, so that damage is never passed on as data.
 
 #include <cstdint>
 #include <filesystem>
@@ -60,6 +64,48 @@ struct DatabaseInfo {
 struct StoredRecord {
     ObjectId id = 0;
     std::vector<PropertyValue> properties;  // in the order they were written
+    // A property could not be decoded (it is left out), or the properties no longer match the
+    // checksum written with them: damage that came after the store was opened.
+    bool damaged = false;
+};
+
+// What the owner of a database expects of it, checked when the store opens: the database of that
+// name has this type and these sort orders, every record of it passes `checkRecord`, and a store
+// that holds other databases but none of this name is taken as damaged (its name was).
+struct DatabaseLayout {
+    std::u16string_view name;
+    uint32_t type = 0;
+    std::span<const SortOrder> sortOrders;
+    // What is wrong with one record's properties, given with their numbers and types (the texts
+    // are left empty: they are held to the checksum); empty when nothing is.
+    std::string (*checkRecord)(std::span<const PropertyValue> properties) = nullptr;
+};
+
+enum class StoreOpenStatus : uint8_t {
+    Opened,
+    NotAStore,  // another program's file, or one that holds nothing: left as it is
+    Damaged,    // a store of this program that fails its check: left as it is
+    Busy,       // another program holds the file locked: trying again later may succeed
+    Failed,     // it cannot be opened or made at all (no access, no room, a folder in its place)
+};
+
+// Where a damaged store is damaged.
+enum class StoreDamage : uint8_t {
+    None,
+    Structure,  // SQLite's own check of the file failed
+    Identity,   // the database's name, type or sort orders
+    Record,     // one record's properties (see position)
+    Stray,      // rows that belong to no record or no database
+};
+
+class ObjectStore;
+
+struct StoreOpening {
+    StoreOpenStatus status = StoreOpenStatus::Failed;
+    StoreDamage damage = StoreDamage::None;
+    int position = -1;                   // Record: the record's 0-based position in its database
+    std::string detail;                  // what was found, in English ("record 12: property 114 is missing")
+    std::unique_ptr<ObjectStore> store;  // only when Opened
 };
 
 class ObjectStore {
@@ -68,9 +114,14 @@ public:
     // unset, empty or not absolute.
     static std::filesystem::path DefaultPath();
 
-    // Opens the store in `file`, creating the file and its folder when they do not exist. A file
-    // that exists but is not a store of this program is left exactly as it is: the result is
-    // then null, as it is when the file cannot be opened at all.
+    // Opens the store in `file` and checks it whole (and the database of `layout`, when given).
+    // When there is no file, a new store is made under a temporary name beside it and then given
+    // its name, so the name never stands for half a store. A file that is there but is not a
+    // store of this program (an empty one included), a damaged store and a locked one are left
+    // exactly as they are. Records written by a program that kept no checksums get theirs once
+    // the store has passed its check.
+    static StoreOpening OpenChecked(const std::filesystem::path& file, const DatabaseLayout* layout = nullptr);
+    // The same, giving only the store (null when it did not open).
     static std::unique_ptr<ObjectStore> Open(const std::filesystem::path& file);
 
     ~ObjectStore();
@@ -79,6 +130,9 @@ public:
 
     // How long a write waits for another handle's transaction before it fails.
     static constexpr int kBusyTimeoutMilliseconds = 10000;
+    // How long opening waits for a lock another handle holds: only another program's transaction
+    // holds one that long.
+    static constexpr int kOpenBusyTimeoutMilliseconds = 2000;
 
     // Databases.
     ObjectId FindDatabase(std::u16string_view name);  // 0 when there is none of that name
@@ -124,13 +178,14 @@ public:
     bool CheckIntegrity();
 
 private:
-    explicit ObjectStore(sqlite3* db) : db_(db) {}
+    explicit ObjectStore(sqlite3* db, bool checksums) : db_(db), checksums_(checksums) {}
     bool Committed(bool ok)
     {
         if (ok) ++ownCommits_;
         return ok;
     }
     sqlite3* db_ = nullptr;
+    bool checksums_ = true;  // the file keeps record checksums (a store of an older program may not)
     uint64_t ownCommits_ = 0;
 };
 

@@ -84,4 +84,12 @@ std::optional<std::u16string> FromUtf8(std::string_view text)
     return out;
 }
 
+std::u16string FromUtf8ForDisplay(std::string_view text)
+{
+    if (auto utf16 = FromUtf8(text)) return std::move(*utf16);
+    std::u16string shown;
+    for (const char c : text) shown.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?');
+    return shown;
+}
+
 }  // namespace twf

@@ -8,15 +8,7 @@ namespace {
 // Value names and numbers are ASCII.
 std::u16string Wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-// A file name for the window: its UTF-8 text, or its ASCII with '?' for other bytes.
-std::u16string PathText(const std::filesystem::path& file)
-{
-    const std::string bytes = file.string();
-    if (auto text = FromUtf8(bytes)) return *text;
-    std::u16string text;
-    for (const char c : bytes) text.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?');
-    return text;
-}
+std::u16string PathText(const std::filesystem::path& file) { return FromUtf8ForDisplay(file.string()); }
 
 std::string Join(const std::vector<std::string>& names, std::string_view between)
 {

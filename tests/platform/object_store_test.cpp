@@ -262,29 +262,123 @@ TEST_F(ObjectStoreTest, DirectoryInThePlaceOfTheFileFails)
     EXPECT_TRUE(fs::is_directory(file));
 }
 
-TEST_F(ObjectStoreTest, EmptyFileBecomesAStore)
+// Only a store this program made is taken: a file at its place that holds nothing (no bytes, one
+// byte, an empty database of another program) is not a store either, and is left as it is.
+TEST_F(ObjectStoreTest, EmptyAndTinyFilesAreNotTakenForNewStores)
 {
     fs::create_directories(file.parent_path());
-    WriteBytes(file, "");
+    const fs::path made = home.Root() / "empty.sqlite3";
+    ASSERT_TRUE(RawExec(made, "PRAGMA user_version=7; CREATE TABLE t(x); DROP TABLE t;"));
+    const std::string emptyDatabase = ReadBytes(made);
+    ASSERT_FALSE(emptyDatabase.empty());
+    for (const std::string& bytes : {std::string(), std::string("\n"), emptyDatabase}) {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(file, bytes);
+        const auto before = FolderListing(file.parent_path());
+        const StoreOpening opened = ObjectStore::OpenChecked(file);
+        EXPECT_EQ(opened.status, StoreOpenStatus::NotAStore);
+        EXPECT_FALSE(opened.store);
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(FolderListing(file.parent_path()), before);
+    }
+    // Where there is no file a new store is made whole, and nothing is left beside it.
+    fs::remove(file);
+    ObjectId database = 0;
+    ASSERT_TRUE(OpenWithDatabase(database));
+    EXPECT_EQ(FolderListing(file.parent_path()), std::vector<std::string>{"objectstore.sqlite3"});
+}
+
+// A store whose rows were changed behind its back: a property that no longer decodes, or one that
+// decodes to another value than was written, is damage; the store is refused whole, with the
+// record named, and left byte for byte as it was.
+TEST_F(ObjectStoreTest, AStoreWithADamagedRecordIsRefusedAndLeftAsItWas)
+{
+    struct Case {
+        const char* what;
+        const char* sql;  // on the second record's rows
+    } cases[] = {
+        {"a number out of its range", "UPDATE properties SET value=100000 WHERE property_id=1"},
+        {"a number where a text was", "UPDATE properties SET value=5 WHERE property_id=3"},
+        {"a type that is none", "UPDATE properties SET type=77 WHERE property_id=4"},
+        {"no value", "UPDATE properties SET value=NULL WHERE property_id=5"},
+        {"another number", "UPDATE properties SET value=6 WHERE property_id=5"},
+        {"another text", "UPDATE properties SET value=x'6f006b002100' WHERE property_id=3"},
+        {"a property lost", "DELETE FROM properties WHERE property_id=2"},
+        {"the checksum changed", "UPDATE record_checks SET checksum=checksum+1 WHERE 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        ObjectId database = 0;
+        ObjectId id = 0;
+        {
+            auto store = OpenWithDatabase(database);
+            ASSERT_TRUE(store);
+            id =
+                store->WriteRecord(database, 0,
+                                   std::vector<PropertyValue>{PropertyValue::Int16(1, 1), PropertyValue::Int16(2, 2),
+                                                              PropertyValue::Text(3, u"ok"),
+                                                              PropertyValue::UInt16(4, 4), PropertyValue::Int16(5, 5)});
+            ASSERT_NE(id, 0u);
+        }
+        const std::string where = " AND record_id=" + std::to_string(id);
+        ASSERT_TRUE(RawExec(file, std::string(c.sql) + where));
+        const std::string before = ReadBytes(file);
+        const StoreOpening opened = ObjectStore::OpenChecked(file);
+        EXPECT_EQ(opened.status, StoreOpenStatus::Damaged);
+        EXPECT_EQ(opened.damage, StoreDamage::Record);
+        EXPECT_EQ(opened.position, 1);
+        EXPECT_NE(opened.detail.find("record 2"), std::string::npos) << opened.detail;
+        EXPECT_FALSE(opened.store);
+        EXPECT_TRUE(ReadBytes(file) == before);
+        EXPECT_EQ(FolderListing(file.parent_path()), std::vector<std::string>{"objectstore.sqlite3"});
+    }
+}
+
+// Rows that belong to nothing, and a database whose identity is not what its owner expects.
+TEST_F(ObjectStoreTest, StrayRowsAndAChangedIdentityAreDamage)
+{
+    const DatabaseLayout people{u"People", 8888, kOrders, nullptr};
+    struct Case {
+        const char* what;
+        std::string sql;
+        StoreDamage damage;
+    } cases[] = {
+        {"a record of no database", "UPDATE records SET database_id=99 WHERE id=1", StoreDamage::Stray},
+        {"properties of no record", "INSERT INTO properties VALUES(77, 0, 1, 1, 5)", StoreDamage::Stray},
+        {"a checksum of no record", "INSERT INTO record_checks VALUES(77, 5)", StoreDamage::Stray},
+        {"another type", "UPDATE databases SET type=8889", StoreDamage::Identity},
+        {"another name", "UPDATE databases SET name=x'5000'", StoreDamage::Identity},
+        {"another sort order", "UPDATE sort_orders SET flags=0 WHERE ordinal=1", StoreDamage::Identity},
+        {"a sort order lost", "DELETE FROM sort_orders WHERE ordinal=1", StoreDamage::Identity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        ObjectId database = 0;
+        ASSERT_TRUE(OpenWithDatabase(database));
+        ASSERT_TRUE(RawExec(file, c.sql));
+        const std::string before = ReadBytes(file);
+        const StoreOpening opened = ObjectStore::OpenChecked(file, &people);
+        EXPECT_EQ(opened.status, StoreOpenStatus::Damaged) << opened.detail;
+        EXPECT_EQ(opened.damage, c.damage) << opened.detail;
+        EXPECT_TRUE(ReadBytes(file) == before);
+    }
+}
+
+// Damage that comes after the store opened is found when the record is read: what could be read
+// comes back, marked damaged, never passed on as the record.
+TEST_F(ObjectStoreTest, DamageAfterOpeningMarksTheRecordWhenItIsRead)
+{
     ObjectId database = 0;
     auto store = OpenWithDatabase(database);
     ASSERT_TRUE(store);
-    EXPECT_TRUE(store->CheckIntegrity());
-}
-
-TEST_F(ObjectStoreTest, DamagedPropertyRowsAreLeftOutWhenRead)
-{
-    ObjectId database = 0;
-    ObjectId id = 0;
-    {
-        auto store = OpenWithDatabase(database);
-        ASSERT_TRUE(store);
-        id = store->WriteRecord(database, 0,
-                                std::vector<PropertyValue>{PropertyValue::Int16(1, 1), PropertyValue::Int16(2, 2),
-                                                           PropertyValue::Text(3, u"ok"), PropertyValue::UInt16(4, 4),
-                                                           PropertyValue::Int16(5, 5)});
-        ASSERT_NE(id, 0u);
-    }
+    const ObjectId id =
+        store->WriteRecord(database, 0,
+                           std::vector<PropertyValue>{PropertyValue::Int16(1, 1), PropertyValue::Int16(2, 2),
+                                                      PropertyValue::Text(3, u"ok"), PropertyValue::UInt16(4, 4),
+                                                      PropertyValue::Int16(5, 5)});
+    ASSERT_NE(id, 0u);
     const std::string rid = std::to_string(id);
     ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=100000 WHERE record_id=" + rid +
                                   " AND property_id=1;"
@@ -299,13 +393,13 @@ TEST_F(ObjectStoreTest, DamagedPropertyRowsAreLeftOutWhenRead)
                                   " AND property_id=5;"
                                   "UPDATE properties SET value=x'414243' WHERE record_id=" +
                                   rid + " AND property_id=3;"));
-    auto store = ObjectStore::Open(file);
-    ASSERT_TRUE(store);
     const auto back = store->ReadRecord(database, id);
     ASSERT_TRUE(back);
-    // Only the text survives, with the stray odd byte dropped.
+    EXPECT_TRUE(back->damaged);
+    // Only the text is left, with the stray odd byte dropped.
     ASSERT_EQ(back->properties.size(), 1u);
     EXPECT_EQ(back->properties[0], PropertyValue::Text(3, u"\u4241"));
+    EXPECT_FALSE(store->ReadRecordAt(database, 0)->damaged);
 }
 
 // The reads of many records at once give what reading each record alone gives: damaged rows
@@ -334,12 +428,16 @@ TEST_F(ObjectStoreTest, ReadingManyRecordsAtOnceGivesWhatReadingEachGives)
                                std::vector<PropertyValue>{PropertyValue::Text(2, u"first"), PropertyValue::Int16(1, 7),
                                                           PropertyValue::Text(2, u"last")}));
     }
+    // Damage after the store opened (a store damaged before is not opened at all).
+    auto store = ObjectStore::Open(file);
+    ASSERT_TRUE(store);
     ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=100000 WHERE record_id=" + std::to_string(ids[2]) +
                                   " AND property_id=1;"
                                   "UPDATE properties SET type=1 WHERE record_id=" +
-                                  std::to_string(ids[3]) + " AND property_id=2;"));
-    auto store = ObjectStore::Open(file);
-    ASSERT_TRUE(store);
+                                  std::to_string(ids[3]) +
+                                  " AND property_id=2;"
+                                  "UPDATE properties SET value=9 WHERE record_id=" +
+                                  std::to_string(ids[4]) + " AND property_id=1;"));
 
     const auto all = store->ReadAllRecords(database);
     ASSERT_TRUE(all);
@@ -349,6 +447,9 @@ TEST_F(ObjectStoreTest, ReadingManyRecordsAtOnceGivesWhatReadingEachGives)
         ASSERT_TRUE(alone) << i;
         EXPECT_EQ((*all)[i].id, ids[i]) << i;
         EXPECT_EQ((*all)[i].properties, alone->properties) << i;
+        // The two that lost a property, and the one whose number no longer matches its checksum.
+        EXPECT_EQ((*all)[i].damaged, i >= 2 && i <= 4) << i;
+        EXPECT_EQ(alone->damaged, (*all)[i].damaged) << i;
     }
     EXPECT_TRUE((*all)[6].properties.empty());
 
@@ -363,6 +464,8 @@ TEST_F(ObjectStoreTest, ReadingManyRecordsAtOnceGivesWhatReadingEachGives)
     }
     EXPECT_TRUE((*window)[0].properties.empty());  // its number was out of range
     EXPECT_EQ((*window)[1].properties, (std::vector<PropertyValue>{PropertyValue::Int16(1, 2)}));
+    EXPECT_TRUE((*window)[0].damaged);
+    EXPECT_FALSE((*window)[2].damaged);  // a read of some properties cannot be held to the checksum
     EXPECT_EQ(store->ReadRecords(database, 6, 10)->size(), 2u);
     EXPECT_TRUE(store->ReadRecords(database, 99, 10)->empty());
 
@@ -446,6 +549,64 @@ TEST_F(ObjectStoreTest, WriteWaitsForAnotherProgramsTransaction)
     EXPECT_NE(id, 0u);
     EXPECT_GE(waited, std::chrono::milliseconds(300));
     EXPECT_EQ(store->RecordCount(database), 2);
+}
+
+// A store written before records carried checksums (format version 1), or records written by a
+// copy of the program that keeps none: they read as they are, and get their checksums once the
+// store has passed its check; from then on damage to them is found.
+TEST_F(ObjectStoreTest, RecordsWithoutChecksumsGetThemOnceTheStoreHasPassedItsCheck)
+{
+    ObjectId database = 0;
+    ObjectId id = 0;
+    {
+        auto store = OpenWithDatabase(database);
+        ASSERT_TRUE(store);
+        id = store->WriteRecord(database, 0, Props(5, u"older"));
+        ASSERT_NE(id, 0u);
+    }
+    // As the older program left it.
+    ASSERT_TRUE(RawExec(file,
+                        "DROP TRIGGER properties_deleted; DROP TRIGGER records_deleted; DROP TABLE record_checks;"
+                        "UPDATE store_format SET value='1' WHERE key='version';"));
+    {
+        auto store = ObjectStore::Open(file);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->ReadRecord(database, id)->properties, Props(5, u"older"));
+        EXPECT_TRUE(store->CheckIntegrity());
+    }
+    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=6 WHERE property_id=1 AND record_id=" + std::to_string(id)));
+    EXPECT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Damaged);
+    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=5 WHERE property_id=1 AND record_id=" + std::to_string(id)));
+
+    // A copy that keeps no checksums replaces the record: its old checksum goes with its rows.
+    ASSERT_TRUE(RawExec(file, "DELETE FROM properties WHERE record_id=" + std::to_string(id) +
+                                  "; INSERT INTO properties VALUES(" + std::to_string(id) + ", 0, 1, 1, 8);"));
+    auto store = ObjectStore::Open(file);
+    ASSERT_TRUE(store);
+    const auto back = store->ReadRecord(database, id);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->damaged);
+    EXPECT_EQ(back->properties, std::vector<PropertyValue>{PropertyValue::Int16(1, 8)});
+    store.reset();
+    ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=9 WHERE record_id=" + std::to_string(id)));
+    EXPECT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Damaged);
+}
+
+// A store that another program holds locked is said to be in use, not to be something else, and
+// is left as it is.
+TEST_F(ObjectStoreTest, AStoreLockedByAnotherProgramIsInUse)
+{
+    ObjectId database = 0;
+    ASSERT_TRUE(OpenWithDatabase(database));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const StoreOpening opened = ObjectStore::OpenChecked(file);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(opened.status, StoreOpenStatus::Busy);
+    EXPECT_FALSE(opened.store);
+    EXPECT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Opened);  // and opens once it is free
 }
 
 }  // namespace
