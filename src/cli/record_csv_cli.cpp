@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/chart_cli.h"
@@ -22,6 +24,7 @@
 #include "platform/object_store.h"
 #include "records/record_csv.h"
 #include "records/record_store.h"
+#include "records/store_refusal.h"
 
 namespace twf {
 namespace {
@@ -37,10 +40,20 @@ int Refuse(std::ostream& err, std::string_view option, std::string_view message)
 
 std::string Records(std::size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
 
-std::string StoreProblem()
+// A person that reads back damaged: the store is refused as a whole, as at its opening.
+std::optional<std::size_t> FirstDamaged(const std::vector<PersonRecord>& records)
 {
-    return "cannot open the record store " + ObjectStore::DefaultPath().string() +
-           " (it cannot be read, or it is not a record store of this program; it was left as it is)";
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].damaged) return i;
+    return std::nullopt;
+}
+
+std::string DamagedStore(std::size_t position)
+{
+    return "the record store " + ObjectStore::DefaultPath().string() + " is damaged (record " +
+           std::to_string(position + 1) +
+           " cannot be read whole); it was left as it is, with the people it holds "
+           "(keep a copy of it)";
 }
 
 // A record as the store keeps it, property by property (number, type, value), as one text:
@@ -67,17 +80,35 @@ std::u16string Key(const PersonRecord& r)
 std::string SystemError(int error) { return std::strerror(error); }
 
 // Writes `bytes` to a new file beside `file`, flushes it to the disk and renames it over `file`,
-// so `file` is the old one or the whole new one, never a part.
-bool WriteWhole(const std::filesystem::path& file, std::string_view bytes, std::string& problem)
+// so `file` is the old one or the whole new one, never a part. The new file takes the old one's
+// permissions; a file the user may not write to is refused, not replaced, and so is a file that is
+// not a plain file. A symbolic link is written through, to the file it names.
+bool WriteWhole(const std::filesystem::path& requested, std::string_view bytes, std::string& problem)
 {
+    std::error_code ec;
+    std::filesystem::path file = requested;
+    if (std::filesystem::is_symlink(file, ec))
+        if (auto target = std::filesystem::canonical(file, ec); !ec) file = std::move(target);
+    struct stat old {};
+    const bool exists = ::stat(file.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        problem = "cannot write " + requested.string() + ": it is not a plain file";
+        return false;
+    }
+    // Write-protected: no one may write to it (even one whom the system would let), or not we.
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0)) {
+        problem = "cannot write " + requested.string() + ": it is write-protected (it was left as it is)";
+        return false;
+    }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        problem = "cannot write " + file.string() + ": " + SystemError(errno);
+        problem = "cannot write " + requested.string() + ": " + SystemError(errno);
         return false;
     }
     int error = 0;
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0)
@@ -90,7 +121,7 @@ bool WriteWhole(const std::filesystem::path& file, std::string_view bytes, std::
     if (error == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
     if (error != 0) {
         std::remove(temporary.c_str());
-        problem = "cannot write " + file.string() + ": " + SystemError(error);
+        problem = "cannot write " + requested.string() + ": " + SystemError(error) + " (nothing was written)";
         return false;
     }
     return true;
@@ -125,10 +156,13 @@ int ExportRecords(const std::string& file, std::ostream& out, std::ostream& err)
 {
     RecordingMessageBox messages;
     RecordStore store(messages);
-    if (!store.OpenOrCreateStore()) return Refuse(err, kExportOption, StoreProblem());
+    if (!store.OpenOrCreateStore())
+        return Refuse(err, kExportOption, StoreRefusalText(store.Opening()) + "; nothing was exported");
     const auto records = store.ReadAllRecords();
     store.Close();
-    if (!records) return Refuse(err, kExportOption, "the record store could not be read; nothing was written");
+    if (!records) return Refuse(err, kExportOption, "the record store could not be read; nothing was exported");
+    if (const auto damaged = FirstDamaged(*records))
+        return Refuse(err, kExportOption, DamagedStore(*damaged) + "; nothing was exported");
 
     std::string problem;
     if (!WriteWhole(file, WriteRecordCsv(*records), problem)) return Refuse(err, kExportOption, problem);
@@ -146,9 +180,12 @@ int ImportRecords(const std::string& file, std::ostream& out, std::ostream& err)
 
     RecordingMessageBox messages;
     RecordStore store(messages);
-    if (!store.OpenOrCreateStore()) return Refuse(err, kImportOption, StoreProblem() + "; nothing was imported");
+    if (!store.OpenOrCreateStore())
+        return Refuse(err, kImportOption, StoreRefusalText(store.Opening()) + "; nothing was imported");
     const auto existing = store.ReadAllRecords();
     if (!existing) return Refuse(err, kImportOption, "the record store could not be read; nothing was imported");
+    if (const auto damaged = FirstDamaged(*existing))
+        return Refuse(err, kImportOption, DamagedStore(*damaged) + "; nothing was imported");
 
     std::set<std::u16string> stored;
     for (const PersonRecord& r : *existing) stored.insert(Key(r));

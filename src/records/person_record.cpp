@@ -1,5 +1,8 @@
 #include "records/person_record.h"
 
+#include <algorithm>
+#include <array>
+
 namespace twf {
 
 PersonRecord InitialPersonRecord()
@@ -43,6 +46,71 @@ std::vector<PropertyValue> ToProperties(const PersonRecord& r)
 
 namespace {
 
+// The stored layout: every property's number and type, in the order they are written.
+struct LaidOut {
+    uint16_t id;
+    PropertyType type;
+    std::string_view field;
+};
+constexpr std::array<LaidOut, 18> kLayout{{
+    {kPropBoardMode, PropertyType::Int16, "boardMode"},
+    {kPropBirthYear, PropertyType::Int16, "birthYear"},
+    {kPropBirthMonth, PropertyType::Int16, "birthMonth"},
+    {kPropBirthDay, PropertyType::Int16, "birthDay"},
+    {kPropBirthHour, PropertyType::Int16, "birthHour"},
+    {kPropBirthMinute, PropertyType::Int16, "birthMinute"},
+    {kPropGender, PropertyType::Int16, "gender"},
+    {kPropReserved108, PropertyType::Int16, "reserved108"},
+    {kPropReserved109, PropertyType::Int16, "reserved109"},
+    {kPropReserved110, PropertyType::Int16, "reserved110"},
+    {kPropReserved111, PropertyType::Int16, "reserved111"},
+    {kPropFlags, PropertyType::UInt16, "flags"},
+    {kPropReserved113, PropertyType::UInt16, "reserved113"},
+    {kPropName, PropertyType::Text, "name"},
+    {kPropContact, PropertyType::Text, "contact"},
+    {kPropMemo, PropertyType::Text, "memo"},
+    {kPropBirthPlace, PropertyType::Text, "birthPlace"},
+    {kPropBirthCorrection, PropertyType::Int16, "birthCorrection"},
+}};
+constexpr std::size_t kAlwaysWritten = 16;  // 101 to 116; 117 and 118 only together
+
+constexpr bool NumberedInOrder()
+{
+    for (std::size_t i = 0; i < kLayout.size(); ++i)
+        if (kLayout[i].id != kLayout[0].id + i) return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "a property's place in kLayout is its number less 101");
+
+std::string PropertyText(const LaidOut& p)
+{
+    return "property " + std::to_string(p.id) + " (" + std::string(p.field) + ")";
+}
+
+}  // namespace
+
+std::string FindLayoutProblem(std::span<const PropertyValue> properties, std::span<const uint16_t> only)
+{
+    std::array<int, kLayout.size()> seen{};
+    for (const PropertyValue& p : properties) {
+        if (p.id < kLayout.front().id || p.id > kLayout.back().id) continue;
+        const LaidOut& laid = kLayout[p.id - kLayout.front().id];
+        if (p.type != laid.type) return PropertyText(laid) + " is of another type";
+        if (++seen[p.id - kLayout.front().id] > 1) return PropertyText(laid) + " is there twice";
+    }
+    const auto wanted = [only](uint16_t id) {
+        return only.empty() || std::find(only.begin(), only.end(), id) != only.end();
+    };
+    for (std::size_t i = 0; i < kAlwaysWritten; ++i)
+        if (seen[i] == 0 && wanted(kLayout[i].id)) return PropertyText(kLayout[i]) + " is missing";
+    const std::size_t place = kAlwaysWritten, correction = kAlwaysWritten + 1;
+    if (only.empty() && seen[place] != seen[correction])
+        return PropertyText(kLayout[seen[place] ? correction : place]) + " is missing";
+    return {};
+}
+
+namespace {
+
 void Take(const PropertyValue& p, PropertyType type, int16_t& field)
 {
     if (p.type == type) field = static_cast<int16_t>(p.number);
@@ -60,9 +128,10 @@ void Take(const PropertyValue& p, PropertyType type, std::u16string& field)
 
 }  // namespace
 
-PersonRecord FromProperties(const std::vector<PropertyValue>& properties)
+PersonRecord FromProperties(const std::vector<PropertyValue>& properties, std::span<const uint16_t> only)
 {
     PersonRecord r;
+    r.damaged = !FindLayoutProblem(properties, only).empty();
     using enum PropertyType;
     for (const PropertyValue& p : properties) {
         switch (p.id) {

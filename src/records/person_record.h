@@ -4,6 +4,7 @@
 // a birthplace or a correction of its birth moment.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ struct PersonRecord {
     // time-zone database cannot read it; empty: none (every record written before has none).
     std::u16string birthPlace;
     int16_t birthCorrection = 0;  // 0 不校正, 1 扣除夏令, 2 真太陽時
+    // Not stored: the record was read from properties that are missing, repeated, of another
+    // type or no longer match their checksum. Such a record is shown as damaged, never charted
+    // and never written back.
+    bool damaged = false;
 
     bool HasBirthMomentProperties() const { return !birthPlace.empty() || birthCorrection != 0; }
     bool CompoundSurname() const { return (flags & kCompoundSurnameFlag) != 0; }
@@ -79,9 +84,15 @@ PersonRecord InitialPersonRecord();
 // birthplace or a correction.
 std::vector<PropertyValue> ToProperties(const PersonRecord& record);
 
+// What is wrong with stored properties as a person: a property of the layout that is missing,
+// repeated or of another type (117 and 118 come together or not at all); empty when nothing is.
+// Properties of other numbers belong to other programs and are not looked at. With `only`, just
+// the properties of those numbers are looked for (a read of some of them).
+std::string FindLayoutProblem(std::span<const PropertyValue> properties, std::span<const uint16_t> only = {});
+
 // A record from stored properties. A property that is missing or of another type reads as the
-// value of a new record (0 for the numbers of the birth data, empty for the texts), so damaged
-// data is shown, not refused.
-PersonRecord FromProperties(const std::vector<PropertyValue>& properties);
+// value of a new record (0 for the numbers of the birth data, empty for the texts) and marks the
+// record damaged, so that what is left is shown as damaged, never as a blank person.
+PersonRecord FromProperties(const std::vector<PropertyValue>& properties, std::span<const uint16_t> only = {});
 
 }  // namespace twf

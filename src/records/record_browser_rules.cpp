@@ -8,6 +8,7 @@
 #include "calendar/lunar_calendar.h"
 #include "model/messages.h"
 #include "model/vocabulary.h"
+#include "records/store_refusal.h"
 
 namespace twf {
 namespace {
@@ -136,7 +137,10 @@ RecordBrowserRules::RecordBrowserRules(RecordStore& store, MessageBox& messages,
 
 void RecordBrowserRules::Start()
 {
-    if (!store_.OpenOrCreateStore()) messages_.Show(kStoreNotOpenedMessage);
+    if (!store_.OpenOrCreateStore()) {
+        storeMessage_ = StoreRefusalMessage(store_.Opening());
+        messages_.Show(storeMessage_);
+    }
     RefreshCount();
     if (count_ == 0) counter_ = u"0/0";
     // With no record to show (the store could not be opened) the kept position stays as it is,
@@ -203,7 +207,10 @@ std::u16string RecordBrowserRules::RowText(int row)
     if (row < 0 || row >= count_) return {};
     const ListedRow* r = Row(row);
     if (!r) return {};
-    return r->damaged ? std::u16string(kRecordFaultSign) + r->name : r->name;
+    if (r->fault == RecordFault::None) return r->name;
+    // A damaged record may have lost its name: it is never shown as a blank one.
+    const bool nameless = r->fault == RecordFault::Damaged && r->name.empty();
+    return std::u16string(kRecordFaultSign) + (nameless ? std::u16string(u"紀錄損壞") : r->name);
 }
 
 int RecordBrowserRules::SelectedRow() const
@@ -239,7 +246,7 @@ const RecordBrowserRules::ListedRow* RecordBrowserRules::Row(int row)
         if (!listed) return nullptr;
         for (std::size_t i = 0; i < listed->size() && first + i < rows_.size(); ++i) {
             PersonRecord& r = (*listed)[i];
-            rows_[first + i] = {std::move(r.name), FindRecordFault(r) != RecordFault::None};
+            rows_[first + i] = {std::move(r.name), FindRecordFault(r)};
         }
         pageRead_[page] = true;
     }
@@ -376,6 +383,12 @@ void RecordBrowserRules::ConfirmChange()
         // Nothing to change (another copy may have deleted it); what was typed stays in the edits.
         messages_.Show(kDatabaseErrorMessage);
         RefreshCount();
+        ReturnToBrowsing();
+        return;
+    }
+    if (stored->damaged) {
+        // What was read of it is not what it holds: writing it back would pass the damage on.
+        messages_.Show(kDamagedRecordNotChangedMessage);
         ReturnToBrowsing();
         return;
     }

@@ -62,9 +62,9 @@ enum RecordBrowserControl : int {
     kIdBoardMode = 1175,
 };
 
-// Said at once when the store's file cannot be opened: the browser then shows no records.
-inline constexpr std::u16string_view kStoreNotOpenedMessage =
-    u"紀錄檔無法開啟：它不是本程式的紀錄檔，或無法讀取。檔案保持原狀，沒有任何改動。";
+// Said when a record that turned out damaged is to be changed: nothing is written.
+inline constexpr std::u16string_view kDamagedRecordNotChangedMessage =
+    u"此紀錄已損壞，無法完整讀取，不能修改；紀錄檔保持不變。";
 // Said when a search finds no record.
 inline constexpr std::u16string_view kNothingFoundMessage = u"找不到";
 
@@ -164,6 +164,8 @@ public:
                        RecordHandover& handover);
 
     // Opens the store (OpenOrCreateStore), fixes recordIndex into the store and shows that record.
+    // A store that does not open is said at once (StoreRefusalMessage: why, and the file); the
+    // browser then shows no records.
     void Start();
 
     // What the dialog shows.
@@ -227,6 +229,7 @@ private:
 
     RecordStore& store_;
     MessageBox& messages_;
+    std::u16string storeMessage_;  // why the store did not open; the message box keeps a view of it
     ChartInput chart_;
     int32_t& recordIndex_;
     RecordHandover& handover_;
@@ -247,7 +250,7 @@ private:
     // kept until the store's file changes.
     struct ListedRow {
         std::u16string name;
-        bool damaged = false;
+        RecordFault fault = RecordFault::None;
     };
     static constexpr int kRowsPerPage = 256;
     const ListedRow* Row(int row);

@@ -14,7 +14,7 @@ struct FaultTexts {
 };
 
 // By RecordFault.
-constexpr std::array<FaultTexts, 7> kFaultTexts{{
+constexpr std::array<FaultTexts, 8> kFaultTexts{{
     {"", u"", u""},
     {"birthMonth", u"※紀錄有誤：月份不存在", u"此紀錄的出生月份不在1至12月之間，不能排盤；命盤保持不變。"},
     {"birthDay", u"※紀錄有誤：日期不存在", u"此紀錄的出生日期在該月不存在，不能排盤；命盤保持不變。"},
@@ -22,6 +22,7 @@ constexpr std::array<FaultTexts, 7> kFaultTexts{{
     {"birthMinute", u"※紀錄有誤：分不存在", u"此紀錄的出生時間不在0至59分之間，不能排盤；命盤保持不變。"},
     {"gender", u"※紀錄有誤：性別不明", u"此紀錄的性別既非男亦非女，不能排盤；命盤保持不變。"},
     {"boardMode", u"※紀錄有誤：盤式不明", u"此紀錄的盤式不是天盤、地盤或人盤，不能排盤；命盤保持不變。"},
+    {"", u"※紀錄損壞：無法完整讀取", u"此紀錄已損壞，無法完整讀取，不能排盤；命盤保持不變。"},
 }};
 
 const FaultTexts& TextsOf(RecordFault fault) noexcept { return kFaultTexts[static_cast<std::size_t>(fault)]; }
@@ -32,6 +33,8 @@ std::string TwoDigits(int n) { return (n < 10 && n >= 0 ? "0" : "") + std::to_st
 
 RecordFault FindRecordFault(const PersonRecord& r) noexcept
 {
+    // What was read of a damaged record is not what was stored: nothing else of it counts.
+    if (r.damaged) return RecordFault::Damaged;
     if (r.birthYear > 0) {
         if (!IsCalendarMonth(r.birthMonth)) return RecordFault::Month;
         if (r.birthDay < 1 || r.birthDay > DaysInMonth(r.birthYear, r.birthMonth)) return RecordFault::Day;
@@ -64,6 +67,8 @@ std::string RecordFaultReason(const PersonRecord& r, RecordFault fault)
             return std::to_string(r.gender) + " is not a gender (0 male, 1 female)";
         case RecordFault::BoardMode:
             return std::to_string(r.boardMode) + " is not a board mode (0, 1 or 2)";
+        case RecordFault::Damaged:
+            return "the record is damaged";
     }
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
-// What makes a stored person impossible to chart: a birth moment that no calendar has (a month
-// outside 1..12, 30 February, hour 25, minute 60) or a gender or board mode outside its range.
-// Such records only come from data written by other means; they are shown with a mark and never
-// handed to the chart. A record without a birth date (year 0 or less) has no moment to check.
+// What makes a stored person impossible to chart: a record read from damaged properties, a birth
+// moment that no calendar has (a month outside 1..12, 30 February, hour 25, minute 60) or a
+// gender or board mode outside its range. Such records only come from damage or from data written
+// by other means; they are shown with a mark and never handed to the chart. A record without a
+// birth date (year 0 or less) has no moment to check.
 
 #include <cstdint>
 #include <string>
@@ -12,8 +13,9 @@
 
 namespace twf {
 
-// The first field at fault, in the order the fields are checked.
-enum class RecordFault : uint8_t { None, Month, Day, Hour, Minute, Gender, BoardMode };
+// The first fault found: a damaged record before anything else, then the fields in the order
+// they are checked.
+enum class RecordFault : uint8_t { None, Month, Day, Hour, Minute, Gender, BoardMode, Damaged };
 
 RecordFault FindRecordFault(const PersonRecord& record) noexcept;
 

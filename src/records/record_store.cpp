@@ -9,12 +9,30 @@ namespace twf {
 
 void RecordStore::Fail() { messages_.Show(kDatabaseErrorMessage); }
 
+namespace {
+
+std::string CheckPerson(std::span<const PropertyValue> properties) { return FindLayoutProblem(properties); }
+
+// What the store's person database must be: its identity, and every record laid out as a person.
+constexpr DatabaseLayout kPersonLayout{kRecordStoreName, kRecordStoreType, kRecordSortOrders, CheckPerson};
+
+PersonRecord PersonOf(const StoredRecord& stored, std::span<const uint16_t> only = {})
+{
+    PersonRecord r = FromProperties(stored.properties, only);
+    r.damaged = r.damaged || stored.damaged;
+    return r;
+}
+
+}  // namespace
+
 bool RecordStore::OpenOrCreateStore() { return OpenOrCreateStore(ObjectStore::DefaultPath()); }
 
 bool RecordStore::OpenOrCreateStore(const std::filesystem::path& file)
 {
     Close();
-    auto store = ObjectStore::Open(file);
+    StoreOpening opened = ObjectStore::OpenChecked(file, &kPersonLayout);
+    opening_ = {file, opened.status, opened.damage, opened.position, std::move(opened.detail)};
+    std::unique_ptr<ObjectStore> store = std::move(opened.store);
     if (!store) return false;
     ObjectId database = store->FindDatabase(kRecordStoreName);
     if (database == 0) {
@@ -24,6 +42,8 @@ bool RecordStore::OpenOrCreateStore(const std::filesystem::path& file)
         if (database == 0) database = store->FindDatabase(kRecordStoreName);
         if (database == 0) {
             Fail();  // the file is ours, but the database and its initial record could not be written
+            opening_.status = StoreOpenStatus::Failed;
+            opening_.detail = "its person database cannot be written";
             return false;
         }
     }
@@ -52,7 +72,7 @@ std::optional<PersonRecord> RecordStore::ReadRecordAt(int position)
     auto stored = store_->ReadRecordAt(database_, position);
     if (!stored) return std::nullopt;
     currentId_ = stored->id;
-    return FromProperties(stored->properties);
+    return PersonOf(*stored);
 }
 
 std::optional<std::u16string> RecordStore::NameAt(int position)
@@ -60,7 +80,7 @@ std::optional<std::u16string> RecordStore::NameAt(int position)
     if (!store_) return std::nullopt;
     auto stored = store_->ReadRecordAt(database_, position);
     if (!stored) return std::nullopt;
-    return FromProperties(stored->properties).name;
+    return PersonOf(*stored).name;
 }
 
 std::optional<std::vector<PersonRecord>> RecordStore::ReadAllRecords()
@@ -70,7 +90,7 @@ std::optional<std::vector<PersonRecord>> RecordStore::ReadAllRecords()
     if (!stored) return std::nullopt;
     std::vector<PersonRecord> records;
     records.reserve(stored->size());
-    for (const StoredRecord& r : *stored) records.push_back(FromProperties(r.properties));
+    for (const StoredRecord& r : *stored) records.push_back(PersonOf(r));
     return records;
 }
 
@@ -84,13 +104,13 @@ std::optional<std::vector<PersonRecord>> RecordStore::ReadListedRecords(int firs
     if (!stored) return std::nullopt;
     std::vector<PersonRecord> records;
     records.reserve(stored->size());
-    for (const StoredRecord& r : *stored) records.push_back(FromProperties(r.properties));
+    for (const StoredRecord& r : *stored) records.push_back(PersonOf(r, kListed));
     return records;
 }
 
 ObjectId RecordStore::AddRecord(const PersonRecord& record)
 {
-    const ObjectId id = store_ ? store_->WriteRecord(database_, 0, ToProperties(record)) : 0;
+    const ObjectId id = store_ && !record.damaged ? store_->WriteRecord(database_, 0, ToProperties(record)) : 0;
     if (id == 0) {
         Fail();
         return 0;
@@ -117,7 +137,8 @@ bool RecordStore::ReplaceRecord(const PersonRecord& record)
 {
     // Writing to a record that another copy of the program deleted fails rather than bringing
     // it back.
-    const bool ok = store_ && currentId_ != 0 && store_->WriteRecord(database_, currentId_, ToProperties(record)) != 0;
+    const bool ok = store_ && currentId_ != 0 && !record.damaged &&
+                    store_->WriteRecord(database_, currentId_, ToProperties(record)) != 0;
     if (!ok) Fail();
     return ok;
 }

@@ -30,22 +30,35 @@ inline constexpr SortOrder kRecordSortOrders[] = {
 
 enum class RecordField { Name, Contact, Memo };
 
+// How the store last opened: its file, and when it did not open, why (see StoreOpening).
+struct RecordStoreOpening {
+    std::filesystem::path file;
+    StoreOpenStatus status = StoreOpenStatus::Failed;
+    StoreDamage damage = StoreDamage::None;
+    int position = -1;   // Record: the 0-based position of the damaged record
+    std::string detail;  // in English, for the command line
+};
+
 class RecordStore {
 public:
     // Failed writes and deletions are reported to `messages` with kDatabaseErrorMessage.
     explicit RecordStore(MessageBox& messages) : messages_(messages) {}
 
     // Opens the store in ObjectStore::DefaultPath(), or in `file`; creates it with exactly the
-    // initial record when it has no "Quennelstorax" yet. Gives whether the store is open. A file
-    // that is not a store is left untouched and nothing is shown.
+    // initial record when it has no "Quennelstorax" yet. Gives whether the store is open. The
+    // store is checked whole first (every record against the person layout too): a file that is
+    // not a store, a damaged or a locked store is left untouched, nothing is shown, and Opening()
+    // says why.
     bool OpenOrCreateStore();
     bool OpenOrCreateStore(const std::filesystem::path& file);
     bool IsOpen() const { return store_ != nullptr; }
+    const RecordStoreOpening& Opening() const { return opening_; }
     void Close();
 
     int Count();  // 0 when closed or unreadable
 
-    // Seeks `position` and reads the record there; it becomes the current record.
+    // Seeks `position` and reads the record there; it becomes the current record. A record whose
+    // properties turn out damaged comes back marked `damaged`.
     std::optional<PersonRecord> ReadRecordAt(int position);
     // The name at `position`, without moving the current record (for the list's rows).
     std::optional<std::u16string> NameAt(int position);
@@ -59,12 +72,14 @@ public:
     // Changes whenever this or another handle changes the store's file; 0 when it is closed.
     uint64_t ChangeStamp() { return store_ ? store_->ChangeStamp() : 0; }
 
-    // Adds the record, which becomes the current one; gives its identifier or 0 on failure.
+    // Adds the record, which becomes the current one; gives its identifier or 0 on failure (a
+    // record read as damaged is never written).
     ObjectId AddRecord(const PersonRecord& record);
     // Adds the records in order, all or none (one transaction); the last one becomes the current
     // record. Gives whether they were written; a failure is reported like AddRecord's.
     bool AddRecords(std::span<const PersonRecord> records);
-    // Overwrites every property of the current record, then seeks it again by its identifier.
+    // Overwrites every property of the current record, then seeks it again by its identifier;
+    // refuses a record read as damaged.
     bool ReplaceRecord(const PersonRecord& record);
     // Seeks `position` and deletes the record there. Refuses to delete the only record.
     bool DeleteRecordAt(int position);
@@ -88,6 +103,7 @@ private:
     void Fail();
 
     MessageBox& messages_;
+    RecordStoreOpening opening_;
     std::unique_ptr<ObjectStore> store_;
     ObjectId database_ = 0;
     ObjectId currentId_ = 0;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "records/record_csv.h"
 #include "records/record_store.h"
 #include "support/chart_cli_run.h"
+#include "support/record_store_helpers.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -35,6 +37,14 @@ void WriteBytes(const fs::path& p, const std::string& bytes)
 {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
+}
+
+std::vector<std::string> Listing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 long Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
@@ -298,6 +308,78 @@ TEST_F(RecordCsvCli, AStoreFileThatIsNotAStoreIsLeftAlone)
         EXPECT_EQ(ReadBytes(storeFile), foreign) << option;
     }
     EXPECT_FALSE(fs::exists(home.Root() / "out.csv"));
+}
+
+// One bit gone bad in the store: nothing is exported or imported, the store and the backup already
+// at the export's path stay byte for byte, and the message says what is wrong and where the
+// people are.
+TEST_F(RecordCsvCli, ADamagedStoreIsRefusedAndTheEarlierBackupStays)
+{
+    Store(SavedPeople());
+    ASSERT_EQ(RunCli({"--export-records", csv.string()}).status, kExitOk);
+    const std::string backup = ReadBytes(csv);
+    const std::string flipped = test::FlipABitOf(storeFile, u"王小明");
+    for (const auto* option : {"--export-records", "--import-records"}) {
+        const CliRun r = RunCli({option, csv.string()});
+        EXPECT_EQ(r.status, kExitRefused) << option;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("tarnwickfold-chart: ") + option + ": the record store " + storeFile.string() +
+                             " is damaged (record 3: its properties do not match their checksum); it was left as it "
+                             "is, with the people it holds (keep a copy of it); nothing was " +
+                             (std::string(option) == "--export-records" ? "exported" : "imported") + "\n");
+        EXPECT_TRUE(ReadBytes(storeFile) == flipped);
+        EXPECT_EQ(ReadBytes(csv), backup);
+    }
+}
+
+// A store at its place that holds nothing (no bytes, one byte) is not a new store to be made.
+TEST_F(RecordCsvCli, AnEmptyFileAtTheStoresPlaceIsNotTakenOver)
+{
+    fs::create_directories(storeFile.parent_path());
+    for (const std::string& empty : {std::string(), std::string("x")}) {
+        WriteBytes(storeFile, empty);
+        const CliRun r = RunCli({"--export-records", csv.string()});
+        EXPECT_EQ(r.status, kExitRefused);
+        EXPECT_THAT(r.err, HasSubstr("is not a record store of this program"));
+        EXPECT_EQ(ReadBytes(storeFile), empty);
+        EXPECT_FALSE(fs::exists(csv));
+    }
+}
+
+// Another program holds the store locked: it is in use, to be tried again, not something else.
+TEST_F(RecordCsvCli, AStoreInUseByAnotherProgramIsSaidToBeInUse)
+{
+    Store({});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const CliRun r = RunCli({"--export-records", csv.string()});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(r.err, "tarnwickfold-chart: --export-records: the record store " + storeFile.string() +
+                         " is in use by another program; try again once that program is done with it (it was left "
+                         "as it is); nothing was exported\n");
+    EXPECT_EQ(RunCli({"--export-records", csv.string()}).status, kExitOk);
+}
+
+// An export over an earlier file keeps its permissions; a write-protected one is refused and kept.
+TEST_F(RecordCsvCli, ExportKeepsTheFilesPermissionsAndRefusesAWriteProtectedOne)
+{
+    WriteBytes(csv, "earlier");
+    fs::permissions(csv, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(RunCli({"--export-records", csv.string()}).status, kExitOk);
+    EXPECT_EQ(fs::status(csv).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    WriteBytes(csv, "earlier");
+    fs::permissions(csv, fs::perms::owner_read | fs::perms::group_read);
+    const CliRun r = RunCli({"--export-records", csv.string()});
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(r.err, "tarnwickfold-chart: --export-records: cannot write " + csv.string() +
+                         ": it is write-protected (it was left as it is)\n");
+    EXPECT_EQ(ReadBytes(csv), "earlier");
+    EXPECT_EQ(fs::status(csv).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(Listing(home.Root()), (std::vector<std::string>{"config", "data", "people.csv"}));
 }
 
 TEST_F(RecordCsvCli, AnImportThatWouldOverfillTheStoreIsRefusedWhole)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
@@ -676,7 +677,8 @@ TEST_F(RecordBrowserRulesTest, StoreThatCannotBeOpenedIsSaidAtOnceAndCountsNothi
     RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
     rules.Start();
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.At(0), kStoreNotOpenedMessage);
+    EXPECT_EQ(messages.At(0),
+              u"紀錄檔不是本程式的紀錄檔，沒有開啟：\n" + file.u16string() + u"\n檔案保持原狀，沒有任何改動。");
     EXPECT_EQ(rules.RowCount(), 0);
     EXPECT_EQ(rules.SelectedRow(), -1);
     EXPECT_EQ(rules.Labels(), RecordLabels{});
@@ -705,6 +707,69 @@ TEST_F(RecordBrowserRulesTest, StoreThatCannotBeOpenedIsSaidAtOnceAndCountsNothi
     EXPECT_EQ(handover.name, u"上次");
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+// One bit gone bad in the store: the browser says so at once in Chinese, naming the file and the
+// record, shows no records, and writes nothing; the people are still in the file.
+TEST_F(RecordBrowserRulesTest, ADamagedStoreIsSaidAtOnceAndNotWritten)
+{
+    const fs::path file = home.DataDir() / "tarnwickfold" / "objectstore.sqlite3";
+    Seed({Person(u"王小明"), Person(u"李大同")});
+    const std::string flipped = test::FlipABitOf(file, u"王小明");
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.At(0), u"紀錄檔已損壞，沒有開啟（第2筆紀錄損壞）：\n" + file.u16string() +
+                                  u"\n檔案保持原狀，沒有任何改動，其中的紀錄仍在檔案裡；請先另外複製一份保存。");
+    EXPECT_EQ(rules.RowCount(), 0);
+    EXPECT_EQ(rules.Counter(), u"0/0");
+    for (const int id : {kIdAdd, kIdChange, kIdDelete, kIdSearch}) EXPECT_FALSE(rules.IsEnabled(id)) << id;
+    rules.BeginAdd();
+    rules.ConfirmAdd();
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == flipped);
+}
+
+// Damage that comes after the browser opened the store: the record is shown as damaged, with the
+// mark and its name under the sign, and is neither charted nor written back.
+TEST_F(RecordBrowserRulesTest, ARecordDamagedAfterTheStoreOpenedIsShownAsDamaged)
+{
+    const fs::path file = home.DataDir() / "tarnwickfold" / "objectstore.sqlite3";
+    Seed({Person(u"王小明"), Person(u"李大同")});
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    ASSERT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(rules.RowText(1), u"王小明");
+    // Another program changes the rows of the record at position 1 behind the store's back.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    const char* damage =
+        "UPDATE properties SET value=NULL WHERE property_id=114 AND record_id=(SELECT id FROM records ORDER BY id "
+        "LIMIT 1 OFFSET 1);"
+        "UPDATE properties SET value=1991 WHERE property_id=102 AND record_id=(SELECT id FROM records ORDER BY id "
+        "LIMIT 1 OFFSET 2);";
+    ASSERT_EQ(sqlite3_exec(other, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const std::string before = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    rules.SelectRow(1);
+    EXPECT_EQ(rules.FaultMark(), RecordFaultMark(RecordFault::Damaged));
+    EXPECT_EQ(rules.RowText(1), u"※紀錄損壞");  // its name is gone: never a blank row
+    EXPECT_EQ(rules.RowText(2), u"李大同");     // a list row holds no checksum to go by
+    EXPECT_FALSE(rules.ConfirmShowChart());
+    EXPECT_EQ(messages.At(messages.Count() - 1), RecordFaultMessage(RecordFault::Damaged));
+    rules.SelectRow(2);  // its year no longer matches its checksum
+    EXPECT_EQ(rules.FaultMark(), RecordFaultMark(RecordFault::Damaged));
+    rules.BeginChange();
+    rules.SetEdits({u"改名", u"", u"", false});
+    rules.ConfirmChange();
+    EXPECT_EQ(messages.At(messages.Count() - 1), kDamagedRecordNotChangedMessage);
+    EXPECT_EQ(rules.Mode(), BrowserMode::Browsing);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before);
 }
 
 TEST_F(RecordBrowserRulesTest, AStoreThatOpensSaysNothingAndEnablesEveryButton)

@@ -14,6 +14,7 @@
 
 #include "model/messages.h"
 #include "records/record_store.h"
+#include "support/record_store_helpers.h"
 #include "support/temp_home.h"
 
 namespace twf {
@@ -281,6 +282,51 @@ TEST_F(RecordStoreTest, TextsOfAnyLengthAndAnyUnicodeComeBackUnchanged)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(store.ReadRecordAt(i + 1), people[i]);
 }
 
+// What makes stored properties no person: one of the layout missing, repeated or of another type,
+// or a birthplace without its correction; another program's properties are no fault.
+TEST(PersonLayout, NamesThePropertyThatIsNotAsLaidOut)
+{
+    PersonRecord placed = Person(u"甲");
+    placed.birthPlace = u"臺北|121.56|25.04|Asia/Taipei";
+    const std::vector<PropertyValue> whole = ToProperties(Person(u"甲"));
+    const std::vector<PropertyValue> withPlace = ToProperties(placed);
+    const auto without = [](std::vector<PropertyValue> p, std::size_t i) {
+        p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+        return p;
+    };
+    const auto with = [](std::vector<PropertyValue> p, PropertyValue more) {
+        p.push_back(std::move(more));
+        return p;
+    };
+    struct Case {
+        const char* what;
+        std::vector<PropertyValue> properties;
+        std::string problem;
+    } cases[] = {
+        {"a whole record", whole, ""},
+        {"with its birthplace", withPlace, ""},
+        {"another program's property", with(whole, PropertyValue::Text(200, u"x")), ""},
+        {"the day missing", without(whole, 3), "property 104 (birthDay) is missing"},
+        {"the memo missing", without(whole, 15), "property 116 (memo) is missing"},
+        {"the name a number", with(without(whole, 13), PropertyValue::Int16(kPropName, 1)),
+         "property 114 (name) is of another type"},
+        {"the year twice", with(whole, PropertyValue::Int16(kPropBirthYear, 1)),
+         "property 102 (birthYear) is there twice"},
+        {"a place without its correction", without(withPlace, 17), "property 118 (birthCorrection) is missing"},
+        {"a correction without its place", without(withPlace, 16), "property 117 (birthPlace) is missing"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindLayoutProblem(c.properties), c.problem) << c.what;
+        EXPECT_EQ(FromProperties(c.properties).damaged, !c.problem.empty()) << c.what;
+    }
+    // A read of some properties is held to those alone.
+    const uint16_t listed[] = {kPropName, kPropBirthYear};
+    const std::vector<PropertyValue> some{PropertyValue::Int16(kPropBirthYear, 1990),
+                                          PropertyValue::Text(kPropName, u"乙")};
+    EXPECT_EQ(FindLayoutProblem(some, listed), "");
+    EXPECT_EQ(FindLayoutProblem(without(some, 1), listed), "property 114 (name) is missing");
+}
+
 TEST(RecordStoreFile, FileThatIsNotAStoreIsNeitherOpenedNorTouched)
 {
     test::TempHome home;
@@ -300,6 +346,57 @@ TEST(RecordStoreFile, FileThatIsNotAStoreIsNeitherOpenedNorTouched)
     EXPECT_EQ(messages.Count(), 0u);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+// One bit gone bad in a record's name: the store is refused whole, with the record named, and not
+// one byte of it is written; a store that never was one (an empty file) is not taken over either.
+TEST(RecordStoreFile, AFlippedBitRefusesTheStoreAndNamesTheRecord)
+{
+    test::TempHome home;
+    const fs::path file = home.DataDir() / "tarnwickfold" / "objectstore.sqlite3";
+    test::SeedStore({Person(u"王小明"), Person(u"李大同")});
+    const std::string flipped = test::FlipABitOf(file, u"李大同");
+    RecordingMessageBox messages;
+    RecordStore store(messages);
+    EXPECT_FALSE(store.OpenOrCreateStore());
+    const RecordStoreOpening& o = store.Opening();
+    EXPECT_EQ(o.file, file);
+    EXPECT_EQ(o.status, StoreOpenStatus::Damaged);
+    EXPECT_EQ(o.damage, StoreDamage::Record);
+    EXPECT_EQ(o.position, 2);
+    EXPECT_EQ(o.detail, "record 3: its properties do not match their checksum");
+    EXPECT_EQ(messages.Count(), 0u);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == flipped);
+
+    for (const std::string& empty : {std::string(), std::string(1, '\0')}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << empty;
+        EXPECT_FALSE(store.OpenOrCreateStore());
+        EXPECT_EQ(store.Opening().status, StoreOpenStatus::NotAStore);
+        EXPECT_EQ(fs::file_size(file), empty.size());
+    }
+}
+
+// A record whose properties do not make a person (one missing, one of another type) is damage
+// too, found at the opening; the person layout of every record is checked, not only the numbers.
+TEST(RecordStoreFile, ARecordThatIsNotLaidOutAsAPersonIsDamage)
+{
+    test::TempHome home;
+    const fs::path file = home.DataDir() / "tarnwickfold" / "objectstore.sqlite3";
+    test::SeedStore({});
+    {
+        auto raw = ObjectStore::Open(file);
+        ASSERT_TRUE(raw);
+        const ObjectId database = raw->FindDatabase(kRecordStoreName);
+        std::vector<PropertyValue> props = ToProperties(Person(u"缺"));
+        props.erase(props.begin() + 3);  // no birthDay
+        ASSERT_NE(raw->WriteRecord(database, 0, props), 0u);
+    }
+    RecordingMessageBox messages;
+    RecordStore store(messages);
+    EXPECT_FALSE(store.OpenOrCreateStore());
+    EXPECT_EQ(store.Opening().damage, StoreDamage::Record);
+    EXPECT_EQ(store.Opening().detail, "record 2: property 104 (birthDay) is missing");
 }
 
 TEST(RecordStoreFile, TwoCopiesOnOneFileBothKeepWorking)

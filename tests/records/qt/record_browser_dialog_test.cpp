@@ -285,7 +285,8 @@ TEST_F(RecordBrowserDialogTest, StoreFileThatIsNotAStoreIsSaidAtOnceAndLeftAlone
         RecordBrowserDialog d(chart, recordIndex, handover, messages);
         // Said before the dialog is even shown.
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.At(0), kStoreNotOpenedMessage);
+        EXPECT_NE(messages.At(0).find(u"紀錄檔不是本程式的紀錄檔"), std::u16string_view::npos);
+        EXPECT_NE(messages.At(0).find(file.u16string()), std::u16string_view::npos);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         EXPECT_EQ(List(d)->model()->rowCount(), 0);
