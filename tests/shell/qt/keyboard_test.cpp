@@ -304,8 +304,9 @@ TEST_F(KeyboardTest, OnXvfbTheMenusHoldTheFormsCommandsAndTheFlightTableTakesThe
     const auto openMenu = [frame](Qt::Key letter) -> QMenu* {
         QTest::keyClick(frame, letter, Qt::AltModifier);
         QMenu* menu = nullptr;
-        QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
-        return menu;
+        const bool opened = QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return opened ? menu : nullptr;
     };
     QMenu* file = openMenu(Qt::Key_F);
     ASSERT_NE(file, nullptr);
