@@ -1,8 +1,11 @@
 #include "view/qt/reading_painter.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QString>
 
 #include <algorithm>
@@ -77,45 +80,77 @@ void PaintLine(QPainter& painter, const ReadingLine& line)
     painter.drawPolygon(QPolygonF({to, base + across * (head * 0.45), base - across * (head * 0.45)}));
 }
 
-// The fonts of one paint, made once per size.
+// The fonts of the paints, made once per size, with their glyph tables.
 class Fonts {
 public:
-    const QFont& Of(int pixelSize, bool bold)
+    struct Face {
+        QFont font;
+        QRawFont raw;
+    };
+    const Face& Of(int pixelSize, bool bold)
     {
         const int size = std::clamp(pixelSize, 1, kMaxSize);
-        std::unique_ptr<QFont>& slot = fonts_[static_cast<std::size_t>(bold ? 1 : 0)][static_cast<std::size_t>(size)];
-        if (!slot) slot = std::make_unique<QFont>(ReadingFont(size, bold));
+        std::unique_ptr<Face>& slot = faces_[static_cast<std::size_t>(bold ? 1 : 0)][static_cast<std::size_t>(size)];
+        if (!slot) {
+            slot = std::make_unique<Face>();
+            slot->font = ReadingFont(size, bold);
+            slot->raw = QRawFont::fromFont(slot->font);
+        }
         return *slot;
     }
 
 private:
     static constexpr int kMaxSize = 512;
-    std::array<std::array<std::unique_ptr<QFont>, kMaxSize + 1>, 2> fonts_;
+    std::array<std::array<std::unique_ptr<Face>, kMaxSize + 1>, 2> faces_;
 };
 
+// A run drawn as its glyphs, placed here rather than shaped by the painter: a line of them from the
+// box's left, or one glyph a line, each centred in the box's width. A bold run is drawn as text,
+// which thickens its strokes.
 void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingText& run, Fonts& fonts)
 {
     const std::u16string_view text = list.TextOf(run);
     if (text.empty()) return;
-    painter.setFont(fonts.Of(run.pixelSize, run.bold));
+    const Fonts::Face& face = fonts.Of(run.pixelSize, run.bold);
     painter.setPen(ToQColor(run.colour));
-    const QtTextMeasure& measure = QtTextMeasure::Shared();
-    const float ascent = measure.Ascent(run.pixelSize);
-    if (!run.vertical) {
-        painter.drawText(QPointF(run.box.left, run.box.top + ascent),
-                         QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    const float ascent = QtTextMeasure::Shared().Ascent(run.pixelSize);
+    const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    if (run.bold || !face.raw.isValid()) {
+        painter.setFont(face.font);
+        if (!run.vertical) {
+            painter.drawText(QPointF(run.box.left, run.box.top + ascent), string);
+            return;
+        }
+        float y = run.box.top;
+        const QFontMetricsF metrics(face.font);
+        for (qsizetype i = 0; i < string.size(); ++i) {
+            const qsizetype n = string.at(i).isHighSurrogate() && i + 1 < string.size() ? 2 : 1;
+            const QString one = string.mid(i, n);
+            painter.drawText(QPointF(run.box.left + (run.box.Width() - metrics.horizontalAdvance(one)) / 2, y + ascent),
+                             one);
+            y += static_cast<float>(run.pixelSize);
+            i += n - 1;
+        }
         return;
     }
-    float y = run.box.top;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t n = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
-        const std::u16string_view one = text.substr(i, n);
-        const float w = measure.Advance(one, run.pixelSize);
-        painter.drawText(QPointF(run.box.left + (run.box.Width() - w) / 2, y + ascent),
-                         QString::fromUtf16(one.data(), static_cast<qsizetype>(one.size())));
-        y += static_cast<float>(run.pixelSize);
-        i += n - 1;
+    const QList<quint32> glyphs = face.raw.glyphIndexesForString(string);
+    const QList<QPointF> advances = face.raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double x = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (run.vertical) {
+            positions.append(QPointF((run.box.Width() - advances[i].x()) / 2, static_cast<double>(run.pixelSize * i)));
+        } else {
+            positions.append(QPointF(x, 0));
+            x += advances[i].x();
+        }
     }
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(face.raw);
+    glyphRun.setGlyphIndexes(glyphs);
+    glyphRun.setPositions(positions);
+    painter.drawGlyphRun(QPointF(run.box.left, run.box.top + ascent), glyphRun);
 }
 
 }  // namespace
