@@ -402,7 +402,8 @@ TEST_F(ChartSheet, ASearchEndsPageTwoWithItsQueryAndItsFirstRuns)
 
     // A search that found nothing says so, without a table.
     const SheetSearch none{u"生年忌入命", query.step, range, {}, 0};
-    const SheetSection& empty = BuildSheetContent(state, settings, true, flow, clock.Now(), &none).pageTwo[3];
+    const SheetContent emptyContent = BuildSheetContent(state, settings, true, flow, clock.Now(), &none);
+    const SheetSection& empty = emptyContent.pageTwo[3];
     EXPECT_EQ(Utf8(empty.lines[1]), "沒有符合的時段");
     EXPECT_TRUE(empty.table.rows.empty());
 }
