@@ -140,6 +140,21 @@ TEST(Batch, EveryNumberOfThreadsGivesTheBytesOfOne)
     }
 }
 
+TEST(Batch, AnOutputThatTakesNoMoreEndsTheBatchWithFourAndSaysWhy)
+{
+    test::TempHome home;
+    const fs::path in = home.Root() / "in.txt", err = home.Root() / "err.txt";
+    std::ofstream(in, std::ios::binary) << MixedInput(500);
+    for (const char* jobs : {"1", "4"}) {
+        const std::string command = "'" TWF_CHART_PROGRAM "' --batch --jobs " + std::string(jobs) +
+                                    " --now '2026-12-18 09:00' < '" + in.string() + "' > /dev/full 2> '" +
+                                    err.string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << jobs;
+        EXPECT_THAT(ReadBytes(err), HasSubstr("--batch: cannot write the output: ")) << jobs;
+    }
+}
+
 // A child running the program with both ends of a pipe in the test's hands.
 class Conversation {
 public:
