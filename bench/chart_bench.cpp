@@ -60,7 +60,7 @@ void BM_RecomputeTrueSolarTime(benchmark::State& state)
     chart.birthPlace.longitude = 121.56;
     chart.birthPlace.latitude = 25.04;
     chart.birthPlace.timeZone.assign("Asia/Taipei");
-    chart.birthCorrection = static_cast<int16_t>(BirthCorrection::TrueSolarTime);
+    chart.birthCorrection = BirthCorrection::TrueSolarTime;
     if (!IsKnownTimeZone(chart.birthPlace.timeZone.view())) {
         state.SkipWithError("the time-zone database has no Asia/Taipei");
         return;

@@ -37,7 +37,7 @@ SystemTime At(int year, int month, int day, int hour, int minute)
 void Search(benchmark::State& state, std::u16string_view text, int years)
 {
     ChartSettings settings = BuiltInSettings();
-    settings.ziHourRule = static_cast<int16_t>(state.range(0));
+    settings.ziHourRule = static_cast<ZiHourRule>(state.range(0));
     const std::vector<ChartState> charts = CastCharts({ResolvedBirth{At(1984, 2, 4, 23, 19), 0, 0}}, settings, false);
     FlowQuery query;
     if (!ParseFlowQuery(text, query).Ok()) {

@@ -147,9 +147,9 @@ struct ChartRequest {
     LocalClock localClock;
     int16_t gender = 0;
     std::optional<SystemTime> flowMoment;
-    BirthPlace birthPlace;              // not set without --place or --longitude and --tz
-    std::optional<int16_t> correction;  // --correction
-    std::optional<int16_t> ziRule;      // --zi-rule
+    BirthPlace birthPlace;                      // not set without --place or --longitude and --tz
+    std::optional<BirthCorrection> correction;  // --correction
+    std::optional<ZiHourRule> ziRule;           // --zi-rule
     ChartFieldFilter filter;
     bool birthMomentOptions = false;           // a place, correction or 夜子 rule was given
     std::optional<SearchRequest> search;       // --search
@@ -269,11 +269,12 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     if (!birthPlace) return UsageError(placeProblem);
     r.birthPlace = *birthPlace;
     if (app.count("--correction")) {
-        r.correction = Keyword(BirthCorrectionKeywords, o.correction);
+        if (const std::optional<int16_t> word = Keyword(BirthCorrectionKeywords, o.correction))
+            r.correction = BirthCorrectionOf(*word);
         if (!r.correction) return UsageError("--correction: expected none, dst or solar");
     }
     if (app.count("--zi-rule")) {
-        r.ziRule = Keyword(ZiHourRuleKeywords, o.ziRule);
+        if (const std::optional<int16_t> word = Keyword(ZiHourRuleKeywords, o.ziRule)) r.ziRule = ZiHourRuleOf(*word);
         if (!r.ziRule) return UsageError("--zi-rule: expected same-day or next-day");
     }
     r.birthMomentOptions = r.birthPlace.IsSet() || r.correction || r.ziRule;
@@ -329,9 +330,10 @@ std::optional<Stop> SettleBirthMoment(const ChartRequest& r, ChartState& state, 
 {
     if (r.birthPlace.IsSet()) state.birthPlace = r.birthPlace;
     if (r.correction) state.birthCorrection = *r.correction;
-    if (state.birthCorrection != 0 && !state.birthPlace.IsSet())
+    if (state.birthCorrection != BirthCorrection::None && !state.birthPlace.IsSet())
         return UsageError("--correction: needs --place or --longitude and --tz");
-    birthMomentKeys = r.birthMomentOptions || state.birthPlace.IsSet() || state.birthCorrection != 0;
+    birthMomentKeys =
+        r.birthMomentOptions || state.birthPlace.IsSet() || state.birthCorrection != BirthCorrection::None;
     return std::nullopt;
 }
 
@@ -475,8 +477,8 @@ int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& set
         ChartJsonWriter json;
         out << json.Chart(state, chart.ok, chart.messages, r.filter, {&chart.flights, flow, birthMomentKeys}) << "\n";
         // A birthplace whose zone cannot be read is said on stderr too, where the JSON hides it.
-        if (const std::u16string_view zone = ZoneProblemMessage(state.birthTime, state.birthPlace,
-                                                                static_cast<BirthCorrection>(state.birthCorrection));
+        if (const std::u16string_view zone =
+                ZoneProblemMessage(state.birthTime, state.birthPlace, state.birthCorrection);
             !zone.empty())
             err << "tarnwickfold-chart: " << ToUtf8(zone) << "\n";
     } else {

@@ -153,7 +153,7 @@ struct PlaceValue {
     }
 };
 
-// "correction": "none", "dst" or "solar"; null for a value no input makes. The keywords live in
+// "correction": "none", "dst" or "solar". The keywords live in
 // the calendar, out of this file's sight at compile time, so the copy is held to kWordMaxSize
 // (and the JSON tests see every keyword whole).
 struct CorrectionKeyword {
@@ -161,9 +161,7 @@ struct CorrectionKeyword {
     static constexpr std::size_t kMaxSize = kWordMaxSize + 2;
     static char* Put(char* at, const ChartState& s)
     {
-        if (s.birthCorrection < 0 || s.birthCorrection >= kBirthCorrectionCount) return PutLiteral(at, "null");
-        const std::string_view word =
-            BirthCorrectionKeywords[static_cast<std::size_t>(s.birthCorrection)].substr(0, kWordMaxSize);
+        const std::string_view word = BirthCorrectionKeywords[IndexOf(s.birthCorrection)].substr(0, kWordMaxSize);
         *at++ = '"';
         at = std::copy(word.begin(), word.end(), at);
         *at++ = '"';

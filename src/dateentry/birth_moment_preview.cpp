@@ -30,20 +30,19 @@ std::u16string OffsetText(int minutes, std::u16string_view remark = {})
 }  // namespace
 
 BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPlace& defaultPlace,
-                                     int16_t chartCorrection) noexcept
+                                     BirthCorrection chartCorrection) noexcept
 {
     BirthMomentChoice choice;
     choice.place = chartPlace.IsSet() ? chartPlace : defaultPlace;
-    choice.correction = chartCorrection >= 0 && chartCorrection < kBirthCorrectionCount ? chartCorrection : int16_t{0};
+    choice.correction = chartCorrection;
     return choice;
 }
 
-BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, int16_t defaultCorrection) noexcept
+BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, BirthCorrection defaultCorrection) noexcept
 {
     BirthMomentChoice choice;
     choice.place = defaultPlace;
-    const bool usable = defaultPlace.IsSet() && defaultCorrection >= 0 && defaultCorrection < kBirthCorrectionCount;
-    choice.correction = usable ? defaultCorrection : int16_t{0};
+    choice.correction = defaultPlace.IsSet() ? defaultCorrection : BirthCorrection::None;
     return choice;
 }
 
@@ -61,17 +60,18 @@ std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoic
     moment.hour = static_cast<uint16_t>(entered->hour);
     moment.minute = static_cast<uint16_t>(entered->minute);
 
-    const int correction = birth.correction >= 0 && birth.correction < kBirthCorrectionCount ? birth.correction : 0;
-    std::u16string text(BirthCorrectionNames[static_cast<std::size_t>(correction)]);
+    const BirthCorrection correction = birth.correction;
+    std::u16string text(BirthCorrectionNames[IndexOf(correction)]);
     text += u' ';
-    if (correction != 0 && !birth.place.IsSet()) return std::u16string(BirthPreviewCaptions.needPlace);
+    if (correction != BirthCorrection::None && !birth.place.IsSet())
+        return std::u16string(BirthPreviewCaptions.needPlace);
     if (!birth.place.IsSet()) return text + ClockText(moment, false);
 
-    const CastMoment cast = CastChartMoment(moment, {birth.place, static_cast<BirthCorrection>(correction)}).cast;
+    const CastMoment cast = CastChartMoment(moment, {birth.place, correction}).cast;
     if (cast.status == CorrectionStatus::ZoneUnreadable) return std::u16string(BirthPreviewCaptions.unreadableZone);
     if (cast.status != CorrectionStatus::Applied && cast.status != CorrectionStatus::StandardOffsetOnly)
         return std::u16string(BirthPreviewCaptions.unknownZone);
-    if (correction == 0) {
+    if (correction == BirthCorrection::None) {
         text += ClockText(moment, false);
         if (cast.daylightSaving) text += BirthPreviewCaptions.localSummer;
         return text;

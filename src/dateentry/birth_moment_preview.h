@@ -13,8 +13,8 @@
 namespace twf {
 
 struct BirthMomentChoice {
-    BirthPlace place{};      // unset: no birthplace
-    int16_t correction = 0;  // BirthCorrection: 0 不校正, 1 扣除夏令, 2 真太陽時
+    BirthPlace place{};  // unset: no birthplace
+    BirthCorrection correction = BirthCorrection::None;
 
     friend bool operator==(const BirthMomentChoice&, const BirthMomentChoice&) = default;
 };
@@ -37,13 +37,13 @@ struct BirthPreviewTexts {
 extern const BirthPreviewTexts BirthPreviewCaptions;
 
 // The choice a date entry opens on: the chart's birthplace, else the default one of the settings,
-// with the chart's correction (0 when out of range).
+// with the chart's correction.
 BirthMomentChoice OpeningBirthChoice(const BirthPlace& chartPlace, const BirthPlace& defaultPlace,
-                                     int16_t chartCorrection) noexcept;
+                                     BirthCorrection chartCorrection) noexcept;
 
 // The choice a new chart's date entry opens on: the settings' default birthplace with the
-// correction kept for it (0 without a default birthplace or when out of range).
-BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, int16_t defaultCorrection) noexcept;
+// correction kept for it (none without a default birthplace).
+BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, BirthCorrection defaultCorrection) noexcept;
 
 // The line for the digits as they stand: nothing while they are not a valid date; "不校正 10:00"
 // (with "（當地夏令）" when the birthplace's clock kept daylight saving then); under a correction

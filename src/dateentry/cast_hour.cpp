@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "calendar/birth_moment.h"
+#include "calendar/chart_cast.h"
 #include "dateentry/date_entry_tables.h"
 
 namespace twf {
 
 std::u16string CastHourText(const DateEntryFields& fields, const BirthMomentChoice& birth)
 {
-    if (birth.correction <= 0 || birth.correction >= kBirthCorrectionCount || !birth.place.IsSet()) return {};
+    if (birth.correction == BirthCorrection::None || !birth.place.IsSet()) return {};
     const std::optional<EnteredMoment> entered = ComposeEnteredMoment(fields);
     if (!entered || !IsValidEntry(*entered, fields.lunar != 0, fields.leap != 0)) return {};
     const std::optional<int32_t> date = GregorianDateOfEntry(*entered, fields.lunar != 0, fields.leap != 0);
@@ -21,7 +21,7 @@ std::u16string CastHourText(const DateEntryFields& fields, const BirthMomentChoi
     moment.hour = static_cast<uint16_t>(entered->hour);
     moment.minute = static_cast<uint16_t>(entered->minute);
 
-    const CastMoment cast = CastBirthMoment(moment, birth.place, static_cast<BirthCorrection>(birth.correction));
+    const CastMoment cast = CastChartMoment(moment, {birth.place, birth.correction}).cast;
     if (cast.status != CorrectionStatus::Applied && cast.status != CorrectionStatus::StandardOffsetOnly) return {};
     const int enteredItem = HourPickerItemForHour(moment.hour);
     const int castItem = HourPickerItemForHour(cast.moment.hour);

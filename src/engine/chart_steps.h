@@ -34,7 +34,7 @@ constexpr void WalkRing(int start, bool forward, Visit visit) noexcept
 int16_t HourKey(int hourPosition) noexcept;  // [0, 11]
 // The month that the month-driven placements count by, under leapMonthRule. Sets
 // `leapTwelfthNotice` when the rule would move a leap twelfth month on, which it cannot.
-int16_t EffectiveMonth(int month, int day, bool leap, int leapMonthRule, bool& leapTwelfthNotice) noexcept;  // [1, 12]
+int16_t EffectiveMonth(int month, int day, bool leap, LeapMonthRule rule, bool& leapTwelfthNotice) noexcept;  // [1, 12]
 int16_t LifePalaceOf(int month, int hour) noexcept;  // 天盤 life palace
 int16_t BodyPalaceOf(int month, int hour) noexcept;
 int16_t BoardLifePalace(int life, int body, int boardMode) noexcept;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kNoon = 12;
-constexpr int16_t kSixteenthToNext = 1;  // leapMonthRule 16為下月
 constexpr int kSecondHalfDay = 16;
 
 SystemTime AtHour(SystemTime t, int hour) noexcept
@@ -35,10 +34,7 @@ SystemTime WithoutSeconds(SystemTime t) noexcept
     return t;
 }
 
-bool NextDayRule(const ChartSettings& settings) noexcept
-{
-    return settings.ziHourRule == static_cast<int16_t>(ZiHourRule::NextDay);
-}
+bool NextDayRule(const ChartSettings& settings) noexcept { return settings.ziHourRule == ZiHourRule::NextDay; }
 
 // A day begins at its midnight; under 夜子換日 at 23:00 of the day before, where its 子 hour begins.
 SystemTime DayStart(const SystemTime& date, bool nextDayRule) noexcept
@@ -90,7 +86,7 @@ public:
           settings_(settings),
           step_(step),
           nextDayRule_(NextDayRule(settings)),
-          splitLeap_(settings.leapMonthRule == kSixteenthToNext)
+          splitLeap_(settings.leapMonthRule == LeapMonthRule::SixteenthToNext)
     {
     }
 

@@ -76,8 +76,6 @@ LunarDate NeighbourMonth(const LunarDate& date, bool forward) noexcept
     return next;
 }
 
-ZiHourRule RuleOf(const ChartSettings& settings) noexcept { return static_cast<ZiHourRule>(settings.ziHourRule); }
-
 // The moment the flow counts in lunar date `date` at the time of day of `clock` (under 夜子換日,
 // 23:00–23:59 of the day before); the day is cut to the month's length. Nothing when the lunar
 // month lies outside the tables.
@@ -140,7 +138,7 @@ bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const S
     // are all a flow reads; the solar-term month (and with it the year and month pillars) is not
     // needed.
     // At the end of the served years the late 子 hour keeps its own day.
-    ZiHourRule rule = RuleOf(settings);
+    ZiHourRule rule = settings.ziHourRule;
     if (rule == ZiHourRule::NextDay && moment.hour == 23 && !IsServedYear(AddMinutes(moment, 60).year))
         rule = ZiHourRule::SameDay;
     const ChartCast cast = CastChartMoment(moment, MomentReading{{}, BirthCorrection::None, rule}, flow.terms);
@@ -179,8 +177,9 @@ bool ComputeFlow(const ChartState& state, const ChartSettings& settings, const S
     // 流月: month 1 lies as far from the year's palace as 子斗 lies from 子, each month one palace
     // on; the days of a leap month lie in the month it repeats, except that under 16為下月 its days
     // 16 and later lie in the next month. The month stems start at the year's 寅 stem, month 1 is 寅.
-    constexpr int16_t kRepeatedMonth = 0, kSixteenthToNext = 1;
-    const int flowLeapRule = settings.leapMonthRule == kSixteenthToNext ? kSixteenthToNext : kRepeatedMonth;
+    const LeapMonthRule flowLeapRule = settings.leapMonthRule == LeapMonthRule::SixteenthToNext
+                                           ? LeapMonthRule::SixteenthToNext
+                                           : LeapMonthRule::PreviousMonth;
     bool leapTwelfth = false;
     f.month = EffectiveMonth(lunar.month, lunar.day, lunar.leap != 0, flowLeapRule, leapTwelfth);
     const int monthPalace = Wrap12(yearPalace + state.ziDou + f.month - 1);
@@ -204,7 +203,7 @@ bool StepFlow(const ChartState& state, const ChartSettings& settings, Flow& flow
               bool forward) noexcept
 {
     if (!flow.valid) return false;
-    const std::optional<SystemTime> moment = SteppedMoment(flow, level, forward, RuleOf(settings));
+    const std::optional<SystemTime> moment = SteppedMoment(flow, level, forward, settings.ziHourRule);
     if (!moment) return false;
     Flow next = flow;
     if (!ComputeFlow(state, settings, *moment, next)) return false;
@@ -264,7 +263,7 @@ bool FollowPeriodSelection(const ChartState& state, const ChartSettings& setting
     }
     if (date.year == flow.lunar.year && date.month == flow.lunar.month && date.leap == flow.lunar.leap) return false;
     if (date.leap != 0 && !HasLeapMonth(date.year, date.month)) date.leap = 0;
-    const std::optional<SystemTime> moment = MomentOfLunar(date, flow.moment, RuleOf(settings));
+    const std::optional<SystemTime> moment = MomentOfLunar(date, flow.moment, settings.ziHourRule);
     if (!moment) return false;
     Flow next = flow;
     if (!ComputeFlow(state, settings, *moment, next)) return false;

@@ -17,15 +17,15 @@ int16_t HourKey(int hourPosition) noexcept
 
 // A leap month counts as the month it follows (計上月), as the next month from day 16
 // (16為下月) or as the next month (計下月); a leap twelfth month stays the twelfth under every rule.
-int16_t EffectiveMonth(int month, int day, bool leap, int leapMonthRule, bool& leapTwelfthNotice) noexcept
+int16_t EffectiveMonth(int month, int day, bool leap, LeapMonthRule rule, bool& leapTwelfthNotice) noexcept
 {
     leapTwelfthNotice = false;
     const int m = std::clamp(month, 1, 12);
     if (!leap) return ToInt16(m);
-    const bool countsAsNext = leapMonthRule == 1 ? day >= 16 : leapMonthRule == 2;
+    const bool countsAsNext = rule == LeapMonthRule::SixteenthToNext ? day >= 16 : rule == LeapMonthRule::NextMonth;
     if (!countsAsNext) return ToInt16(m);
     if (m == 12) {
-        leapTwelfthNotice = leapMonthRule == 2;
+        leapTwelfthNotice = rule == LeapMonthRule::NextMonth;
         return 12;
     }
     return ToInt16(m + 1);

@@ -57,8 +57,7 @@ void WriteCast(ChartState& state, const ChartCast& chart) noexcept
 bool CastAndPlace(ChartState& state, const ChartSettings& settings, MessageBox& messages,
                   const SystemTime& birth) noexcept
 {
-    const MomentReading reading{state.birthPlace, static_cast<BirthCorrection>(state.birthCorrection),
-                                static_cast<ZiHourRule>(settings.ziHourRule)};
+    const MomentReading reading{state.birthPlace, state.birthCorrection, settings.ziHourRule};
     const ChartCast chart = CastChartMoment(birth, reading, {state.solarTermYear, state.solarTermMonth});
     if (const std::u16string_view problem = ZoneProblemMessage(chart.cast, reading.place, reading.correction);
         !problem.empty())

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "model/fixed_text.h"
@@ -63,5 +65,22 @@ enum class ZiHourRule : int16_t {
     NextDay = 1,  // 夜子換日: the 子 hour of the next day (its lunar date and day pillar)
 };
 inline constexpr int kZiHourRuleCount = 2;
+
+// The choice a stored or typed number names, checked once where the number enters (registry,
+// record, CSV, command line); nothing for a number that names none.
+constexpr std::optional<BirthCorrection> BirthCorrectionOf(int value) noexcept
+{
+    if (value < 0 || value >= kBirthCorrectionCount) return std::nullopt;
+    return static_cast<BirthCorrection>(value);
+}
+constexpr std::optional<ZiHourRule> ZiHourRuleOf(int value) noexcept
+{
+    if (value < 0 || value >= kZiHourRuleCount) return std::nullopt;
+    return static_cast<ZiHourRule>(value);
+}
+
+// The index of a choice into its tables of names and words.
+constexpr std::size_t IndexOf(BirthCorrection c) noexcept { return static_cast<std::size_t>(c); }
+constexpr std::size_t IndexOf(ZiHourRule r) noexcept { return static_cast<std::size_t>(r); }
 
 }  // namespace twf

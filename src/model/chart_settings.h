@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "model/birth_place.h"
@@ -22,10 +23,24 @@ inline constexpr int kPackedStarFlagCount = 48;
 using PackedOptions = std::array<int16_t, kPackedOptionCount>;
 using PackedStarFlags = std::array<int16_t, kPackedStarFlagCount>;
 
+// How a birth in a leap lunar month counts for the month-based placements.
+enum class LeapMonthRule : int16_t {
+    PreviousMonth = 0,    // 計上月: as the month the leap month repeats
+    SixteenthToNext = 1,  // 16為下月: as that month on days 1 to 15, as the next from day 16
+    NextMonth = 2,        // 計下月: as the next month (a leap twelfth stays the twelfth)
+};
+inline constexpr int kLeapMonthRuleCount = 3;
+
+constexpr std::optional<LeapMonthRule> LeapMonthRuleOf(int value) noexcept
+{
+    if (value < 0 || value >= kLeapMonthRuleCount) return std::nullopt;
+    return static_cast<LeapMonthRule>(value);
+}
+
 struct ChartSettings {
     // Row = stem (庚 first), column = 化祿 化權 化科 化忌; each a StarId 0..26.
     std::array<std::array<int16_t, 4>, kStemCount> fourTransformations{};
-    int16_t leapMonthRule = 0;                                  // 0 計上月, 1 16為下月, 2 計下月
+    LeapMonthRule leapMonthRule = LeapMonthRule::PreviousMonth;
     int16_t shangShiRule = 0;                                   // 0 陽順陰逆, 1 不分陰陽
     int16_t bodyMasterRule = 0;                                 // 0 子:火星, 1 子:鈴星
     int16_t brightnessDisplay = 0;                              // 0 symbols ◎●, 1 words 文字
@@ -37,9 +52,9 @@ struct ChartSettings {
     std::array<int16_t, kMinorStarCount> showStar{};            // 1 = placed and drawn
     std::array<int16_t, kBrightnessLevels> brightnessSymbol{};  // index into SymbolPalette
     std::array<int16_t, 8> reservedOptions{};                   // packed options 48..55: stored and read back only
-    int16_t ziHourRule = 0;                                     // ZiHourRule: 0 夜子不換日, 1 夜子換日
-    BirthPlace defaultBirthPlace{};                             // offered first in the date entry; none when unset
-    int16_t defaultBirthCorrection = 0;  // BirthCorrection a new chart opens with: 0 不校正, 1 扣除夏令, 2 真太陽時
+    ZiHourRule ziHourRule = ZiHourRule::SameDay;
+    BirthPlace defaultBirthPlace{};                                  // offered first in the date entry; none when unset
+    BirthCorrection defaultBirthCorrection = BirthCorrection::None;  // the one a new chart opens with
 
     // Derived by ApplySettings, never stored.
     std::array<std::array<int16_t, 12>, kBrightnessStars> activeBrightness{};  // -1 or level 0..8

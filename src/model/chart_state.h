@@ -42,7 +42,7 @@ struct ChartState {
     // birthTime is the clock time as entered (what the commands change); where the birth was and
     // how its clock time is corrected give castTime, the moment the chart is cast for.
     BirthPlace birthPlace{};
-    int16_t birthCorrection = 0;  // BirthCorrection: 0 不校正, 1 扣除夏令, 2 真太陽時
+    BirthCorrection birthCorrection = BirthCorrection::None;
 
     // The corrected birth moment, written by Recompute. With no correction castTime equals
     // birthTime; ChartMoment reads the right one.
@@ -122,7 +122,7 @@ struct ChartState {
 // state filled by hand needs no castTime), else the corrected moment.
 constexpr const SystemTime& ChartMoment(const ChartState& state)
 {
-    return state.birthCorrection == 0 ? state.birthTime : state.castTime;
+    return state.birthCorrection == BirthCorrection::None ? state.birthTime : state.castTime;
 }
 
 }  // namespace twf

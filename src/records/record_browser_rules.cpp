@@ -278,12 +278,12 @@ void RecordBrowserRules::ShowRecord(int position)
         handover_.moment = r->birthYear > 0 && IsPlausibleMoment(m) ? ToSystemTime(m) : SystemTime{};
     } else if (r->birthYear > 0) {
         MomentReading reading;
-        if (const std::optional<BirthPlace> at = ParseBirthPlace(r->birthPlace);
-            at && r->birthCorrection >= 0 && r->birthCorrection < kBirthCorrectionCount) {
+        const std::optional<BirthCorrection> correction = BirthCorrectionOf(r->birthCorrection);
+        if (const std::optional<BirthPlace> at = ParseBirthPlace(r->birthPlace); at && correction) {
             reading.place = *at;
-            reading.correction = static_cast<BirthCorrection>(r->birthCorrection);
+            reading.correction = *correction;
         }
-        reading.ziHourRule = static_cast<ZiHourRule>(chart_.ziHourRule);
+        reading.ziHourRule = chart_.ziHourRule;
         labels_ = MomentLabels(m, r->gender, r->boardMode, reading);
         handover_.moment = ToSystemTime(m);
         handover_.boardMode = r->boardMode;
@@ -296,9 +296,9 @@ void RecordBrowserRules::ShowRecord(int position)
     handover_.compoundSurname = r->CompoundSurname() ? 1 : 0;
     const std::optional<BirthPlace> place = ParseBirthPlace(r->birthPlace);
     handover_.birthPlace = place.value_or(BirthPlace{});
-    handover_.birthCorrection = place && r->birthCorrection >= 0 && r->birthCorrection < kBirthCorrectionCount
-                                    ? r->birthCorrection
-                                    : int16_t{0};
+    // The stored correction enters here, checked once; a damaged one, or one without a place, is none.
+    handover_.birthCorrection =
+        place ? BirthCorrectionOf(r->birthCorrection).value_or(BirthCorrection::None) : BirthCorrection::None;
     edits_ = {r->name, r->contact, r->memo, r->CompoundSurname()};
 }
 
@@ -333,7 +333,7 @@ PersonRecord RecordBrowserRules::RecordFromChart() const
     r.birthMinute = static_cast<int16_t>(chart_.birthTime.minute);
     r.gender = chart_.gender;
     if (chart_.birthPlace.IsSet()) r.birthPlace = FormatBirthPlace(chart_.birthPlace);
-    r.birthCorrection = chart_.birthCorrection;
+    r.birthCorrection = static_cast<int16_t>(chart_.birthCorrection);
     return r;
 }
 
@@ -342,8 +342,7 @@ void RecordBrowserRules::BeginAdd()
     if (mode_ != BrowserMode::Browsing) return;
     mode_ = BrowserMode::Adding;
     labels_ = MomentLabels(MomentOf(chart_.birthTime), chart_.gender, chart_.boardMode,
-                           {chart_.birthPlace, static_cast<BirthCorrection>(chart_.birthCorrection),
-                            static_cast<ZiHourRule>(chart_.ziHourRule)});
+                           {chart_.birthPlace, chart_.birthCorrection, chart_.ziHourRule});
     edits_.compoundSurname = chart_.compoundSurname != 0;
 }
 

@@ -114,10 +114,10 @@ struct ChartInput {
     int16_t boardMode = 0;
     int16_t compoundSurname = 0;
     BirthPlace birthPlace{};
-    int16_t birthCorrection = 0;
-    int16_t ziHourRule = 0;  // of the settings in force: the browser's lunar dates follow it
+    BirthCorrection birthCorrection = BirthCorrection::None;
+    ZiHourRule ziHourRule = ZiHourRule::SameDay;  // of the settings in force: the browser's lunar dates follow it
 
-    static ChartInput From(const ChartState& state, int16_t ziHourRule = 0)
+    static ChartInput From(const ChartState& state, ZiHourRule ziHourRule = ZiHourRule::SameDay)
     {
         return {state.birthTime,  state.gender,          state.boardMode, state.compoundSurname,
                 state.birthPlace, state.birthCorrection, ziHourRule};
@@ -135,7 +135,7 @@ struct RecordHandover {
     // The record's birthplace and correction; none for a record without them or whose place this
     // machine's time-zone database cannot read.
     BirthPlace birthPlace{};
-    int16_t birthCorrection = 0;
+    BirthCorrection birthCorrection = BirthCorrection::None;
     // Set when the record cannot be charted (30 February, gender 5): the hand-over is refused.
     RecordFault fault = RecordFault::None;
 

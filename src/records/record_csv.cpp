@@ -326,7 +326,7 @@ bool RefuseBadBirthFields(const Row& row, const std::vector<const Column*>& byFi
                      " is not a birthplace (name|longitude|latitude|zone, with a zone the time-zone database knows)"};
         return false;
     }
-    if (record.birthCorrection < 0 || record.birthCorrection >= kBirthCorrectionCount) {
+    if (!BirthCorrectionOf(record.birthCorrection)) {
         error = {LineOf(row, byField, "birthCorrection"),
                  "birthCorrection: " + std::to_string(record.birthCorrection) + " is not a correction (0, 1 or 2)"};
         return false;

@@ -36,12 +36,9 @@ void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexce
     starFlags_ = active.starFlags;
     activeColour_ = active.colourMode;
     selections_ = {};
-    selections_.ziHourRule = ItemOf(active.ziHourRule, kZiHourRuleCount);
+    selections_.ziHourRule = static_cast<int32_t>(IndexOf(active.ziHourRule));
     defaultBirthPlace_ = active.defaultBirthPlace;
-    defaultBirthCorrection_ =
-        active.defaultBirthCorrection >= 0 && active.defaultBirthCorrection < kBirthCorrectionCount
-            ? active.defaultBirthCorrection
-            : int16_t{0};
+    defaultBirthCorrection_ = active.defaultBirthCorrection;
 
     selections_.stem = 0;  // 甲
     SelectTransformationsOfStem();
@@ -129,14 +126,15 @@ void SettingsDialogRules::RestoreDefaults(const PackedOptions& defaults, const P
 
 void SettingsDialogRules::ZiHourRuleChosen(int value) noexcept
 {
-    if (value >= 0 && value < kZiHourRuleCount) selections_.ziHourRule = value;
+    if (ZiHourRuleOf(value)) selections_.ziHourRule = value;
 }
 
 void SettingsDialogRules::DefaultBirthPlaceChosen(const BirthPlace& place) noexcept { defaultBirthPlace_ = place; }
 
 void SettingsDialogRules::DefaultBirthCorrectionChosen(int value) noexcept
 {
-    if (value >= 0 && value < kBirthCorrectionCount) defaultBirthCorrection_ = static_cast<int16_t>(value);
+    if (const std::optional<BirthCorrection> correction = BirthCorrectionOf(value))
+        defaultBirthCorrection_ = *correction;
 }
 
 SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
@@ -146,7 +144,7 @@ SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
         if (selections_.option[i] >= 0)
             confirmed.options[kPackedLeapMonthRule + i] = static_cast<int16_t>(selections_.option[i]);
     if (selections_.colour >= 0) confirmed.colourMode = static_cast<int16_t>(selections_.colour);
-    confirmed.ziHourRule = static_cast<int16_t>(selections_.ziHourRule < 0 ? 0 : selections_.ziHourRule);
+    confirmed.ziHourRule = ZiHourRuleOf(selections_.ziHourRule).value_or(ZiHourRule::SameDay);
     confirmed.defaultBirthPlace = defaultBirthPlace_;
     confirmed.defaultBirthCorrection = defaultBirthCorrection_;
     return confirmed;

@@ -19,11 +19,11 @@ namespace twf {
 // 47 of `options` already hold the selections of the eight option lists.
 struct SettingsWorkingCopies {
     PackedOptions options{};
-    PackedStarFlags starFlags{};         // 0..38 showStar, 39..47 brightnessSymbol
-    int16_t colourMode = 1;              // 0 黑白, 1 彩色
-    int16_t ziHourRule = 0;              // ZiHourRule: 0 夜子不換日, 1 夜子換日
-    BirthPlace defaultBirthPlace{};      // offered in the date entry when the chart has none
-    int16_t defaultBirthCorrection = 0;  // BirthCorrection a new chart opens with
+    PackedStarFlags starFlags{};  // 0..38 showStar, 39..47 brightnessSymbol
+    int16_t colourMode = 1;       // 0 黑白, 1 彩色
+    ZiHourRule ziHourRule = ZiHourRule::SameDay;
+    BirthPlace defaultBirthPlace{};  // offered in the date entry when the chart has none
+    BirthCorrection defaultBirthCorrection = BirthCorrection::None;  // the one a new chart opens with
 
     friend bool operator==(const SettingsWorkingCopies&, const SettingsWorkingCopies&) = default;
 };
@@ -87,7 +87,7 @@ public:
     void DefaultBirthPlaceChosen(const BirthPlace& place) noexcept;
     // The correction a new chart opens with; another value is ignored.
     void DefaultBirthCorrectionChosen(int value) noexcept;
-    int16_t DefaultBirthCorrection() const noexcept { return defaultBirthCorrection_; }
+    BirthCorrection DefaultBirthCorrection() const noexcept { return defaultBirthCorrection_; }
     const BirthPlace& DefaultBirthPlace() const noexcept { return defaultBirthPlace_; }
 
     // "一般預設" and "中州預設": the table, the options and the star flags of the set; 三方線 and 色彩
@@ -113,7 +113,7 @@ private:
     PackedStarFlags starFlags_{};
     int16_t activeColour_ = 1;
     BirthPlace defaultBirthPlace_{};
-    int16_t defaultBirthCorrection_ = 0;
+    BirthCorrection defaultBirthCorrection_ = BirthCorrection::None;
     SettingsDialogSelections selections_{};
 };
 

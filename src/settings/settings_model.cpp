@@ -24,7 +24,7 @@ PackedOptions PackOptions(const ChartSettings& settings) noexcept
     PackedOptions packed{};
     for (int row = 0; row < kStemCount; ++row)
         for (int column = 0; column < 4; ++column) packed[4 * row + column] = settings.fourTransformations[row][column];
-    packed[kPackedLeapMonthRule] = settings.leapMonthRule;
+    packed[kPackedLeapMonthRule] = static_cast<int16_t>(settings.leapMonthRule);
     packed[kPackedShangShiRule] = settings.shangShiRule;
     packed[kPackedBodyMasterRule] = settings.bodyMasterRule;
     packed[kPackedBrightnessDisplay] = settings.brightnessDisplay;
@@ -42,7 +42,8 @@ void UnpackOptions(const PackedOptions& packed, ChartSettings& settings) noexcep
     for (int row = 0; row < kStemCount; ++row)
         for (int column = 0; column < 4; ++column)
             settings.fourTransformations[row][column] = OptionOrDefault(packed, 4 * row + column);
-    settings.leapMonthRule = OptionOrDefault(packed, kPackedLeapMonthRule);
+    settings.leapMonthRule =
+        LeapMonthRuleOf(OptionOrDefault(packed, kPackedLeapMonthRule)).value_or(LeapMonthRule::PreviousMonth);
     settings.shangShiRule = OptionOrDefault(packed, kPackedShangShiRule);
     settings.bodyMasterRule = OptionOrDefault(packed, kPackedBodyMasterRule);
     settings.brightnessDisplay = OptionOrDefault(packed, kPackedBrightnessDisplay);

@@ -125,11 +125,15 @@ SettingsLoadReport LoadSettings(ChartSettings& settings, ChartState& state, cons
     // The birthplace and correction of the last input, the 夜子 rule and the default birthplace
     // with the correction a new chart takes. A correction without a usable birthplace is dropped.
     state.birthPlace = ReadPlace(key, "ZBirthPlace");
-    state.birthCorrection = state.birthPlace.IsSet() ? ReadChoice(key, "ZCorrection", kBirthCorrectionCount - 1, 0) : 0;
-    settings.ziHourRule = ReadChoice(key, "ZZiRule", kZiHourRuleCount - 1, 0);
+    state.birthCorrection = state.birthPlace.IsSet()
+                                ? *BirthCorrectionOf(ReadChoice(key, "ZCorrection", kBirthCorrectionCount - 1, 0))
+                                : BirthCorrection::None;
+    settings.ziHourRule = *ZiHourRuleOf(ReadChoice(key, "ZZiRule", kZiHourRuleCount - 1, 0));
     settings.defaultBirthPlace = ReadPlace(key, "ZHomePlace");
     settings.defaultBirthCorrection =
-        settings.defaultBirthPlace.IsSet() ? ReadChoice(key, "ZHomeCorrection", kBirthCorrectionCount - 1, 0) : 0;
+        settings.defaultBirthPlace.IsSet()
+            ? *BirthCorrectionOf(ReadChoice(key, "ZHomeCorrection", kBirthCorrectionCount - 1, 0))
+            : BirthCorrection::None;
     // 15. Close the key and derive the brightness table and symbols from the options.
     SettingsLoadReport report{key.File(), !opened && !key.File().empty(), key.FileCondition(), key.UnreadableValues()};
     key.Close();
@@ -156,11 +160,12 @@ bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexce
         key.SetString("ZSeiFa", EncodeSettings(PackOptions(settings)));
         key.SetString("ZShowStar", EncodeSettings(PackStarFlags(settings)));
         SetPlaceUnlessNone(key, "ZBirthPlace", state.birthPlace);
-        SetDwordUnlessDefault(key, "ZCorrection", state.birthCorrection);
-        SetDwordUnlessDefault(key, "ZZiRule", settings.ziHourRule);
+        SetDwordUnlessDefault(key, "ZCorrection", static_cast<int16_t>(state.birthCorrection));
+        SetDwordUnlessDefault(key, "ZZiRule", static_cast<int16_t>(settings.ziHourRule));
         SetPlaceUnlessNone(key, "ZHomePlace", settings.defaultBirthPlace);
-        SetDwordUnlessDefault(key, "ZHomeCorrection",
-                              settings.defaultBirthPlace.IsSet() ? settings.defaultBirthCorrection : int16_t{0});
+        SetDwordUnlessDefault(
+            key, "ZHomeCorrection",
+            settings.defaultBirthPlace.IsSet() ? static_cast<int16_t>(settings.defaultBirthCorrection) : int16_t{0});
         return key.Close();
     } catch (...) {
         return false;

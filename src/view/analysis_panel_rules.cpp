@@ -257,17 +257,14 @@ SettingsLineText ComposeSettingsLine(const ChartState& state, const ChartSetting
     SettingsLineText line;
     line << u"四化 ";
     AppendTransformationTableName(line, settings);
-    line << u"　閏月 " << OptionItem(SettingsOption::LeapMonth, settings.leapMonthRule);
+    line << u"　閏月 " << OptionItem(SettingsOption::LeapMonth, static_cast<int>(settings.leapMonthRule));
     line << u"　廟旺 " << OptionItem(SettingsOption::BrightnessSchool, settings.brightnessSchool);
     line << u"　大限 " << OptionItem(SettingsOption::DecadeStart, settings.decadeStartRule);
     line << u"　";
-    line << (settings.ziHourRule >= 0 && settings.ziHourRule < kZiHourRuleCount
-                 ? ZiHourRuleNames[static_cast<std::size_t>(settings.ziHourRule)]
-                 : kNone);
+    line << ZiHourRuleNames[IndexOf(settings.ziHourRule)];
     line << u"　";
-    const int correction = state.birthCorrection;
-    if (correction > 0 && correction < kBirthCorrectionCount && state.birthPlace.IsSet()) {
-        line << BirthCorrectionNames[static_cast<std::size_t>(correction)] << u"（";
+    if (state.birthCorrection != BirthCorrection::None && state.birthPlace.IsSet()) {
+        line << BirthCorrectionNames[IndexOf(state.birthCorrection)] << u"（";
         if (!state.birthPlace.name.empty()) {
             line << state.birthPlace.name.view();
         } else {

@@ -31,8 +31,7 @@ std::u16string PlaceText(const BirthPlace& place)
 BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state)
 {
     BirthMomentCaptionTexts texts;
-    const int correction = state.birthCorrection;
-    if (correction <= 0 || correction >= kBirthCorrectionCount || !state.birthPlace.IsSet()) return texts;
+    if (state.birthCorrection == BirthCorrection::None || !state.birthPlace.IsSet()) return texts;
     const SystemTime& entered = state.birthTime;
     const std::u16string place = PlaceText(state.birthPlace);
     const std::u16string offset = CorrectionMinutesText(state.correctionMinutes);
@@ -40,8 +39,7 @@ BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state)
     texts.detail =
         u"鐘點 " +
         Ascii("%04d-%02d-%02d %02d:%02d", entered.year, entered.month, entered.day, entered.hour, entered.minute) +
-        u"，" + place + u"，" + std::u16string(BirthCorrectionNames[static_cast<std::size_t>(correction)]) + u' ' +
-        offset;
+        u"，" + place + u"，" + std::u16string(BirthCorrectionNames[IndexOf(state.birthCorrection)]) + u' ' + offset;
     return texts;
 }
 

@@ -85,11 +85,9 @@ std::u16string GenderText(const ChartState& s, bool ok)
 // "不校正", or the correction with the minutes it moves the moment: "真太陽時 −12分".
 std::u16string CorrectionText(const ChartState& s)
 {
-    const int correction = s.birthCorrection;
-    if (correction <= 0 || correction >= kBirthCorrectionCount || !s.birthPlace.IsSet())
-        return Str(BirthCorrectionNames[0]);
-    return Str(BirthCorrectionNames[static_cast<std::size_t>(correction)]) + u" " +
-           CorrectionMinutesText(s.correctionMinutes);
+    if (s.birthCorrection == BirthCorrection::None || !s.birthPlace.IsSet())
+        return Str(BirthCorrectionNames[IndexOf(BirthCorrection::None)]);
+    return Str(BirthCorrectionNames[IndexOf(s.birthCorrection)]) + u" " + CorrectionMinutesText(s.correctionMinutes);
 }
 
 SheetSection FlowSection(const ChartState& s, const Flow& flow)

@@ -187,14 +187,14 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
     t << u"性別：" << (s.gender == 1 ? u"女" : u"男") << u"　" << BoardModeNames[s.boardMode % 3] << "\n";
     t << u"新曆：" << b.year << u"年" << b.month << u"月" << b.day << u"日" << b.hour << u"時" << b.minute << u"分\n";
     // A chart cast for a corrected moment also says where and from which clock time.
-    if (s.birthPlace.IsSet() || s.birthCorrection != 0) {
+    if (s.birthPlace.IsSet() || s.birthCorrection != BirthCorrection::None) {
         const SystemTime& e = s.birthTime;
         t << u"出生地：" << s.birthPlace.name.view() << u"（" << std::string(s.birthPlace.timeZone.view()).c_str()
           << u"）\n";
         t << u"輸入：" << e.year << u"年" << e.month << u"月" << e.day << u"日" << e.hour << u"時" << e.minute << u"分"
           << (s.daylightSaving ? u"（夏令）" : u"");
-        if (s.birthCorrection > 0 && s.birthCorrection < kBirthCorrectionCount)
-            t << u"　" << BirthCorrectionNames[static_cast<std::size_t>(s.birthCorrection)] << u"（"
+        if (s.birthCorrection != BirthCorrection::None)
+            t << u"　" << BirthCorrectionNames[IndexOf(s.birthCorrection)] << u"（"
               << std::u16string_view(CorrectionMinutesText(s.correctionMinutes)) << u"）";
         t << "\n";
     }

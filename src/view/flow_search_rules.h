@@ -65,7 +65,8 @@ struct SearchChartKey {
     PalaceArray palaceStem{}, decadeStart{};
     std::array<int16_t, kStarCount> positions{};
     std::array<std::array<int16_t, 4>, kStemCount> fourTransformations{};
-    int16_t leapMonthRule = 0, ziHourRule = 0;
+    LeapMonthRule leapMonthRule = LeapMonthRule::PreviousMonth;
+    ZiHourRule ziHourRule = ZiHourRule::SameDay;
 
     friend bool operator==(const SearchChartKey&, const SearchChartKey&) = default;
 };

@@ -815,12 +815,10 @@ float Layout::CentreLines(BoxF box, float scale, bool emit) noexcept
     entered << Words::solar << Words::space;
     moment(entered, s_.birthTime);
     fits &= line({{entered.view(), body, Colours::text, ReadingRole::CentreText}}, gap / 2);
-    if (s_.birthPlace.IsSet() || s_.birthCorrection != 0) {
+    if (s_.birthPlace.IsSet() || s_.birthCorrection != BirthCorrection::None) {
         Line64 cast;
-        const int correction = s_.birthCorrection;
-        const bool corrected = correction > 0 && correction < kBirthCorrectionCount;
-        cast << (corrected ? BirthCorrectionNames[static_cast<std::size_t>(correction)] : Words::birthPlace)
-             << Words::space;
+        const bool corrected = s_.birthCorrection != BirthCorrection::None;
+        cast << (corrected ? BirthCorrectionNames[IndexOf(s_.birthCorrection)] : Words::birthPlace) << Words::space;
         if (corrected) moment(cast, ChartMoment(s_));
         cast << Words::open << s_.birthPlace.name.view();
         if (corrected) cast << Words::space << std::u16string_view(CorrectionMinutesText(s_.correctionMinutes));

@@ -98,9 +98,7 @@ void CommandInput(CommandContext& c, const DateEntryFields& confirmed)
 void CommandInput(CommandContext& c, const DateEntryResult& confirmed)
 {
     c.state.birthPlace = confirmed.birth.place;
-    c.state.birthCorrection = confirmed.birth.correction >= 0 && confirmed.birth.correction < kBirthCorrectionCount
-                                  ? confirmed.birth.correction
-                                  : int16_t{0};
+    c.state.birthCorrection = confirmed.birth.correction;
     CommandInput(c, confirmed.fields);
 }
 
@@ -108,12 +106,9 @@ void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed)
 {
     UnpackOptions(confirmed.options, c.settings);
     c.settings.colourMode = confirmed.colourMode == 0 ? int16_t{0} : int16_t{1};
-    c.settings.ziHourRule = confirmed.ziHourRule == 1 ? int16_t{1} : int16_t{0};
+    c.settings.ziHourRule = confirmed.ziHourRule;
     c.settings.defaultBirthPlace = confirmed.defaultBirthPlace;
-    c.settings.defaultBirthCorrection =
-        confirmed.defaultBirthCorrection >= 0 && confirmed.defaultBirthCorrection < kBirthCorrectionCount
-            ? confirmed.defaultBirthCorrection
-            : int16_t{0};
+    c.settings.defaultBirthCorrection = confirmed.defaultBirthCorrection;
     UnpackStarFlags(confirmed.starFlags, c.settings);
     ApplySettings(c.settings);
     Recalculate(c);

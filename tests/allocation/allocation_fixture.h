@@ -52,7 +52,7 @@ inline std::vector<ChartSettings> SettingsVariants()
         ChartSettings s;
         UnpackOptions(variant == 1 ? GeneralDefaults : ZhongzhouDefaults, s);
         UnpackStarFlags(DefaultStarFlags, s);
-        s.leapMonthRule = static_cast<int16_t>(variant);
+        s.leapMonthRule = static_cast<LeapMonthRule>(variant);
         s.decadeStartRule = static_cast<int16_t>(variant % 2);
         s.shangShiRule = static_cast<int16_t>(variant % 2);
         s.bodyMasterRule = static_cast<int16_t>(variant % 2);

@@ -127,9 +127,9 @@ TEST_F(Allocation, RecomputeWithEveryBirthCorrection)
             for (int rule = 0; rule < kZiHourRuleCount; ++rule) {
                 ChartState chart;
                 chart.birthPlace = place;
-                chart.birthCorrection = static_cast<int16_t>(correction);
+                chart.birthCorrection = static_cast<BirthCorrection>(correction);
                 ChartSettings s = settings[0];
-                s.ziHourRule = static_cast<int16_t>(rule);
+                s.ziHourRule = static_cast<ZiHourRule>(rule);
                 Recompute(chart, s, kPresent, messages, moment);  // the zone's data is read on first use
                 long count = 0;
                 bool ok = false;
@@ -154,7 +154,7 @@ TEST_F(Allocation, RecomputeWithADamagedZone)
     for (int correction = 0; correction < kBirthCorrectionCount; ++correction) {
         ChartState chart;
         chart.birthPlace = test::PlaceAt(u"臺北", 121.56, 25.04, "Asia/Taipei");
-        chart.birthCorrection = static_cast<int16_t>(correction);
+        chart.birthCorrection = static_cast<BirthCorrection>(correction);
         Recompute(chart, settings[0], kPresent, messages, Moment(1975, 6, 1, 12, 0));
         messages.Clear();
         long count = 0;
@@ -175,7 +175,7 @@ TEST_F(Allocation, RecomputeWithADamagedZone)
 TEST_F(Allocation, PlaceChartAndTheNoticeItShows)
 {
     const ChartSettings& nextMonthRule = settings[2];
-    ASSERT_EQ(nextMonthRule.leapMonthRule, 2);
+    ASSERT_EQ(nextMonthRule.leapMonthRule, LeapMonthRule::NextMonth);
     ChartState chart;
     chart.gender = 1;
     ASSERT_TRUE(Recompute(chart, nextMonthRule, kPresent, messages, Moment(2020, 6, 11, 8, 0)));
@@ -257,7 +257,7 @@ TEST_F(Allocation, FlightsFlowsAndTheirSteps)
                                 FlowLevel::Year, FlowLevel::MinorLimit, FlowLevel::Decade};
     std::vector<ChartSettings> all = settings;
     for (ChartSettings s : settings) {
-        s.ziHourRule = static_cast<int16_t>(ZiHourRule::NextDay);  // the late 子 hour takes the next day
+        s.ziHourRule = ZiHourRule::NextDay;  // the late 子 hour takes the next day
         all.push_back(s);
     }
     for (const ChartSettings& s : all) {
@@ -306,7 +306,7 @@ TEST_F(Allocation, QueriesAndSearchesAcrossTime)
     };
     std::vector<ChartSettings> all = settings;
     for (ChartSettings s : settings) {
-        s.ziHourRule = static_cast<int16_t>(ZiHourRule::NextDay);
+        s.ziHourRule = ZiHourRule::NextDay;
         all.push_back(s);
     }
     std::vector<FlowSearchRun> runs(64);

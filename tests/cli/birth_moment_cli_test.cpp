@@ -252,7 +252,7 @@ TEST_F(BirthMomentCli, BatchLinesShareThePlaceAndLastTakesTheSavedOne)
     ChartState state;
     state.birthTime = test::Moment(1975, 6, 1, 12, 0);
     state.birthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
-    state.birthCorrection = 1;
+    state.birthCorrection = BirthCorrection::DaylightSaving;
     ASSERT_TRUE(SaveSettings(settings, state));
     const auto last = Json(RunCli({"--last", "--json"}).out);
     EXPECT_EQ(MinuteOfDay(last["birthTime"]), 11 * 60);
@@ -271,7 +271,7 @@ TEST_F(BirthMomentCli, BatchLinesShareThePlaceAndLastTakesTheSavedOne)
     EXPECT_STREQ(hongKong["place"]["timeZone"].GetString(), "Asia/Hong_Kong");
     // Without a saved place, --last still needs one for a correction.
     state.birthPlace = {};
-    state.birthCorrection = 0;
+    state.birthCorrection = BirthCorrection::None;
     ASSERT_TRUE(SaveSettings(settings, state));
     EXPECT_EQ(RunCli({"--last", "--json", "--correction", "solar"}).status, kExitUsage);
 }

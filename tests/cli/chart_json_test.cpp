@@ -67,15 +67,14 @@ public:
                 list.PushBack(Text(ToUtf8(messages.At(i))), a());
             Add("messages", std::move(list));
         }
-        Time("birthTime", s.birthCorrection == 0 ? s.birthTime : s.castTime);  // the moment cast for
+        Time("birthTime",
+             s.birthCorrection == BirthCorrection::None ? s.birthTime : s.castTime);  // the moment cast for
         if (birthMoment) {
             Time("enteredTime", s.birthTime);
             if (Keeps("place")) Add("place", Place(s.birthPlace));
             if (Keeps("correction")) {
                 const char* const words[] = {"none", "dst", "solar"};
-                Add("correction", s.birthCorrection >= 0 && s.birthCorrection < 3
-                                      ? Value(rapidjson::StringRef(words[s.birthCorrection]))
-                                      : Value());
+                Add("correction", Value(rapidjson::StringRef(words[IndexOf(s.birthCorrection)])));
             }
             Int("correctionMinutes", s.correctionMinutes);
             if (Keeps("daylightSaving")) Add("daylightSaving", Value(s.daylightSaving != 0));
@@ -417,7 +416,7 @@ TEST(ChartJson, BirthMomentKeysOnlyWhenTheCommandLineAsksForThem)
         c.settings = BuiltIn(ZhongzhouDefaults);
         c.state.birthTime = test::Moment(1988, 6, 1, 10, 0);
         c.state.birthPlace = beijing;
-        c.state.birthCorrection = correction;
+        c.state.birthCorrection = static_cast<BirthCorrection>(correction);
         c.ok =
             Recompute(c.state, c.settings, FixedClock(test::Moment(2026, 12, 18, 9, 0)), c.messages, c.state.birthTime);
         ASSERT_TRUE(c.ok);
@@ -600,7 +599,7 @@ ChartState Extreme(int16_t value)
     s.palaceStarCount.fill(SHRT_MAX);
     s.personName.assign(std::u16string(PersonName::capacity, u'\x1F'));
     s.castTime = s.birthTime;
-    s.birthCorrection = value;
+    s.birthCorrection = BirthCorrection::TrueSolarTime;  // the longest keyword
     s.correctionMinutes = value;
     s.daylightSaving = 255;
     s.birthPlace.name.assign(std::u16string(PlaceName::capacity, u'\x1F'));
@@ -649,7 +648,7 @@ TEST(ChartJson, NoKeyIsWiderThanTheRoomTheWriterKeepsForIt)
         s.birthPlace.longitude = -2.2250738585072014e-308;  // the longest shortest form of a double
         s.birthPlace.latitude = -1.2345678901234567e-300;
     }
-    widest.back().birthCorrection = 2;  // the longest keyword
+    widest.back().birthCorrection = BirthCorrection::TrueSolarTime;  // the longest keyword
     for (const ChartJsonMember& m : ChartJsonMembers()) {
         std::size_t most = 0;
         for (const ChartState& s : widest) most = std::max(most, ValueSize(writer, s, m.name));

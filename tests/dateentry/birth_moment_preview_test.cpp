@@ -14,7 +14,7 @@ using test::Moment;
 BirthMomentChoice At(std::u16string_view name, int correction)
 {
     BirthMomentChoice choice;
-    choice.correction = static_cast<int16_t>(correction);
+    choice.correction = static_cast<BirthCorrection>(correction);
     if (const Place* place = FindPlace(name)) {
         choice.place.name.assign(place->name);
         choice.place.longitude = place->longitude;
@@ -87,12 +87,11 @@ TEST(OpeningBirthChoice, TakesTheChartsPlaceElseTheDefault)
 {
     const BirthPlace taipei = At(u"臺北", 0).place;
     const BirthPlace beijing = At(u"北京", 0).place;
-    EXPECT_EQ(OpeningBirthChoice(taipei, beijing, 2).place, taipei);
-    EXPECT_EQ(OpeningBirthChoice(BirthPlace{}, beijing, 2).place, beijing);
-    EXPECT_FALSE(OpeningBirthChoice(BirthPlace{}, BirthPlace{}, 0).place.IsSet());
-    EXPECT_EQ(OpeningBirthChoice(taipei, beijing, 2).correction, 2);
-    EXPECT_EQ(OpeningBirthChoice(taipei, beijing, 3).correction, 0);  // damaged
-    EXPECT_EQ(OpeningBirthChoice(taipei, beijing, -1).correction, 0);
+    using enum BirthCorrection;
+    EXPECT_EQ(OpeningBirthChoice(taipei, beijing, TrueSolarTime).place, taipei);
+    EXPECT_EQ(OpeningBirthChoice(BirthPlace{}, beijing, TrueSolarTime).place, beijing);
+    EXPECT_FALSE(OpeningBirthChoice(BirthPlace{}, BirthPlace{}, None).place.IsSet());
+    EXPECT_EQ(OpeningBirthChoice(taipei, beijing, TrueSolarTime).correction, TrueSolarTime);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using test::Moment;
 BirthMomentChoice At(std::u16string_view name, int correction)
 {
     BirthMomentChoice choice;
-    choice.correction = static_cast<int16_t>(correction);
+    choice.correction = static_cast<BirthCorrection>(correction);
     if (const Place* place = FindPlace(name)) {
         choice.place.name.assign(place->name);
         choice.place.longitude = place->longitude;

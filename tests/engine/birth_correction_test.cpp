@@ -30,9 +30,9 @@ protected:
         ChartState state;
         state.birthTime = entered;
         state.birthPlace = place;
-        state.birthCorrection = static_cast<int16_t>(correction);
+        state.birthCorrection = static_cast<BirthCorrection>(correction);
         ChartSettings s = settings;
-        s.ziHourRule = static_cast<int16_t>(rule);
+        s.ziHourRule = static_cast<ZiHourRule>(rule);
         EXPECT_TRUE(Recompute(state, s, clock, messages, entered));
         return state;
     }

@@ -188,7 +188,7 @@ void ExpectSameAsBruteForce(const ChartState& chart, const ChartSettings& settin
         if (query.step == FlowLevel::Hour) {
             EXPECT_EQ(run.first.hour, fromFlow.hour);
             EXPECT_EQ(run.last.hour, lastFlow.hour);
-            const bool sameDay = settings.ziHourRule == 0;
+            const bool sameDay = settings.ziHourRule == ZiHourRule::SameDay;
             EXPECT_EQ(run.first.lateRat, sameDay && run.from.hour == 23 ? 1 : 0);
             EXPECT_EQ(run.last.lateRat, sameDay && FromMinutes(Minutes(run.to) - 1).hour == 23 ? 1 : 0);
         }
@@ -214,8 +214,8 @@ protected:
     ChartSettings Rules(int ziHourRule, int leapMonthRule) const
     {
         ChartSettings s = settings;
-        s.ziHourRule = static_cast<int16_t>(ziHourRule);
-        s.leapMonthRule = static_cast<int16_t>(leapMonthRule);
+        s.ziHourRule = static_cast<ZiHourRule>(ziHourRule);
+        s.leapMonthRule = static_cast<LeapMonthRule>(leapMonthRule);
         return s;
     }
 };
@@ -493,8 +493,8 @@ TEST(FlowSearchCharts, OtherChartsAndTheEndsOfTheTables)
     for (int zi : {0, 1}) {
         for (int leap : {0, 1}) {
             ChartSettings settings = test::General();
-            settings.ziHourRule = static_cast<int16_t>(zi);
-            settings.leapMonthRule = static_cast<int16_t>(leap);
+            settings.ziHourRule = static_cast<ZiHourRule>(zi);
+            settings.leapMonthRule = static_cast<LeapMonthRule>(leap);
             ChartState chart;
             chart.gender = 1;
             chart.birthTime = Moment(2023, 4, 10, 23, 40);

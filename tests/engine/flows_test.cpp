@@ -64,7 +64,7 @@ protected:
 
     Flow FlowAt(const SystemTime& moment, int leapMonthRule = 1)
     {
-        settings.leapMonthRule = static_cast<int16_t>(leapMonthRule);
+        settings.leapMonthRule = static_cast<LeapMonthRule>(leapMonthRule);
         Flow f;
         EXPECT_TRUE(ComputeFlow(chart, settings, moment, f));
         EXPECT_TRUE(f.valid);
@@ -152,7 +152,7 @@ TEST_F(Flows, TheLateRatHourFollowsTheChartsRule)
         {Moment(2024, 2, 9, 23, 0), 1, 1, "辰 甲辰 | 辰 甲子"},
     };
     for (const Case& c : cases) {
-        settings.ziHourRule = static_cast<int16_t>(c.rule);
+        settings.ziHourRule = static_cast<ZiHourRule>(c.rule);
         const Flow f = FlowAt(c.moment);
         EXPECT_EQ(f.lunar.day, c.lunarDay) << c.moment.day << " " << c.moment.hour << " rule " << c.rule;
         EXPECT_EQ(LevelText(f.Level(FlowLevel::Day)) + " | " + LevelText(f.Level(FlowLevel::Hour)), c.dayAndHour)
@@ -165,7 +165,7 @@ TEST_F(Flows, TheLateRatHourFollowsTheChartsRule)
 TEST_F(Flows, HourStepsPassEachRatHourOnce)
 {
     for (int rule : {0, 1}) {
-        settings.ziHourRule = static_cast<int16_t>(rule);
+        settings.ziHourRule = static_cast<ZiHourRule>(rule);
         Flow f = FlowAt(Moment(2024, 2, 10, 21, 30));
         std::string forward;
         for (int k = 0; k < (rule == 0 ? 3 : 2); ++k) {
@@ -306,7 +306,7 @@ TEST_F(Flows, StepsMoveTheMomentThroughTheCalendar)
 // evening of 初一).
 TEST_F(Flows, StepsUnderTheNextDayRuleKeepTheLunarDayOfTheLateRatHour)
 {
-    settings.ziHourRule = static_cast<int16_t>(ZiHourRule::NextDay);
+    settings.ziHourRule = ZiHourRule::NextDay;
     struct Case {
         FlowLevel level;
         int steps;
@@ -335,7 +335,7 @@ TEST_F(Flows, EveryStepForwardAndBackReturnsToTheStart)
     const SystemTime starts[] = {Moment(2024, 2, 10, 23, 30), Moment(2022, 8, 10, 23, 5), Moment(1999, 12, 31, 23, 59),
                                  Moment(2024, 2, 11, 0, 30),  Moment(2001, 1, 23, 23, 0), Moment(2010, 6, 15, 12, 0)};
     for (const ZiHourRule rule : {ZiHourRule::SameDay, ZiHourRule::NextDay}) {
-        settings.ziHourRule = static_cast<int16_t>(rule);
+        settings.ziHourRule = static_cast<ZiHourRule>(rule);
         for (const SystemTime& start : starts) {
             for (int level = 0; level < kFlowLevelCount; ++level) {
                 const Flow from = FlowAt(start);
@@ -361,7 +361,7 @@ TEST_F(Flows, EveryStepForwardAndBackReturnsToTheStart)
 TEST_F(Flows, AFlowCountsItsMomentByTheOneCastRule)
 {
     for (const ZiHourRule rule : {ZiHourRule::SameDay, ZiHourRule::NextDay}) {
-        settings.ziHourRule = static_cast<int16_t>(rule);
+        settings.ziHourRule = static_cast<ZiHourRule>(rule);
         for (const SystemTime& moment : {Moment(2024, 2, 10, 23, 30), Moment(2001, 1, 23, 23, 30),
                                          Moment(2001, 1, 24, 0, 30), Moment(1988, 6, 1, 23, 5)}) {
             const ChartCast one = CastChartMoment(moment, {{}, BirthCorrection::None, rule});

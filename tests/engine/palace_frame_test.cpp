@@ -93,11 +93,11 @@ TEST(EffectiveMonth, FollowsTheLeapMonthRule)
         {4, 10, true, 1, 4, false},  {4, 15, true, 1, 4, false},    {4, 16, true, 1, 5, false},
         {4, 20, false, 0, 4, false}, {4, 20, false, 1, 4, false},   {4, 20, false, 2, 4, false},
         {11, 1, true, 2, 12, false}, {12, 20, true, 2, 12, true},   {12, 20, true, 1, 12, false},
-        {12, 5, true, 0, 12, false}, {12, 20, false, 2, 12, false}, {4, 20, true, 7, 4, false},
+        {12, 5, true, 0, 12, false}, {12, 20, false, 2, 12, false},
     };
     for (const Case& c : cases) {
         bool notice = !c.notice;
-        EXPECT_EQ(EffectiveMonth(c.month, c.day, c.leap, c.rule, notice), c.expected)
+        EXPECT_EQ(EffectiveMonth(c.month, c.day, c.leap, *LeapMonthRuleOf(c.rule), notice), c.expected)
             << "month " << c.month << " day " << c.day << " leap " << c.leap << " rule " << c.rule;
         EXPECT_EQ(notice, c.notice) << "month " << c.month << " leap " << c.leap << " rule " << c.rule;
     }
@@ -106,7 +106,7 @@ TEST(EffectiveMonth, FollowsTheLeapMonthRule)
 TEST(EffectiveMonth, ALeapTwelfthUnderCountNextIsNoticedOnceAndTheChartIsStillPlaced)
 {
     ChartSettings settings = test::General();  // 計下月
-    ASSERT_EQ(settings.leapMonthRule, 2);
+    ASSERT_EQ(settings.leapMonthRule, LeapMonthRule::NextMonth);
     RecordingMessageBox messages;
     const ChartState s = Place({.month = 12, .day = 20, .hour = 11, .leap = true}, settings, messages);
     ASSERT_EQ(messages.Count(), 1u);
@@ -118,7 +118,7 @@ TEST(EffectiveMonth, ALeapTwelfthUnderCountNextIsNoticedOnceAndTheChartIsStillPl
     messages.Clear();
     Place({.month = 12, .day = 20, .hour = 11, .leap = false}, settings, messages);
     Place({.month = 11, .day = 20, .hour = 11, .leap = true}, settings, messages);
-    settings.leapMonthRule = 1;
+    settings.leapMonthRule = LeapMonthRule::SixteenthToNext;
     Place({.month = 12, .day = 20, .hour = 11, .leap = true}, settings, messages);
     EXPECT_EQ(messages.Count(), 0u);
 }

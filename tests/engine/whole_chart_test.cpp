@@ -164,7 +164,7 @@ TEST_F(WholeChart, ALeapMonthBirthUnderEachLeapMonthRule)
 {
     const SystemTime birth = Moment(2020, 6, 11, 8, 0);
     ChartSettings previous = test::Zhongzhou();
-    previous.leapMonthRule = 0;
+    previous.leapMonthRule = LeapMonthRule::PreviousMonth;
     const ChartState counted = Chart(birth, 1, 0, previous);
     ASSERT_EQ(counted.lunarLeap, 1);
     ASSERT_EQ(counted.lunarMonth, 4);

@@ -417,7 +417,7 @@ TEST_F(RecordBrowserRulesTest, LunarLabelsFollowTheCorrectionAndTheZiHourRule)
     corrected.birthPlace = u"北京|116.4|39.9|Asia/Shanghai";
     corrected.birthCorrection = 2;
     Seed({corrected, Person(u"夜", 2001, 1, 23, 23, 30)});
-    chart.ziHourRule = 1;
+    chart.ziHourRule = ZiHourRule::NextDay;
     RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
     rules.Start();
     rules.SelectRow(1);
@@ -439,7 +439,7 @@ TEST_F(RecordBrowserRulesTest, RecordsCarryTheChartsBirthplaceAndCorrection)
     chart.birthPlace.longitude = 116.41;
     chart.birthPlace.latitude = 39.9;
     chart.birthPlace.timeZone.assign("Asia/Shanghai");
-    chart.birthCorrection = 2;
+    chart.birthCorrection = BirthCorrection::TrueSolarTime;
     RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
     rules.Start();
     rules.BeginAdd();
@@ -448,12 +448,12 @@ TEST_F(RecordBrowserRulesTest, RecordsCarryTheChartsBirthplaceAndCorrection)
     EXPECT_EQ(Stored(3).birthPlace, u"北京|116.41|39.9|Asia/Shanghai");
     EXPECT_EQ(Stored(3).birthCorrection, 2);
     EXPECT_EQ(handover.birthPlace, chart.birthPlace);
-    EXPECT_EQ(handover.birthCorrection, 2);
+    EXPECT_EQ(handover.birthCorrection, BirthCorrection::TrueSolarTime);
 
     for (int row : {0, 1, 2}) {
         rules.SelectRow(row);
         EXPECT_FALSE(handover.birthPlace.IsSet()) << row;
-        EXPECT_EQ(handover.birthCorrection, 0) << row;
+        EXPECT_EQ(handover.birthCorrection, BirthCorrection::None) << row;
     }
     // Changing the unreadable record without importing the chart keeps its place as stored;
     // importing the chart takes the chart's.

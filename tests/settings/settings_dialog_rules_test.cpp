@@ -392,7 +392,7 @@ TEST(SettingsDialogTables, TemplateIdsAreUniqueAndEveryColouredControlExists)
 TEST(SettingsDialogRules, KeepTheZiHourRuleAndTheDefaultBirthplaceThroughTheDefaultSets)
 {
     SettingsWorkingCopies active = BuiltIn();
-    active.ziHourRule = 1;
+    active.ziHourRule = ZiHourRule::NextDay;
     active.defaultBirthPlace.name.assign(u"香港");
     active.defaultBirthPlace.longitude = 114.17;
     active.defaultBirthPlace.timeZone.assign("Asia/Hong_Kong");
@@ -401,7 +401,7 @@ TEST(SettingsDialogRules, KeepTheZiHourRuleAndTheDefaultBirthplaceThroughTheDefa
     EXPECT_EQ(rules.Selections().ziHourRule, 1);
     EXPECT_EQ(rules.DefaultBirthPlace(), active.defaultBirthPlace);
     rules.GeneralDefaultsClicked();  // the art's default sets leave both as chosen
-    EXPECT_EQ(rules.Confirmed().ziHourRule, 1);
+    EXPECT_EQ(rules.Confirmed().ziHourRule, ZiHourRule::NextDay);
     EXPECT_EQ(rules.Confirmed().defaultBirthPlace, active.defaultBirthPlace);
 
     rules.ZiHourRuleChosen(0);
@@ -409,33 +409,25 @@ TEST(SettingsDialogRules, KeepTheZiHourRuleAndTheDefaultBirthplaceThroughTheDefa
     rules.ZiHourRuleChosen(-1);
     rules.DefaultBirthPlaceChosen(BirthPlace{});
     const SettingsWorkingCopies confirmed = rules.Confirmed();
-    EXPECT_EQ(confirmed.ziHourRule, 0);
+    EXPECT_EQ(confirmed.ziHourRule, ZiHourRule::SameDay);
     EXPECT_FALSE(confirmed.defaultBirthPlace.IsSet());
     EXPECT_EQ(confirmed.options, rules.Confirmed().options);
-
-    active.ziHourRule = 5;  // a damaged stored value opens as the design's rule
-    rules.Initialise(active);
-    EXPECT_EQ(rules.Selections().ziHourRule, -1);
-    EXPECT_EQ(rules.Confirmed().ziHourRule, 0);
 }
 
 TEST(SettingsDialogRules, KeepTheCorrectionANewChartOpensWith)
 {
     SettingsWorkingCopies active = BuiltIn();
-    active.defaultBirthCorrection = 2;
+    active.defaultBirthCorrection = BirthCorrection::TrueSolarTime;
     SettingsDialogRules rules;
     rules.Initialise(active);
-    EXPECT_EQ(rules.DefaultBirthCorrection(), 2);
+    EXPECT_EQ(rules.DefaultBirthCorrection(), BirthCorrection::TrueSolarTime);
     rules.ZhongzhouDefaultsClicked();  // the art's default sets leave it as chosen
-    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, 2);
+    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, BirthCorrection::TrueSolarTime);
     rules.DefaultBirthCorrectionChosen(1);
     rules.DefaultBirthCorrectionChosen(3);  // no such correction: ignored
     rules.DefaultBirthCorrectionChosen(-1);
-    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, 1);
-    active.defaultBirthCorrection = 7;  // damaged: 不校正
-    rules.Initialise(active);
-    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, 0);
-    EXPECT_EQ(WorkingCopiesOf(ChartSettings{}).defaultBirthCorrection, 0);
+    EXPECT_EQ(rules.Confirmed().defaultBirthCorrection, BirthCorrection::DaylightSaving);
+    EXPECT_EQ(WorkingCopiesOf(ChartSettings{}).defaultBirthCorrection, BirthCorrection::None);
 }
 
 }  // namespace

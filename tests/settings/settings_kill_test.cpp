@@ -36,7 +36,7 @@ Saved MakeSaved(int which)
     UnpackStarFlags(DefaultStarFlags, s.settings);
     if (which == 1) {
         for (std::size_t i = 0; i < s.settings.showStar.size(); i += 3) s.settings.showStar[i] = 0;
-        s.settings.leapMonthRule = 2;
+        s.settings.leapMonthRule = LeapMonthRule::NextMonth;
         s.settings.brightnessSchool = 1;
     }
     s.settings.colourMode = static_cast<int16_t>(1 - which);

@@ -96,7 +96,7 @@ TEST(SettingsPacking, FieldsSitAtTheirEntries)
     EXPECT_EQ(s.fourTransformations[2][2], 25);  // 壬 化科 左輔
     EXPECT_EQ(s.fourTransformations[8][2], 26);  // 戊 化科 右弼
     EXPECT_EQ(s.fourTransformations[9][3], 16);  // 己 化忌 文曲
-    EXPECT_EQ(s.leapMonthRule, 2);
+    EXPECT_EQ(s.leapMonthRule, LeapMonthRule::NextMonth);
     EXPECT_EQ(s.shangShiRule, 1);
     EXPECT_EQ(s.bodyMasterRule, 1);
     EXPECT_EQ(s.brightnessDisplay, 0);
@@ -114,7 +114,7 @@ TEST(SettingsPacking, FieldsSitAtTheirEntries)
     ChartSettings t;
     UnpackOptions(packed, t);
     EXPECT_EQ(t.fourTransformations[6][1], 25);
-    EXPECT_EQ(t.leapMonthRule, 2);
+    EXPECT_EQ(t.leapMonthRule, LeapMonthRule::NextMonth);
     EXPECT_EQ(t.shangShiRule, 1);
     EXPECT_EQ(t.bodyMasterRule, 0);
     EXPECT_EQ(t.brightnessDisplay, 1);

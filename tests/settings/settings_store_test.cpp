@@ -337,7 +337,7 @@ TEST(SettingsStore, ShortAndLongPackedTexts)
         const Loaded l = Load();
         EXPECT_EQ(l.settings.fourTransformations[2][2], 25);
         EXPECT_EQ(l.settings.fourTransformations[8][2], 26);
-        EXPECT_EQ(l.settings.leapMonthRule, 0);
+        EXPECT_EQ(l.settings.leapMonthRule, LeapMonthRule::PreviousMonth);
         EXPECT_EQ(l.settings.shangShiRule, 0);
         EXPECT_EQ(l.settings.bodyMasterRule, 0);
         EXPECT_EQ(l.settings.brightnessDisplay, 0);
@@ -371,7 +371,7 @@ Loaded SavedChart()
     UnpackOptions(GeneralDefaults, l.settings);
     UnpackStarFlags(DefaultStarFlags, l.settings);
     l.settings.colourMode = 0;
-    l.settings.ziHourRule = 1;
+    l.settings.ziHourRule = ZiHourRule::NextDay;
     l.settings.defaultBirthPlace = *ParseBirthPlace(u"香港|114.17|22.32|Asia/Hong_Kong");
     ApplySettings(l.settings);
     l.state.birthTime = test::Moment(1984, 2, 4, 23, 30);
@@ -380,7 +380,7 @@ Loaded SavedChart()
     l.state.recordIndex = 7;
     l.state.personName.assign(u"王小明");
     l.state.birthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
-    l.state.birthCorrection = 2;
+    l.state.birthCorrection = BirthCorrection::TrueSolarTime;
     return l;
 }
 
@@ -588,8 +588,8 @@ TEST(SettingsStore, KeepsTheBirthplaceCorrectionAndZiRuleOnceUsed)
     test::TempHome home;
     Loaded l = Load();
     l.state.birthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
-    l.state.birthCorrection = 2;
-    l.settings.ziHourRule = 1;
+    l.state.birthCorrection = BirthCorrection::TrueSolarTime;
+    l.settings.ziHourRule = ZiHourRule::NextDay;
     l.settings.defaultBirthPlace = *ParseBirthPlace(u"香港|114.17|22.32|Asia/Hong_Kong");
     ASSERT_TRUE(SaveSettings(l.settings, l.state));
     const std::string text = ReadFile(home);
@@ -600,23 +600,23 @@ TEST(SettingsStore, KeepsTheBirthplaceCorrectionAndZiRuleOnceUsed)
 
     const Loaded back = Load();
     EXPECT_EQ(back.state.birthPlace, l.state.birthPlace);
-    EXPECT_EQ(back.state.birthCorrection, 2);
-    EXPECT_EQ(back.settings.ziHourRule, 1);
+    EXPECT_EQ(back.state.birthCorrection, BirthCorrection::TrueSolarTime);
+    EXPECT_EQ(back.settings.ziHourRule, ZiHourRule::NextDay);
     EXPECT_EQ(back.settings.defaultBirthPlace, l.settings.defaultBirthPlace);
     EXPECT_EQ(back.settings.reservedOptions, l.settings.reservedOptions);
 
     // Back to the defaults: the values stay, saying none, and read back as none.
     Loaded none = back;
     none.state.birthPlace = {};
-    none.state.birthCorrection = 0;
-    none.settings.ziHourRule = 0;
+    none.state.birthCorrection = BirthCorrection::None;
+    none.settings.ziHourRule = ZiHourRule::SameDay;
     none.settings.defaultBirthPlace = {};
     ASSERT_TRUE(SaveSettings(none.settings, none.state));
     EXPECT_NE(ReadFile(home).find("\"ZCorrection\"=dword:00000000"), std::string::npos);
     const Loaded again = Load();
     EXPECT_FALSE(again.state.birthPlace.IsSet());
-    EXPECT_EQ(again.state.birthCorrection, 0);
-    EXPECT_EQ(again.settings.ziHourRule, 0);
+    EXPECT_EQ(again.state.birthCorrection, BirthCorrection::None);
+    EXPECT_EQ(again.settings.ziHourRule, ZiHourRule::SameDay);
     EXPECT_FALSE(again.settings.defaultBirthPlace.IsSet());
 }
 
@@ -647,8 +647,8 @@ TEST(SettingsStore, RefusesDamagedBirthMomentValues)
         WriteValues(home, c.values);
         const Loaded l = Load();
         EXPECT_EQ(l.state.birthPlace.IsSet(), c.placeKept);
-        EXPECT_EQ(l.state.birthCorrection, c.correction);
-        EXPECT_EQ(l.settings.ziHourRule, c.ziRule);
+        EXPECT_EQ(static_cast<int>(l.state.birthCorrection), c.correction);
+        EXPECT_EQ(static_cast<int>(l.settings.ziHourRule), c.ziRule);
     }
 }
 
@@ -657,20 +657,20 @@ TEST(SettingsStore, KeepsTheCorrectionANewChartOpensWithBesideTheDefaultBirthpla
     {
         test::TempHome home;
         Loaded l = Load();
-        EXPECT_EQ(l.settings.defaultBirthCorrection, 0);
+        EXPECT_EQ(l.settings.defaultBirthCorrection, BirthCorrection::None);
         ASSERT_TRUE(SaveSettings(l.settings, l.state));
         EXPECT_EQ(ReadFile(home).find("ZHomeCorrection"), std::string::npos) << "never used, never written";
 
         l.settings.defaultBirthPlace = *ParseBirthPlace(u"臺北|121.56|25.04|Asia/Taipei");
-        l.settings.defaultBirthCorrection = 2;
+        l.settings.defaultBirthCorrection = BirthCorrection::TrueSolarTime;
         ASSERT_TRUE(SaveSettings(l.settings, l.state));
         EXPECT_NE(ReadFile(home).find("\"ZHomeCorrection\"=dword:00000002"), std::string::npos);
-        EXPECT_EQ(Load().settings.defaultBirthCorrection, 2);
+        EXPECT_EQ(Load().settings.defaultBirthCorrection, BirthCorrection::TrueSolarTime);
         // Without a default birthplace the correction is moot: written and read as 0.
         l.settings.defaultBirthPlace = {};
         ASSERT_TRUE(SaveSettings(l.settings, l.state));
         EXPECT_NE(ReadFile(home).find("\"ZHomeCorrection\"=dword:00000000"), std::string::npos);
-        EXPECT_EQ(Load().settings.defaultBirthCorrection, 0);
+        EXPECT_EQ(Load().settings.defaultBirthCorrection, BirthCorrection::None);
     }
     const struct {
         const char* values;
@@ -685,7 +685,7 @@ TEST(SettingsStore, KeepsTheCorrectionANewChartOpensWithBesideTheDefaultBirthpla
         SCOPED_TRACE(c.values);
         test::TempHome home;
         WriteValues(home, c.values);
-        EXPECT_EQ(Load().settings.defaultBirthCorrection, c.correction);
+        EXPECT_EQ(static_cast<int>(Load().settings.defaultBirthCorrection), c.correction);
     }
 }
 

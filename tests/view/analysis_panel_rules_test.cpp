@@ -191,9 +191,9 @@ TEST_F(AnalysisPanelRules, SettingsLineNamesTheConventionsInForce)
     EXPECT_EQ(Utf8(SettingsLine(state, settings)),
               "四化 中州預設　閏月 16為下月　廟旺 中州　大限 命宮起始　夜子不換日　不校正");
     ChartSettings general = Defaults(GeneralDefaults);
-    general.ziHourRule = 1;
+    general.ziHourRule = ZiHourRule::NextDay;
     ChartState placed = state;
-    placed.birthCorrection = 2;
+    placed.birthCorrection = BirthCorrection::TrueSolarTime;
     placed.birthPlace.name.assign(u"北京");
     placed.birthPlace.timeZone.assign("Asia/Shanghai");
     const std::string line = Utf8(SettingsLine(placed, general));
@@ -225,7 +225,7 @@ TEST_F(AnalysisPanelRules, SettingsLineNamesTheConventionsInForce)
     custom = settings;
     custom.brightnessSchool = 2;
     custom.decadeStartRule = 1;
-    custom.leapMonthRule = 0;
+    custom.leapMonthRule = LeapMonthRule::PreviousMonth;
     EXPECT_EQ(Utf8(SettingsLine(state, custom)),
               "四化 中州預設　閏月 計上月　廟旺 全書　大限 鄰宮起始　夜子不換日　不校正");
 }

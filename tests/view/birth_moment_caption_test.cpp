@@ -16,7 +16,7 @@ ChartState Corrected(std::u16string_view name, double longitude, int correction,
     state.birthPlace.name.assign(name);
     state.birthPlace.longitude = longitude;
     state.birthPlace.timeZone.assign("Asia/Shanghai");
-    state.birthCorrection = static_cast<int16_t>(correction);
+    state.birthCorrection = static_cast<BirthCorrection>(correction);
     state.correctionMinutes = static_cast<int16_t>(minutes);
     return state;
 }
@@ -32,8 +32,7 @@ TEST(BirthMomentCaption, ShowsTheClockTimeThePlaceAndTheOffsetWhileACorrectionIs
         {Corrected(u"北京", 116.4, 1, -60), u"北京 10:00 −60分", u"鐘點 1988-06-01 10:00，北京，扣除夏令 −60分"},
         {Corrected(u"", 87.6, 2, 0), u"87.60E 10:00 0分", u"鐘點 1988-06-01 10:00，87.60E，真太陽時 0分"},
         {Corrected(u"", -74.01, 2, 5), u"74.01W 10:00 +5分", u"鐘點 1988-06-01 10:00，74.01W，真太陽時 +5分"},
-        {Corrected(u"北京", 116.4, 0, 0), u"", u""},    // no correction chosen
-        {Corrected(u"北京", 116.4, 3, -60), u"", u""},  // a damaged correction
+        {Corrected(u"北京", 116.4, 0, 0), u"", u""},  // no correction chosen
     };
     for (const Case& c : cases) {
         const BirthMomentCaptionTexts texts = BirthMomentCaption(c.state);

@@ -64,7 +64,7 @@ protected:
         const Place* beijing = FindPlace(u"北京");
         ASSERT_NE(beijing, nullptr);
         state.birthPlace = *BirthPlaceOf(*beijing);
-        state.birthCorrection = static_cast<int16_t>(BirthCorrection::TrueSolarTime);
+        state.birthCorrection = BirthCorrection::TrueSolarTime;
         ASSERT_TRUE(Recompute(state, settings, clock, messages, state.birthTime));
         ASSERT_TRUE(ComputeFlow(state, settings, Moment(2026, 3, 10, 8, 20), flow));
     }

@@ -64,8 +64,8 @@ TEST(OneCastRule, EveryCallerGivesTheAnswerOfTheOneFunction)
                     ChartState state;
                     state.birthTime = entered;
                     state.birthPlace = reading.place;
-                    state.birthCorrection = static_cast<int16_t>(correction);
-                    settings.ziHourRule = static_cast<int16_t>(rule);
+                    state.birthCorrection = static_cast<BirthCorrection>(correction);
+                    settings.ziHourRule = rule;
                     ASSERT_TRUE(Recompute(state, settings, clock, messages, entered)) << what;
                     EXPECT_EQ(ChartMoment(state), one.cast.moment) << what;
                     EXPECT_EQ(state.lunarMonth, one.lunar.month) << what;
@@ -83,7 +83,7 @@ TEST(OneCastRule, EveryCallerGivesTheAnswerOfTheOneFunction)
                     // The date entry's preview line shows the moment cast for.
                     BirthMomentChoice choice;
                     choice.place = reading.place;
-                    choice.correction = static_cast<int16_t>(correction);
+                    choice.correction = static_cast<BirthCorrection>(correction);
                     const std::u16string preview = CastPreview(FieldsForMoment(entered, 0), choice);
                     EXPECT_NE(preview.find(Clock(one.cast.moment)), std::u16string::npos) << what;
 

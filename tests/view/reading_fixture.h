@@ -71,7 +71,7 @@ inline std::vector<ReadingCase> ReadingCases()
         c.chart.birthPlace.name.assign(u"烏魯木齊");
         c.chart.birthPlace.timeZone.assign("Asia/Urumqi");
         c.chart.birthPlace.longitude = 87.6;
-        c.chart.birthCorrection = 2;
+        c.chart.birthCorrection = BirthCorrection::TrueSolarTime;
         c.chart.correctionMinutes = -112;
         c.chart.castTime = Moment(1984, 2, 4, 21, 27);
         c.chart.gender = 1;

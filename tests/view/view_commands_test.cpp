@@ -159,10 +159,10 @@ TEST_F(ViewCommands, InputWithABirthplaceKeepsTheClockTimeAndCastsTheChartFromIt
     entry.birth.place.longitude = 116.40;
     entry.birth.place.latitude = 39.91;
     entry.birth.place.timeZone.assign("Asia/Shanghai");
-    entry.birth.correction = 1;  // daylight saving off: 10:30 China Standard Time
+    entry.birth.correction = BirthCorrection::DaylightSaving;  // daylight saving off: 10:30 China Standard Time
     CommandInput(context, entry);
     EXPECT_EQ(state.birthPlace, entry.birth.place);
-    EXPECT_EQ(state.birthCorrection, 1);
+    EXPECT_EQ(state.birthCorrection, BirthCorrection::DaylightSaving);
     EXPECT_EQ(Moment(state.birthTime.year, state.birthTime.month, state.birthTime.day, state.birthTime.hour,
                      state.birthTime.minute),
               Moment(1988, 6, 1, 11, 30));
@@ -174,10 +174,6 @@ TEST_F(ViewCommands, InputWithABirthplaceKeepsTheClockTimeAndCastsTheChartFromIt
     EXPECT_EQ(state.birthTime.hour, 13);
     EXPECT_EQ(state.castTime.hour, 12);
     EXPECT_EQ(state.hourPosition, 6);  // 午
-
-    entry.birth.correction = 7;  // a damaged correction is none
-    CommandInput(context, entry);
-    EXPECT_EQ(state.birthCorrection, 0);
 }
 
 TEST_F(ViewCommands, InputTakesGregorianAndLunarMoments)
@@ -221,7 +217,7 @@ TEST_F(ViewCommands, SettingsTakeTheWorkingCopiesAndRecompute)
     copies.starFlags[2] = 0;  // 天刑 (StarId 34) left out
     copies.colourMode = 0;
     CommandSettings(context, copies);
-    EXPECT_EQ(settings.leapMonthRule, 2);
+    EXPECT_EQ(settings.leapMonthRule, LeapMonthRule::NextMonth);
     EXPECT_EQ(settings.colourMode, 0);
     EXPECT_EQ(settings.showStar[2], 0);
     for (int p = 0; p < kPalaceCount; ++p)
@@ -233,23 +229,17 @@ TEST_F(ViewCommands, SettingsTakeTheZiHourRuleAndTheDefaultBirthplaceWithItsCorr
     Birth(1984, 2, 4, 23, 30);
     const int16_t sameDay = state.lunarDay;
     SettingsWorkingCopies copies = WorkingCopiesOf(settings);
-    copies.ziHourRule = 1;
+    copies.ziHourRule = ZiHourRule::NextDay;
     copies.defaultBirthPlace.name.assign(u"臺北");
     copies.defaultBirthPlace.longitude = 121.53;
     copies.defaultBirthPlace.timeZone.assign("Asia/Taipei");
-    copies.defaultBirthCorrection = 2;
+    copies.defaultBirthCorrection = BirthCorrection::TrueSolarTime;
     CommandSettings(context, copies);
-    EXPECT_EQ(settings.ziHourRule, 1);
+    EXPECT_EQ(settings.ziHourRule, ZiHourRule::NextDay);
     EXPECT_EQ(settings.defaultBirthPlace, copies.defaultBirthPlace);
-    EXPECT_EQ(settings.defaultBirthCorrection, 2);
+    EXPECT_EQ(settings.defaultBirthCorrection, BirthCorrection::TrueSolarTime);
     EXPECT_NE(state.lunarDay, sameDay);  // 23:30 now counts as the next day
     EXPECT_TRUE(WorkingCopiesOf(settings) == copies);
-
-    copies.ziHourRule = 9;              // damaged: the design's rule
-    copies.defaultBirthCorrection = 3;  // and no correction
-    CommandSettings(context, copies);
-    EXPECT_EQ(settings.ziHourRule, 0);
-    EXPECT_EQ(settings.defaultBirthCorrection, 0);
 }
 
 TEST_F(ViewCommands, RecordsHandoverCutsTheNameBoundsTheYearAndSaves)

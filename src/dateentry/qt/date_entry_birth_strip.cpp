@@ -90,7 +90,7 @@ void DateEntryDialog::AddBirthStrip()
 
     connect(placeButton_, &QPushButton::clicked, this, &DateEntryDialog::ChooseBirthPlace);
     connect(correctionPicker_, &QComboBox::activated, this, [this](int item) {
-        if (item >= 0 && item < kBirthCorrectionCount) birth_.correction = static_cast<int16_t>(item);
+        if (const std::optional<BirthCorrection> correction = BirthCorrectionOf(item)) birth_.correction = *correction;
         ShowState();
     });
 }
@@ -107,7 +107,7 @@ void DateEntryDialog::ShowBirthStrip()
     placeLabel_->setToolTip(ToQString(DescribeBirthPlace(birth_.place)));
     {
         const QSignalBlocker block(correctionPicker_);
-        correctionPicker_->setCurrentIndex(birth_.correction);
+        correctionPicker_->setCurrentIndex(static_cast<int>(IndexOf(birth_.correction)));
     }
     castPreview_->setText(ToQString(CastPreview(state_.fields, birth_)));
     const QString castHour = ToQString(CastHourText(state_.fields, birth_));

@@ -465,7 +465,7 @@ void RecordBrowserDialog::OnSelectionChanged()
 }
 
 std::optional<RecordHandover> RunRecordBrowserDialog(ChartState& state, RecordHandover& handover, MessageBox& messages,
-                                                     int scale, QWidget* parent, int16_t ziHourRule)
+                                                     int scale, QWidget* parent, ZiHourRule ziHourRule)
 {
     RecordBrowserDialog dialog(ChartInput::From(state, ziHourRule), state.recordIndex, handover, messages, scale,
                                parent);

@@ -78,6 +78,7 @@ private:
 // shown last, or what an earlier run left in `handover`); on "關閉" gives none. Only
 // state.recordIndex is written. The lunar dates shown follow `ziHourRule`, the settings' 夜子 rule.
 std::optional<RecordHandover> RunRecordBrowserDialog(ChartState& state, RecordHandover& handover, MessageBox& messages,
-                                                     int scale = 1, QWidget* parent = nullptr, int16_t ziHourRule = 0);
+                                                     int scale = 1, QWidget* parent = nullptr,
+                                                     ZiHourRule ziHourRule = ZiHourRule::SameDay);
 
 }  // namespace twf

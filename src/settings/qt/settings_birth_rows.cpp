@@ -99,7 +99,7 @@ void CSettingsDialog::ShowBirthRows()
     defaultPlaceLabel_->setToolTip(ToQString(DescribeBirthPlace(rules_.DefaultBirthPlace())));
     {
         const QSignalBlocker block(defaultCorrection_);
-        defaultCorrection_->setCurrentIndex(rules_.DefaultBirthCorrection());
+        defaultCorrection_->setCurrentIndex(static_cast<int>(IndexOf(rules_.DefaultBirthCorrection())));
     }
 }
 

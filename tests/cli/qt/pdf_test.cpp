@@ -127,7 +127,7 @@ protected:
         state.gender = 1;
         state.personName.assign(u"林美華");
         state.birthPlace = *BirthPlaceOf(*FindPlace(u"北京"));
-        state.birthCorrection = static_cast<int16_t>(BirthCorrection::TrueSolarTime);
+        state.birthCorrection = BirthCorrection::TrueSolarTime;
         ASSERT_TRUE(SaveSettings(settings, state));
         RecordingMessageBox messages;
         ASSERT_TRUE(Recompute(state, settings, clock, messages, state.birthTime));

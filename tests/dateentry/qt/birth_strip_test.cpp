@@ -94,7 +94,7 @@ TEST(BirthStrip, NamesTheDoubleHourTheChartIsCastInWhenTheCorrectionMovesIt)
 {
     BirthMomentChoice birth;
     birth.place = Listed(u"烏魯木齊");
-    birth.correction = 2;
+    birth.correction = BirthCorrection::TrueSolarTime;
     DateEntryDialog dialog(Moment(1990, 12, 10, 10, 0), 0, birth, nullptr, 1);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -115,7 +115,7 @@ TEST(BirthStrip, ShowsLiveWhatTheChartWillBeCastFor)
 {
     BirthMomentChoice birth;
     birth.place = Listed(u"北京");
-    birth.correction = 2;
+    birth.correction = BirthCorrection::TrueSolarTime;
     DateEntryDialog dialog(Moment(1988, 6, 1, 10, 0), 0, birth, nullptr, 1);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -129,7 +129,7 @@ TEST(BirthStrip, ShowsLiveWhatTheChartWillBeCastFor)
 
     ChooseItem(dialog.CorrectionPicker(), 1);
     EXPECT_EQ(dialog.CastPreviewLabel()->text(), QStringLiteral("扣除夏令 10:00（0分）"));
-    EXPECT_EQ(dialog.BirthChoice().correction, 1);
+    EXPECT_EQ(dialog.BirthChoice().correction, BirthCorrection::DaylightSaving);
 
     Pick(dialog.DigitListWidget(DigitList::HourTens), QStringLiteral("2"));
     Pick(dialog.DigitListWidget(DigitList::HourUnits), QStringLiteral("5"));  // 25:00: not a moment

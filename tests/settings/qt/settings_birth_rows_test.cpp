@@ -66,7 +66,7 @@ TEST(SettingsBirthRows, ChooseTheRuleAndTheDefaultBirthplace)
 
     dialog.ZiHourRulePicker()->setCurrentIndex(1);
     emit dialog.ZiHourRulePicker()->activated(1);
-    EXPECT_EQ(dialog.WorkingCopies().ziHourRule, 1);
+    EXPECT_EQ(dialog.WorkingCopies().ziHourRule, ZiHourRule::NextDay);
 
     QTest::mouseClick(dialog.DefaultPlaceButton(), Qt::LeftButton);
     EXPECT_EQ(offered, Taipei());
@@ -76,7 +76,7 @@ TEST(SettingsBirthRows, ChooseTheRuleAndTheDefaultBirthplace)
     QTest::mouseClick(dialog.DefaultPlaceButton(), Qt::LeftButton);  // cancelled: nothing changes
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(dialog.WorkingCopies().defaultBirthPlace.IsSet());
-    EXPECT_EQ(dialog.WorkingCopies().ziHourRule, 1);
+    EXPECT_EQ(dialog.WorkingCopies().ziHourRule, ZiHourRule::NextDay);
 
     // The correction a new chart opens with.
     QComboBox* correction = dialog.DefaultCorrectionPicker();
@@ -85,7 +85,7 @@ TEST(SettingsBirthRows, ChooseTheRuleAndTheDefaultBirthplace)
     EXPECT_EQ(correction->currentText(), QStringLiteral("不校正"));
     correction->setCurrentIndex(2);
     emit correction->activated(2);
-    EXPECT_EQ(dialog.WorkingCopies().defaultBirthCorrection, 2);
+    EXPECT_EQ(dialog.WorkingCopies().defaultBirthCorrection, BirthCorrection::TrueSolarTime);
     EXPECT_EQ(correction->currentText(), QStringLiteral("真太陽時"));
 }
 

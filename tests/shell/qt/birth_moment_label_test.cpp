@@ -37,7 +37,7 @@ TEST(BirthMomentLabel, ShowsTheClockTimeThePlaceAndTheOffsetOnlyWhileACorrection
     state.birthPlace.name.assign(u"北京");
     state.birthPlace.longitude = 116.40;
     state.birthPlace.timeZone.assign("Asia/Shanghai");
-    state.birthCorrection = 1;
+    state.birthCorrection = BirthCorrection::DaylightSaving;
     frame->HourStepForwardAction()->trigger();  // 12:00 on the clock, 11:00 standard time
     QApplication::processEvents();
     EXPECT_TRUE(label->isVisible());
@@ -46,7 +46,7 @@ TEST(BirthMomentLabel, ShowsTheClockTimeThePlaceAndTheOffsetOnlyWhileACorrection
     EXPECT_EQ(frame->size(), size);
     EXPECT_GE(label->height(), label->fontMetrics().height());  // the text is not cut off either
 
-    state.birthCorrection = 0;
+    state.birthCorrection = BirthCorrection::None;
     frame->HourStepForwardAction()->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(label->isVisible());
@@ -72,7 +72,7 @@ TEST(BirthMomentLabel, ShortensALongPlaceNameToKeepTheOffsetInView)
     state.birthPlace.name.assign(u"一二三四五六七八九十甲乙丙丁戊己");
     state.birthPlace.longitude = 75.99;
     state.birthPlace.timeZone.assign("Asia/Shanghai");
-    state.birthCorrection = 1;
+    state.birthCorrection = BirthCorrection::DaylightSaving;
     frame->HourStepForwardAction()->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(label->isVisible());

@@ -58,7 +58,7 @@ TEST(BirthSession, APlaceChosenInTheDateEntryCastsTheChartAndIsKeptForTheNextSta
         const ChartState& state = app.State();
         EXPECT_EQ(state.birthTime.hour, 10);  // the clock time as entered
         EXPECT_EQ(state.birthPlace.name.view(), u"北京");
-        EXPECT_EQ(state.birthCorrection, 2);
+        EXPECT_EQ(state.birthCorrection, BirthCorrection::TrueSolarTime);
         EXPECT_EQ(state.castTime.hour, 8);
         EXPECT_EQ(state.castTime.minute, 48);
         EXPECT_EQ(state.hourPosition, 4);  // 辰, where the clock's 10:00 would be 巳
@@ -72,7 +72,7 @@ TEST(BirthSession, APlaceChosenInTheDateEntryCastsTheChartAndIsKeptForTheNextSta
     CTarnwickfoldApp next(Today());
     ASSERT_TRUE(next.InitInstance());
     EXPECT_EQ(next.State().birthPlace.name.view(), u"北京");
-    EXPECT_EQ(next.State().birthCorrection, 2);
+    EXPECT_EQ(next.State().birthCorrection, BirthCorrection::TrueSolarTime);
     EXPECT_EQ(next.State().castTime.minute, 48);
     next.MainFrame()->close();
 }

@@ -44,10 +44,10 @@ void Activate(CMainFrame* frame)
 void ChartTheLastClient(CTarnwickfoldApp& app)
 {
     app.Settings().defaultBirthPlace = Listed(u"臺北");
-    app.Settings().defaultBirthCorrection = 2;
+    app.Settings().defaultBirthCorrection = BirthCorrection::TrueSolarTime;
     ChartState& s = app.State();
     s.birthPlace = Listed(u"烏魯木齊");
-    s.birthCorrection = 2;
+    s.birthCorrection = BirthCorrection::TrueSolarTime;
     s.personName.assign(u"阿依古麗");
     s.birthTime = test::Moment(1990, 12, 10, 10, 0);
     ASSERT_TRUE(Recompute(s, app.Settings(), app.ClockSource(), app.Messages(), s.birthTime));
@@ -103,7 +103,7 @@ void DriveTheNextClient(CTarnwickfoldApp& app)
     EXPECT_EQ(cancelled.title, QStringLiteral("新命盤"));
     EXPECT_EQ(app.State().birthTime, before.birthTime);
     EXPECT_EQ(app.State().birthPlace, before.birthPlace);
-    EXPECT_EQ(app.State().birthCorrection, 2);
+    EXPECT_EQ(app.State().birthCorrection, BirthCorrection::TrueSolarTime);
     EXPECT_EQ(app.State().castTime, before.castTime);
     EXPECT_EQ(app.State().personName.view(), u"阿依古麗");
 
@@ -125,7 +125,7 @@ void DriveTheNextClient(CTarnwickfoldApp& app)
     EXPECT_EQ(test::Moment(s.birthTime.year, s.birthTime.month, s.birthTime.day, s.birthTime.hour, s.birthTime.minute),
               test::Moment(2026, 12, 18, 10, 0));
     EXPECT_EQ(s.birthPlace, Listed(u"臺北"));
-    EXPECT_EQ(s.birthCorrection, 2);
+    EXPECT_EQ(s.birthCorrection, BirthCorrection::TrueSolarTime);
     EXPECT_EQ(s.castTime.hour, 10) << "Taipei's sun is within minutes of its clock";
     EXPECT_EQ(s.hourPosition, 5) << "巳, not the 辰 that 烏魯木齊's correction would give";
     EXPECT_TRUE(s.personName.empty());
@@ -191,7 +191,7 @@ TEST(NewChart, WithoutADefaultBirthplaceOpensWithNoneAndNoCorrection)
     EXPECT_EQ(opened.place, QStringLiteral("未指定出生地"));
     EXPECT_EQ(opened.correction, QStringLiteral("不校正"));
     EXPECT_FALSE(app.State().birthPlace.IsSet());
-    EXPECT_EQ(app.State().birthCorrection, 0);
+    EXPECT_EQ(app.State().birthCorrection, BirthCorrection::None);
     app.MainFrame()->close();
 }
 

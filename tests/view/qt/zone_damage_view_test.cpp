@@ -26,7 +26,7 @@ TEST(ZoneDamageView, TheWindowOpensOnTheLastChartAndSaysWhichZoneCouldNotBeRead)
         ChartState last;
         last.birthTime = test::Moment(1975, 6, 1, 12, 0);
         last.birthPlace = test::PlaceAt(u"臺北", 121.56, 25.04, "Asia/Taipei");
-        last.birthCorrection = 1;
+        last.birthCorrection = BirthCorrection::DaylightSaving;
         SaveSettings(settings, last);
     }
     test::ZoneFolder zones;
