@@ -34,6 +34,22 @@ struct SheetWords {
     std::u16string_view pageBefore;        // 第
     std::u16string_view pageOf;            // 頁／共
     std::u16string_view pageAfter;         // 頁
+    // The window's commands and their dialogs.
+    std::u16string_view printTitle;        // 列印
+    std::u16string_view previewTitle;      // 預覽列印
+    std::u16string_view exportTitle;       // 匯出 PDF
+    std::u16string_view faceLabel;         // 命盤：
+    std::u16string_view paperLabel;        // 紙張：
+    std::u16string_view orientationLabel;  // 方向：
+    std::u16string_view orientations[2];   // 直向 橫向
+    std::u16string_view pageTwoChoice;     // the check box of page two
+    std::u16string_view next;              // 下一步
+    std::u16string_view cancel;            // 取消
+    std::u16string_view pdfFilter;         // the file dialog's filter
+    std::u16string_view fileLabels[4];     // 位置： 檔名： 檔案類型： and the accept button
+    std::u16string_view printFailed;       // the printer could not begin
+    std::u16string_view pdfFailed;         // 無法匯出 PDF：
+    std::u16string_view pdfReasons[6];     // why, by PdfWrite (none for Written)
 };
 
 extern const SheetWords kSheetWords;

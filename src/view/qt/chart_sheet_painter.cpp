@@ -27,6 +27,7 @@
 #include "platform/whole_file.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
+#include "view/chart_sheet_words.h"
 #include "view/qt/analysis_picture.h"
 #include "view/qt/reading_font.h"
 #include "view/qt/reading_painter.h"
@@ -239,18 +240,9 @@ PdfWrite WriteSheetPdf(const QString& path, const SheetSource& source, const She
 
 QString PdfFailureText(PdfWrite status, const QString& path)
 {
-    // The reason for each status but Written.
-    static constexpr std::array<std::u16string_view, 6> kReasons{
-        u"",
-        u"沒有指定檔名。",
-        u"這是一個資料夾，不是檔案。",
-        u"資料夾不存在。",
-        u"產生 PDF 時發生錯誤。",
-        u"無法寫入檔案，請確認寫入權限及磁碟空間。",
-    };
     const auto i = static_cast<std::size_t>(status);
-    if (status == PdfWrite::Written || i >= kReasons.size()) return {};
-    return QStringLiteral("無法匯出 PDF：%1\n%2").arg(Q(kReasons[i]), QDir::toNativeSeparators(path));
+    if (status == PdfWrite::Written || i >= std::size(kSheetWords.pdfReasons)) return {};
+    return Q(kSheetWords.pdfFailed) + Q(kSheetWords.pdfReasons[i]) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
 }
 
 }  // namespace twf

@@ -16,6 +16,8 @@
 namespace twf {
 namespace {
 
+const SheetWords& W = kSheetWords;
+
 QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
 const QString kPdfSuffix = QStringLiteral("pdf");
@@ -32,21 +34,21 @@ QString SheetFileName(const QString& name)
     }
     file = file.trimmed();
     while (file.startsWith(QLatin1Char('.'))) file.remove(0, 1);
-    return file.isEmpty() ? Q(kSheetWords.unnamed) : file;
+    return file.isEmpty() ? Q(W.unnamed) : file;
 }
 
 std::optional<QString> AskPdfFile(QWidget* parent, const QString& proposed)
 {
-    QFileDialog files(parent, QStringLiteral("匯出 PDF"));
+    QFileDialog files(parent, Q(W.exportTitle));
     files.setObjectName(QStringLiteral("sheetPdfFile"));
     files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
+    files.setNameFilter(Q(W.pdfFilter));
     files.setDefaultSuffix(kPdfSuffix);
-    files.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
-    files.setLabelText(QFileDialog::FileName, QStringLiteral("檔名："));
-    files.setLabelText(QFileDialog::FileType, QStringLiteral("檔案類型："));
-    files.setLabelText(QFileDialog::Accept, QStringLiteral("匯出"));
-    files.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    files.setLabelText(QFileDialog::LookIn, Q(W.fileLabels[0]));
+    files.setLabelText(QFileDialog::FileName, Q(W.fileLabels[1]));
+    files.setLabelText(QFileDialog::FileType, Q(W.fileLabels[2]));
+    files.setLabelText(QFileDialog::Accept, Q(W.fileLabels[3]));
+    files.setLabelText(QFileDialog::Reject, Q(W.cancel));
     files.selectFile(proposed);
     if (RunModal(files) != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
     QString path = files.selectedFiles().constFirst();
@@ -79,7 +81,7 @@ QString SheetCommands::ProposedPdfPath() const
         in = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (in.isEmpty() || !QFileInfo(in).isDir()) in = QDir::homePath();
     const ChartState& state = view_.State();
-    const QString name = state.personName.empty() ? Q(kSheetWords.unnamed) : Q(state.personName.view());
+    const QString name = state.personName.empty() ? Q(W.unnamed) : Q(state.personName.view());
     return QDir(in).filePath(SheetFileName(name) + QLatin1Char('.') + kPdfSuffix);
 }
 
@@ -113,27 +115,27 @@ void SheetCommands::ConnectPreview(QPrintPreviewDialog& preview)
 
 bool SheetCommands::Print()
 {
-    if (!AskOptions(QStringLiteral("列印"))) return false;
+    if (!AskOptions(Q(W.printTitle))) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(SheetPageLayout(options_));
     printer.setDocName(QFileInfo(ProposedPdfPath()).completeBaseName());
     QPrintDialog dialog(&printer, view_.window());
-    dialog.setWindowTitle(QStringLiteral("列印"));
+    dialog.setWindowTitle(Q(W.printTitle));
     if (RunModal(dialog) != QDialog::Accepted) return false;
     if (PrintOn(printer)) return true;
-    if (reportFailure_) reportFailure_(view_.window(), QStringLiteral("無法列印：印表機無法開始列印。"));
+    if (reportFailure_) reportFailure_(view_.window(), Q(W.printFailed));
     return false;
 }
 
 bool SheetCommands::Preview()
 {
-    if (!AskOptions(QStringLiteral("預覽列印"))) return false;
+    if (!AskOptions(Q(W.previewTitle))) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(SheetPageLayout(options_));
     printer.setDocName(QFileInfo(ProposedPdfPath()).completeBaseName());
     QPrintPreviewDialog preview(&printer, view_.window());
     preview.setObjectName(QStringLiteral("sheetPreview"));
-    preview.setWindowTitle(QStringLiteral("預覽列印"));
+    preview.setWindowTitle(Q(W.previewTitle));
     ConnectPreview(preview);
     RunModal(preview);
     return true;
@@ -141,7 +143,7 @@ bool SheetCommands::Preview()
 
 bool SheetCommands::ExportPdf()
 {
-    if (!AskOptions(QStringLiteral("匯出 PDF"))) return false;
+    if (!AskOptions(Q(W.exportTitle))) return false;
     QWidget* parent = view_.window();
     const std::optional<QString> path = askPdfFile_ ? askPdfFile_(parent, ProposedPdfPath()) : std::nullopt;
     if (!path) return false;

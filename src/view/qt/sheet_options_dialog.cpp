@@ -15,9 +15,12 @@
 #include <algorithm>
 
 #include "platform/qt/modal_run.h"
+#include "view/chart_sheet_words.h"
 
 namespace twf {
 namespace {
+
+const SheetWords& W = kSheetWords;
 
 QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -51,34 +54,33 @@ std::optional<SheetOptions> AskSheetOptions(QWidget* parent, const SheetOptions&
         faces->addButton(button, k);
         faceRow->addWidget(button);
     }
-    form->addRow(QStringLiteral("命盤："), faceRow);
+    form->addRow(Q(W.faceLabel), faceRow);
 
     auto* paper = new QComboBox(&ask);
     paper->setObjectName(QStringLiteral("sheetPaper"));
     for (const std::u16string_view name : SheetPaperNames) paper->addItem(Q(name));
     paper->setCurrentIndex(static_cast<int>(current.paper));
-    form->addRow(QStringLiteral("紙張："), paper);
+    form->addRow(Q(W.paperLabel), paper);
 
     auto* orientations = new QButtonGroup(&ask);
     auto* orientationRow = new QHBoxLayout;
-    const QString orientationNames[] = {QStringLiteral("直向"), QStringLiteral("橫向")};
     for (int k = 0; k < 2; ++k) {
-        auto* button = new QRadioButton(orientationNames[k], &ask);
+        auto* button = new QRadioButton(Q(W.orientations[k]), &ask);
         button->setObjectName(QStringLiteral("sheetOrientation%1").arg(k));
         button->setChecked(static_cast<int>(current.orientation) == k);
         orientations->addButton(button, k);
         orientationRow->addWidget(button);
     }
-    form->addRow(QStringLiteral("方向："), orientationRow);
+    form->addRow(Q(W.orientationLabel), orientationRow);
 
-    auto* pageTwo = new QCheckBox(QStringLiteral("第二頁：運限、宮干四化、三方四正"), &ask);
+    auto* pageTwo = new QCheckBox(Q(W.pageTwoChoice), &ask);
     pageTwo->setObjectName(QStringLiteral("sheetPageTwo"));
     pageTwo->setChecked(current.pageTwo);
     layout->addWidget(pageTwo);
 
     auto* buttons = new QDialogButtonBox(&ask);
-    buttons->addButton(QStringLiteral("下一步"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(Q(W.next), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Q(W.cancel), QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     layout->addWidget(buttons);
