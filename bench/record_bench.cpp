@@ -1,5 +1,6 @@
 // The record browser over a store of 10,000 people: opening it (the store, the counter and the
-// first screen of names), a search through every name, and scrolling the whole list.
+// first screen of names), unchanged and after a change, a search through every name, and
+// scrolling the whole list.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/message_box.h"
+#include "platform/object_store_check.h"
 #include "records/record_browser_rules.h"
 #include "records/record_store.h"
 
@@ -68,11 +70,20 @@ PeopleStore& People()
 }
 
 // Opening: the store, the record kept in the settings, the counter and the rows of the first
-// screen of the list.
+// screen of the list. Range 0: a store whose bytes passed the check before and have not changed
+// since; range 1: the first opening after a change, which checks the whole store (SQLite's
+// integrity check and every record against its checksum).
 void BM_RecordBrowserOpen(benchmark::State& state)
 {
     if (!People().Ready()) return state.SkipWithError("the store could not be made");
+    const std::filesystem::path print = twf::store_detail::CheckedPrintPath(twf::ObjectStore::DefaultPath());
     for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            std::error_code ec;
+            std::filesystem::remove(print, ec);
+            state.ResumeTiming();
+        }
         twf::RecordingMessageBox messages;
         twf::RecordStore store(messages);
         int32_t recordIndex = kPeople / 2;
@@ -83,7 +94,7 @@ void BM_RecordBrowserOpen(benchmark::State& state)
         benchmark::DoNotOptimize(rules.Counter());
     }
 }
-BENCHMARK(BM_RecordBrowserOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordBrowserOpen)->ArgName("afterAChange")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A search from the first record that finds the last one (range 0), and one that finds none and
 // goes round the whole store (range 1).

@@ -60,7 +60,7 @@ StoreOpening ObjectStore::OpenChecked(const std::filesystem::path& file, const D
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     CheckFindings found;
-    StoreOpening opening = CheckStore(db, layout, found);
+    StoreOpening opening = CheckStore(db, file, layout, found);
     if (opening.status != StoreOpenStatus::Opened) {
         sqlite3_close(db);
         return opening;
@@ -74,8 +74,12 @@ StoreOpening ObjectStore::OpenChecked(const std::filesystem::path& file, const D
         return opening;
     }
     bool checksums = found.checksums;
-    if ((found.missingChecks || !found.checksums) && sqlite3_db_readonly(db, "main") == 0)
+    if ((found.missingChecks || !found.checksums) && sqlite3_db_readonly(db, "main") == 0) {
         checksums = FillChecks(db) || checksums;
+        found.passedBytesPrint.reset();  // the bytes changed: the next opening checks them whole
+    }
+    // The bytes passed: an opening that finds them unchanged need not check them again.
+    if (found.passedBytesPrint) KeepCheckedPrint(file, *found.passedBytesPrint);
     opening.store.reset(new ObjectStore(db, checksums));
     return opening;
 }

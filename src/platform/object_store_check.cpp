@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "platform/object_store_rows.h"
+#include "platform/registry.h"
 #include "platform/utf8.h"
 
 namespace twf::store_detail {
@@ -183,6 +185,63 @@ std::optional<StoreOpening> CheckRecords(sqlite3* db, const DatabaseLayout* layo
     return std::nullopt;
 }
 
+// What the kept print says: the check it stands for, the layout checked, and the file's size and
+// hash. The check's version changes whenever the check does, so that a print kept by another
+// check is never taken for this one's.
+constexpr std::string_view kPrintHeader = "tarnwickfold store check 2\n";
+
+// A hash of the whole file, 8 bytes at a time (each step a bijection of the state, so one changed
+// byte always changes it), read as it is on the disk; none when it cannot be read, or when SQLite
+// reads more than the file (a write-ahead log beside it).
+std::optional<std::string> BytesPrint(sqlite3* db, const std::filesystem::path& file, const DatabaseLayout* layout)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(file.string() + "-wal", ec)) return std::nullopt;
+    Statement mode(db, "PRAGMA journal_mode");
+    if (mode.Step() != SQLITE_ROW || mode.Utf8(0) != "delete") return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    uint64_t hash = 0x9e3779b97f4a7c15ULL, size = 0;
+    static thread_local unsigned char buffer[(1 << 16) + 8];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, 1 << 16);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        const auto bytes = static_cast<std::size_t>(n);
+        if (bytes % 8 != 0) std::memset(buffer + bytes, 0, 8 - bytes % 8);  // a short last word, padded
+        for (std::size_t i = 0; i < bytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, buffer + i, 8);
+            hash = (hash ^ word) * 0x100000001b3ULL;
+            hash ^= hash >> 29;
+        }
+        size += static_cast<uint64_t>(n);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    std::string print(kPrintHeader);
+    print += layout ? ToUtf8(layout->name) + " " + std::to_string(layout->type) : std::string("-");
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "\n%llu %016llx\n", static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(hash));
+    return print + figures;
+}
+
+// A small file whole; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[512];
+    std::string text;
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 4096;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 }  // namespace
 
 StoreOpening Refusal(StoreOpenStatus status, std::string detail, StoreDamage damage, int position)
@@ -211,14 +270,30 @@ StoreOpening FromError(sqlite3* db, int rc)
     }
 }
 
-StoreOpening CheckStore(sqlite3* db, const DatabaseLayout* layout, CheckFindings& found)
+StoreOpening CheckStore(sqlite3* db, const std::filesystem::path& file, const DatabaseLayout* layout,
+                        CheckFindings& found)
 {
     Transaction t(db, false);
     if (!t.ok()) return FromError(db, sqlite3_errcode(db));
     if (auto refused = CheckFormat(db, found)) return std::move(*refused);
+    // The format's read holds the file's shared lock until the transaction ends: no writer can
+    // change its bytes meanwhile, so the print is of the state checked.
+    const std::optional<std::string> print = BytesPrint(db, file, layout);
+    if (print && ReadText(CheckedPrintPath(file)) == *print) return Refusal(StoreOpenStatus::Opened, "");
     if (auto refused = CheckStructure(db)) return std::move(*refused);
     if (auto refused = CheckRecords(db, layout, found)) return std::move(*refused);
+    found.passedBytesPrint = print;
     return Refusal(StoreOpenStatus::Opened, "");
+}
+
+std::filesystem::path CheckedPrintPath(const std::filesystem::path& file)
+{
+    return file.parent_path() / ("." + file.filename().string() + ".checked");
+}
+
+void KeepCheckedPrint(const std::filesystem::path& file, const std::string& print)
+{
+    WriteFileAtomically(CheckedPrintPath(file), print);
 }
 
 bool FillChecks(sqlite3* db)

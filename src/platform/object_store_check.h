@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/object_store.h"
@@ -23,13 +24,26 @@ StoreOpening FromError(sqlite3* db, int rc);
 struct CheckFindings {
     bool checksums = false;
     bool missingChecks = false;
+    // The file's bytes when they passed the whole check, to be remembered once the store is open
+    // (none when the check was spared or the bytes could not be read).
+    std::optional<std::string> passedBytesPrint;
 };
 
 // The whole check: the format, SQLite's own check of every page, table and index, then every
 // record read back as the program reads it (each property decodes, none is missing, the whole
 // matches its checksum and the layout of its database) and no row that belongs to nothing. In one
 // read transaction, so that it sees one state of the file. Gives Opened or why not.
-StoreOpening CheckStore(sqlite3* db, const DatabaseLayout* layout, CheckFindings& found);
+//
+// A file whose every byte is as it was when it last passed (its print matches the one kept in
+// CheckedPrintPath) is not checked again: what decides the verdict is the file's bytes.
+StoreOpening CheckStore(sqlite3* db, const std::filesystem::path& file, const DatabaseLayout* layout,
+                        CheckFindings& found);
+
+// Where the print of the store's bytes that last passed the check is kept: a hidden file beside
+// the store, which may be deleted at any time (the next opening then checks the store whole).
+std::filesystem::path CheckedPrintPath(const std::filesystem::path& file);
+// Keeps the print; a print that cannot be written is no harm.
+void KeepCheckedPrint(const std::filesystem::path& file, const std::string& print);
 
 // Gives every record without a checksum its checksum, and the file the version that keeps them.
 // Called only once the store has passed its check; fails without a change when it cannot write.

@@ -281,11 +281,13 @@ TEST_F(ObjectStoreTest, EmptyAndTinyFilesAreNotTakenForNewStores)
         EXPECT_EQ(ReadBytes(file), bytes);
         EXPECT_EQ(FolderListing(file.parent_path()), before);
     }
-    // Where there is no file a new store is made whole, and nothing is left beside it.
+    // Where there is no file a new store is made whole, and nothing is left beside it but the
+    // print of the bytes that passed the check.
     fs::remove(file);
     ObjectId database = 0;
     ASSERT_TRUE(OpenWithDatabase(database));
-    EXPECT_EQ(FolderListing(file.parent_path()), std::vector<std::string>{"objectstore.sqlite3"});
+    EXPECT_EQ(FolderListing(file.parent_path()),
+              (std::vector<std::string>{".objectstore.sqlite3.checked", "objectstore.sqlite3"}));
 }
 
 // A store whose rows were changed behind its back: a property that no longer decodes, or one that
@@ -331,7 +333,8 @@ TEST_F(ObjectStoreTest, AStoreWithADamagedRecordIsRefusedAndLeftAsItWas)
         EXPECT_NE(opened.detail.find("record 2"), std::string::npos) << opened.detail;
         EXPECT_FALSE(opened.store);
         EXPECT_TRUE(ReadBytes(file) == before);
-        EXPECT_EQ(FolderListing(file.parent_path()), std::vector<std::string>{"objectstore.sqlite3"});
+        EXPECT_EQ(FolderListing(file.parent_path()),
+                  (std::vector<std::string>{".objectstore.sqlite3.checked", "objectstore.sqlite3"}));
     }
 }
 
@@ -590,6 +593,43 @@ TEST_F(ObjectStoreTest, RecordsWithoutChecksumsGetThemOnceTheStoreHasPassedItsCh
     store.reset();
     ASSERT_TRUE(RawExec(file, "UPDATE properties SET value=9 WHERE record_id=" + std::to_string(id)));
     EXPECT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Damaged);
+}
+
+// Bytes that passed the check are not checked again while they stay as they were: the print of
+// the file is kept beside it. Any change of the bytes, even one made without SQLite, brings the
+// whole check back; so does a print that is gone or damaged.
+TEST_F(ObjectStoreTest, UnchangedBytesAreCheckedOnceAndAnyChangeIsCheckedAgain)
+{
+    ObjectId database = 0;
+    ObjectId id = 0;
+    {
+        auto store = OpenWithDatabase(database);
+        ASSERT_TRUE(store);
+        id = store->WriteRecord(database, 0, Props(5, u"kept"));
+    }
+    ASSERT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Opened);  // passes, print kept
+    const fs::path print = file.parent_path() / ".objectstore.sqlite3.checked";
+    const std::string kept = ReadBytes(print);
+    EXPECT_EQ(kept.rfind("tarnwickfold store check", 0), 0u);
+    ASSERT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Opened);
+    EXPECT_EQ(ReadBytes(print), kept);
+
+    // One bit of the record's text flipped in the file itself.
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = bytes.find(std::string("k\0e\0p\0t\0", 8));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] ^= 1;
+    WriteBytes(file, bytes);
+    const StoreOpening damaged = ObjectStore::OpenChecked(file);
+    EXPECT_EQ(damaged.status, StoreOpenStatus::Damaged);
+    EXPECT_EQ(ReadBytes(print), kept);  // the refused bytes leave the print as it was
+
+    bytes[at] ^= 1;
+    WriteBytes(file, bytes);
+    WriteBytes(print, kept.substr(0, kept.size() - 2) + "0\n");
+    EXPECT_EQ(ObjectStore::OpenChecked(file).status, StoreOpenStatus::Opened);
+    EXPECT_EQ(ReadBytes(print), kept);
+    EXPECT_EQ(ObjectStore::Open(file)->ReadRecord(database, id)->properties, Props(5, u"kept"));
 }
 
 // A store that another program holds locked is said to be in use, not to be something else, and
