@@ -5,13 +5,16 @@
 
 namespace twf {
 
-QString ChartFontFamily() { return QStringLiteral("AR PL UMing TW"); }
-
-bool ChartFontInstalled() { return QFontDatabase::families().contains(ChartFontFamily()); }
-
-QFont ChartFont(int scale)
+QString ChartFontFamily(GlyphForms forms)
 {
-    QFont font(ChartFontFamily());
+    return forms == GlyphForms::Mainland ? QStringLiteral("AR PL UMing CN") : QStringLiteral("AR PL UMing TW");
+}
+
+bool ChartFontInstalled(GlyphForms forms) { return QFontDatabase::families().contains(ChartFontFamily(forms)); }
+
+QFont ChartFont(int scale, GlyphForms forms)
+{
+    QFont font(ChartFontFamily(forms));
     font.setPixelSize(kChartFontPixels * scale);
     font.setStyleHint(QFont::Serif);
     font.setStyleStrategy(scale <= 1 ? QFont::NoAntialias : QFont::PreferAntialias);

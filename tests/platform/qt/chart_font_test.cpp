@@ -29,5 +29,24 @@ TEST(ChartFont, GrowsWithTheScaleAndMaySmoothAboveOne)
     }
 }
 
+// Texts in simplified characters take the mainland glyph forms of the same face, with the same
+// twelve-pixel lines, so the canvas keeps its layout.
+TEST(ChartFont, HasTheMainlandFormsOfTheSameFaceAndMetrics)
+{
+    ASSERT_TRUE(ChartFontInstalled(GlyphForms::Mainland)) << "fonts-arphic-uming is not installed";
+    EXPECT_EQ(ChartFontFamily(GlyphForms::Mainland), QStringLiteral("AR PL UMing CN"));
+    EXPECT_EQ(ChartFontFamily(), ChartFontFamily(GlyphForms::Taiwan));
+    for (int scale = 1; scale <= 4; ++scale) {
+        const QFont mainland = ChartFont(scale, GlyphForms::Mainland);
+        const QFont taiwan = ChartFont(scale);
+        EXPECT_EQ(QFontInfo(mainland).family(), ChartFontFamily(GlyphForms::Mainland));
+        EXPECT_EQ(mainland.styleStrategy(), taiwan.styleStrategy());
+        const QFontMetrics m(mainland), t(taiwan);
+        EXPECT_EQ(m.height(), t.height());
+        EXPECT_EQ(m.ascent(), t.ascent());
+        EXPECT_EQ(m.horizontalAdvance(QStringLiteral("紫微斗数")), t.horizontalAdvance(QStringLiteral("紫微斗數")));
+    }
+}
+
 }  // namespace
 }  // namespace twf
