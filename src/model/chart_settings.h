@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/birth_place.h"
+#include "model/display_script.h"
 
 namespace twf {
 
@@ -55,6 +56,7 @@ struct ChartSettings {
     ZiHourRule ziHourRule = ZiHourRule::SameDay;
     BirthPlace defaultBirthPlace{};                                  // offered first in the date entry; none when unset
     BirthCorrection defaultBirthCorrection = BirthCorrection::None;  // the one a new chart opens with
+    DisplayScript displayScript = DisplayScript::Traditional;        // the script of the program's own texts
 
     // Derived by ApplySettings, never stored.
     std::array<std::array<int16_t, 12>, kBrightnessStars> activeBrightness{};  // -1 or level 0..8

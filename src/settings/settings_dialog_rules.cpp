@@ -26,8 +26,8 @@ constexpr int TransformationEntry(int row, int column) noexcept { return 4 * row
 
 SettingsWorkingCopies WorkingCopiesOf(const ChartSettings& active) noexcept
 {
-    return {PackOptions(active), PackStarFlags(active),    active.colourMode,
-            active.ziHourRule,   active.defaultBirthPlace, active.defaultBirthCorrection};
+    return {PackOptions(active),      PackStarFlags(active),         active.colourMode,   active.ziHourRule,
+            active.defaultBirthPlace, active.defaultBirthCorrection, active.displayScript};
 }
 
 void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexcept
@@ -39,6 +39,7 @@ void SettingsDialogRules::Initialise(const SettingsWorkingCopies& active) noexce
     selections_.ziHourRule = static_cast<int32_t>(IndexOf(active.ziHourRule));
     defaultBirthPlace_ = active.defaultBirthPlace;
     defaultBirthCorrection_ = active.defaultBirthCorrection;
+    selections_.displayScript = ItemOf(static_cast<int>(active.displayScript), kDisplayScriptCount);
 
     selections_.stem = 0;  // 甲
     SelectTransformationsOfStem();
@@ -137,6 +138,11 @@ void SettingsDialogRules::DefaultBirthCorrectionChosen(int value) noexcept
         defaultBirthCorrection_ = *correction;
 }
 
+void SettingsDialogRules::DisplayScriptChosen(int value) noexcept
+{
+    if (DisplayScriptOf(value)) selections_.displayScript = value;
+}
+
 SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
 {
     SettingsWorkingCopies confirmed{options_, starFlags_, activeColour_};
@@ -147,6 +153,7 @@ SettingsWorkingCopies SettingsDialogRules::Confirmed() const noexcept
     confirmed.ziHourRule = ZiHourRuleOf(selections_.ziHourRule).value_or(ZiHourRule::SameDay);
     confirmed.defaultBirthPlace = defaultBirthPlace_;
     confirmed.defaultBirthCorrection = defaultBirthCorrection_;
+    confirmed.displayScript = DisplayScriptOf(selections_.displayScript).value_or(DisplayScript::Traditional);
     return confirmed;
 }
 

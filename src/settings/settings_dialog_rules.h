@@ -24,6 +24,7 @@ struct SettingsWorkingCopies {
     ZiHourRule ziHourRule = ZiHourRule::SameDay;
     BirthPlace defaultBirthPlace{};  // offered in the date entry when the chart has none
     BirthCorrection defaultBirthCorrection = BirthCorrection::None;  // the one a new chart opens with
+    DisplayScript displayScript = DisplayScript::Traditional;
 
     friend bool operator==(const SettingsWorkingCopies&, const SettingsWorkingCopies&) = default;
 };
@@ -62,6 +63,7 @@ struct SettingsDialogSelections {
     int32_t minorStar = -1;                                                      // 1142
     bool placeStar = false;                                                      // 1042 "安星" checked
     int32_t ziHourRule = -1;                                                     // the 夜子 rule's list
+    int32_t displayScript = -1;                                                  // 繁體 or 简体
 
     friend bool operator==(const SettingsDialogSelections&, const SettingsDialogSelections&) = default;
 };
@@ -88,6 +90,8 @@ public:
     // The correction a new chart opens with; another value is ignored.
     void DefaultBirthCorrectionChosen(int value) noexcept;
     BirthCorrection DefaultBirthCorrection() const noexcept { return defaultBirthCorrection_; }
+    // The display script's list: 0 繁體, 1 简体.
+    void DisplayScriptChosen(int value) noexcept;
     const BirthPlace& DefaultBirthPlace() const noexcept { return defaultBirthPlace_; }
 
     // "一般預設" and "中州預設": the table, the options and the star flags of the set; 三方線 and 色彩
@@ -167,6 +171,8 @@ extern const std::array<SettingsControlColour, 16> SettingsDialogColours;
 // Items of the drop-down lists; the item index is the option value.
 extern const std::array<std::u16string_view, 2> ColourModeItems;
 extern const std::array<std::span<const std::u16string_view>, kOptionCount> OptionItems;  // by SettingsOption
+// The display script's list below the template, by DisplayScript: 繁體, 简体.
+extern const std::array<std::u16string_view, kDisplayScriptCount> DisplayScriptItems;
 
 // Items of the list boxes, in list order.
 std::u16string_view StemListItem(int position) noexcept;            // [0, 9]: 甲 … 癸

@@ -90,6 +90,8 @@ const std::array<SettingsControlColour, 16> SettingsDialogColours{{
 }};
 
 const std::array<std::u16string_view, 2> ColourModeItems{u"黑白", u"彩色"};
+// Each script named in its own characters, as a reader of it looks for it.
+const std::array<std::u16string_view, kDisplayScriptCount> DisplayScriptItems{u"繁體", u"简体"};
 
 const std::array<std::span<const std::u16string_view>, kOptionCount> OptionItems{
     kLeapMonthItems, kShangShiItems,   kBodyMasterItems,  kBrightnessDisplayItems,

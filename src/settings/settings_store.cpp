@@ -134,6 +134,9 @@ SettingsLoadReport LoadSettings(ChartSettings& settings, ChartState& state, cons
         settings.defaultBirthPlace.IsSet()
             ? *BirthCorrectionOf(ReadChoice(key, "ZHomeCorrection", kBirthCorrectionCount - 1, 0))
             : BirthCorrection::None;
+    // The display script: 0 繁體, 1 简体; any other value reads as 繁體.
+    settings.displayScript =
+        DisplayScriptOf(ReadChoice(key, "ZScript", kDisplayScriptCount - 1, 0)).value_or(DisplayScript::Traditional);
     // 15. Close the key and derive the brightness table and symbols from the options.
     SettingsLoadReport report{key.File(), !opened && !key.File().empty(), key.FileCondition(), key.UnreadableValues()};
     key.Close();
@@ -166,6 +169,7 @@ bool SaveSettings(const ChartSettings& settings, const ChartState& state) noexce
         SetDwordUnlessDefault(
             key, "ZHomeCorrection",
             settings.defaultBirthPlace.IsSet() ? static_cast<int16_t>(settings.defaultBirthCorrection) : int16_t{0});
+        SetDwordUnlessDefault(key, "ZScript", static_cast<int16_t>(settings.displayScript));
         return key.Close();
     } catch (...) {
         return false;

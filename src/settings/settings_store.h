@@ -2,7 +2,8 @@
 // Keeping the settings and the last chart's input in the registry, key
 // HKEY_LOCAL_MACHINE\Software\Qarn\Velmoran, as twelve values, and four more once the birth
 // moment's correction is used: ZBirthPlace and ZCorrection (the last input's birthplace and
-// correction), ZZiRule (the 夜子 rule) and ZHomePlace (the default birthplace).
+// correction), ZZiRule (the 夜子 rule) and ZHomePlace (the default birthplace); and ZScript (the
+// display script) once it has been changed.
 
 #include <string_view>
 

@@ -109,6 +109,7 @@ void CommandSettings(CommandContext& c, const SettingsWorkingCopies& confirmed)
     c.settings.ziHourRule = confirmed.ziHourRule;
     c.settings.defaultBirthPlace = confirmed.defaultBirthPlace;
     c.settings.defaultBirthCorrection = confirmed.defaultBirthCorrection;
+    c.settings.displayScript = confirmed.displayScript;
     UnpackStarFlags(confirmed.starFlags, c.settings);
     ApplySettings(c.settings);
     Recalculate(c);

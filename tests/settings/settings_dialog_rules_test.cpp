@@ -430,5 +430,34 @@ TEST(SettingsDialogRules, KeepTheCorrectionANewChartOpensWith)
     EXPECT_EQ(WorkingCopiesOf(ChartSettings{}).defaultBirthCorrection, BirthCorrection::None);
 }
 
+TEST(SettingsDialogRules, ChooseTheDisplayScriptAndKeepItThroughTheDefaultSets)
+{
+    SettingsWorkingCopies active = BuiltIn();
+    SettingsDialogRules rules;
+    rules.Initialise(active);
+    EXPECT_EQ(rules.Selections().displayScript, 0);
+    EXPECT_EQ(rules.Confirmed().displayScript, DisplayScript::Traditional);
+
+    rules.DisplayScriptChosen(1);
+    rules.DisplayScriptChosen(2);  // no such item: ignored
+    rules.DisplayScriptChosen(-1);
+    EXPECT_EQ(rules.Selections().displayScript, 1);
+    rules.ZhongzhouDefaultsClicked();  // the art's default sets leave the script as chosen
+    EXPECT_EQ(rules.Confirmed().displayScript, DisplayScript::Simplified);
+    EXPECT_EQ(WorkingCopiesOf([] {
+                  ChartSettings settings;
+                  settings.displayScript = DisplayScript::Simplified;
+                  return settings;
+              }())
+                  .displayScript,
+              DisplayScript::Simplified);
+
+    active.displayScript = DisplayScript::Simplified;
+    rules.Initialise(active);  // a new run opens on the active script, whatever the last run chose
+    EXPECT_EQ(rules.Selections().displayScript, 1);
+    EXPECT_EQ(DisplayScriptItems[0], u"繁體");
+    EXPECT_EQ(DisplayScriptItems[1], u"简体");
+}
+
 }  // namespace
 }  // namespace twf

@@ -689,5 +689,44 @@ TEST(SettingsStore, KeepsTheCorrectionANewChartOpensWithBesideTheDefaultBirthpla
     }
 }
 
+// The display script: no value until it is changed from 繁體, so a default registry keeps its twelve
+// values; once written it stays, saying 繁體 again when changed back.
+TEST(SettingsStore, WritesTheDisplayScriptOnlyOnceChanged)
+{
+    test::TempHome home;
+    Loaded l = Load();
+    EXPECT_EQ(l.settings.displayScript, DisplayScript::Traditional);
+    ASSERT_TRUE(SaveSettings(l.settings, l.state));
+    const std::string unchanged = ReadFile(home);
+    EXPECT_EQ(unchanged.find("ZScript"), std::string::npos) << unchanged;
+
+    l.settings.displayScript = DisplayScript::Simplified;
+    ASSERT_TRUE(SaveSettings(l.settings, l.state));
+    EXPECT_NE(ReadFile(home).find("\"ZScript\"=dword:00000001"), std::string::npos);
+    EXPECT_EQ(Load().settings.displayScript, DisplayScript::Simplified);
+
+    l.settings.displayScript = DisplayScript::Traditional;
+    ASSERT_TRUE(SaveSettings(l.settings, l.state));
+    EXPECT_NE(ReadFile(home).find("\"ZScript\"=dword:00000000"), std::string::npos);
+    EXPECT_EQ(Load().settings.displayScript, DisplayScript::Traditional);
+}
+
+TEST(SettingsStore, ReadsADamagedDisplayScriptAsTraditional)
+{
+    const std::pair<std::string, DisplayScript> cases[] = {
+        {"\"ZScript\"=dword:00000001\n", DisplayScript::Simplified},
+        {"\"ZScript\"=dword:00000002\n", DisplayScript::Traditional},
+        {"\"ZScript\"=dword:00010001\n", DisplayScript::Simplified},  // the low 16 bits count
+        {"\"ZScript\"=dword:0000ffff\n", DisplayScript::Traditional},
+        {"\"ZScript\"=\"1\"\n", DisplayScript::Traditional},
+    };
+    for (const auto& [values, script] : cases) {
+        SCOPED_TRACE(values);
+        test::TempHome home;
+        WriteValues(home, values);
+        EXPECT_EQ(Load().settings.displayScript, script);
+    }
+}
+
 }  // namespace
 }  // namespace twf

@@ -242,6 +242,20 @@ TEST_F(ViewCommands, SettingsTakeTheZiHourRuleAndTheDefaultBirthplaceWithItsCorr
     EXPECT_TRUE(WorkingCopiesOf(settings) == copies);
 }
 
+TEST_F(ViewCommands, SettingsTakeTheDisplayScript)
+{
+    Birth(1984, 2, 4, 23, 30);
+    CommandSettings(context, WorkingCopiesOf(settings));
+    const ChartState before = state;
+    SettingsWorkingCopies copies = WorkingCopiesOf(settings);
+    copies.displayScript = DisplayScript::Simplified;
+    CommandSettings(context, copies);
+    EXPECT_EQ(settings.displayScript, DisplayScript::Simplified);
+    EXPECT_EQ(state.lunarDay, before.lunarDay);  // the chart itself is the same chart
+    EXPECT_EQ(state.palaceStars, before.palaceStars);
+    EXPECT_TRUE(WorkingCopiesOf(settings) == copies);
+}
+
 TEST_F(ViewCommands, RecordsHandoverCutsTheNameBoundsTheYearAndSaves)
 {
     RecordHandover handover;

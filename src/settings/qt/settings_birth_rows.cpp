@@ -72,6 +72,7 @@ void CSettingsDialog::AddBirthRows()
     defaultCorrection_->setGeometry(rect(kCorrectionPicker));
     defaultCorrection_->setToolTip(ToQString(kCorrectionTip));
     correctionLabel->setBuddy(defaultCorrection_);
+    AddScriptRow(top);
 
     connect(ziHourRule_, &QComboBox::activated, this, [this](int index) {
         rules_.ZiHourRuleChosen(index);
@@ -101,6 +102,7 @@ void CSettingsDialog::ShowBirthRows()
         const QSignalBlocker block(defaultCorrection_);
         defaultCorrection_->setCurrentIndex(static_cast<int>(IndexOf(rules_.DefaultBirthCorrection())));
     }
+    ShowScriptRow();
 }
 
 std::optional<SettingsWorkingCopies> RunSettingsDialog(const ChartSettings& active, BirthPlaceChooser choosePlace,

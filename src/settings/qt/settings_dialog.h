@@ -46,6 +46,8 @@ public:
     QPushButton* DefaultPlaceButton() const { return defaultPlaceButton_; }
     QLabel* DefaultPlaceLabel() const { return defaultPlaceLabel_; }
     QComboBox* DefaultCorrectionPicker() const { return defaultCorrection_; }
+    // The display script's list, beside the 夜子 rule (settings_script_row.cpp); null without the rows.
+    QComboBox* DisplayScriptPicker() const { return displayScript_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +59,8 @@ private:
     void ShowSelections();  // the rules' selections into the controls, without notifications
     void AddBirthRows();
     void ShowBirthRows();
+    void AddScriptRow(int top);
+    void ShowScriptRow();
 
     SettingsDialogRules rules_;
     int scale_ = 1;
@@ -74,6 +78,7 @@ private:
     QPushButton* defaultPlaceButton_ = nullptr;
     QLabel* defaultPlaceLabel_ = nullptr;
     QComboBox* defaultCorrection_ = nullptr;
+    QComboBox* displayScript_ = nullptr;
 };
 
 // Runs the dialog modally on the active settings; the confirmed working copies after "確定",
