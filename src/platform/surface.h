@@ -51,6 +51,9 @@ public:
     {
         DrawText(text, Rect{static_cast<int16_t>(x), static_cast<int16_t>(y), 240, 320}, TextAlign::Left);
     }
+    // A text the user typed (a person's name), drawn as DrawText draws it. A surface that shows the
+    // program's own texts in another script passes this one on as typed.
+    virtual void DrawTypedText(std::u16string_view text, Rect r, TextAlign align) { DrawText(text, r, align); }
 
     // Copies the w×h pixels at (srcX, srcY) of the bitmap to (x, y) with AND. Returns false, and
     // draws nothing, when the bitmap cannot be loaded.

@@ -231,7 +231,7 @@ void DrawBirthPanel(Surface& surface, const ChartState& state, const ChartSettin
     DrawBoardMode(surface, state, settings, brushes);
     DrawLunarDate(surface, state, settings);
     if (!state.personName.empty())
-        PutText(surface, state.personName.view(), Rect{63, 84, 134, 320}, TextAlign::Left, Palette::black);
+        PutTypedText(surface, state.personName.view(), Rect{63, 84, 134, 320}, TextAlign::Left, Palette::black);
     DrawGregorian(surface, state, settings);
     DrawPillars(surface, state, settings);
     DrawBureau(surface, state, settings);

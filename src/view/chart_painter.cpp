@@ -3,10 +3,12 @@
 #include "view/centre_panel_painter.h"
 #include "view/chart_palette.h"
 #include "view/palace_grid_painter.h"
+#include "view/simplified_surface.h"
 
 namespace twf {
+namespace {
 
-void PaintChart(Surface& surface, const ChartState& state, const ChartSettings& settings)
+void PaintChartOn(Surface& surface, const ChartState& state, const ChartSettings& settings)
 {
     // The brushes of this paint; the grid brush and the trine pen stay selected throughout.
     const ChartBrushes brushes;
@@ -34,6 +36,19 @@ void PaintChart(Surface& surface, const ChartState& state, const ChartSettings& 
 
     DrawSelectedMonthFrame(surface, state, brushes);
     // Nothing to restore: the surface keeps no selected objects beyond this paint's pen and colours.
+}
+
+}  // namespace
+
+void PaintChart(Surface& surface, const ChartState& state, const ChartSettings& settings)
+{
+    // Under 简体 every text of the art goes through the simplified surface; the layout is the same.
+    if (settings.displayScript == DisplayScript::Simplified) {
+        SimplifiedSurface simplified(surface);
+        PaintChartOn(simplified, state, settings);
+        return;
+    }
+    PaintChartOn(surface, state, settings);
 }
 
 }  // namespace twf

@@ -44,6 +44,14 @@ inline void PutText(Surface& surface, Text text, Rect r, TextAlign align, Rgb co
     surface.DrawText(text, r, align);
 }
 
+// The user's own text (a name) aligned in a rectangle in `colour`, as typed; nothing for an empty text.
+inline void PutTypedText(Surface& surface, Text text, Rect r, TextAlign align, Rgb colour)
+{
+    if (text.empty()) return;
+    surface.SetTextColour(colour);
+    surface.DrawTypedText(text, r, align);
+}
+
 constexpr int16_t I16(int v) { return static_cast<int16_t>(v); }
 
 }  // namespace twf

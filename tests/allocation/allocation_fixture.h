@@ -48,7 +48,9 @@ inline SystemTime MomentOf(const Birth& b)
 inline std::vector<ChartSettings> SettingsVariants()
 {
     std::vector<ChartSettings> all;
-    for (int variant = 0; variant < 3; ++variant) {
+    // The fourth is the first again, shown in simplified characters.
+    for (int shown = 0; shown < 4; ++shown) {
+        const int variant = shown % 3;
         ChartSettings s;
         UnpackOptions(variant == 1 ? GeneralDefaults : ZhongzhouDefaults, s);
         UnpackStarFlags(DefaultStarFlags, s);
@@ -63,6 +65,7 @@ inline std::vector<ChartSettings> SettingsVariants()
         s.colourMode = static_cast<int16_t>(variant == 2 ? 0 : 1);
         if (variant == 2)
             for (std::size_t i = 0; i < s.showStar.size(); i += 2) s.showStar[i] = 0;
+        if (shown == 3) s.displayScript = DisplayScript::Simplified;
         ApplySettings(s);
         all.push_back(s);
     }

@@ -19,8 +19,14 @@ int BitmapSlot(BitmapId id) { return id == BitmapId::ZiDouGlyph ? 0 : 1; }
 }  // namespace
 
 QImageSurface::QImageSurface(QImage& image, int scale, BitmapLoader loader)
+    : QImageSurface(image, scale, GlyphForms::Taiwan, std::move(loader))
+{
+}
+
+QImageSurface::QImageSurface(QImage& image, int scale, GlyphForms forms, BitmapLoader loader)
     : image_(image),
       scale_(std::clamp(scale, kMinScale, kMaxScale)),
+      forms_(forms),
       loader_(loader ? std::move(loader)
                      : BitmapLoader([](BitmapId id) { return LoadBitmapResource(static_cast<int>(id)); }))
 {
@@ -96,7 +102,7 @@ void QImageSurface::SetBackgroundColour(Rgb colour) { backgroundColour_ = ToQCol
 void QImageSurface::DrawText(std::u16string_view text, Rect r, TextAlign align)
 {
     if (text.empty() || r.right <= r.left || r.bottom <= r.top || !painter_.isActive()) return;
-    const TextRun& run = TextRunCache::ForScale(scale_).Get(text, textColour_.rgb());
+    const TextRun& run = TextRunCache::ForScale(scale_, forms_).Get(text, textColour_.rgb());
     const int cellHeight = kChartFontPixels * scale_;
     const int lineHeight = std::max(run.ink.height(), cellHeight);
     const int width = run.advance;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/chart_font.h"
 #include "platform/surface.h"
 
 namespace twf {
@@ -27,11 +28,14 @@ public:
     // `image` must be Format_RGB32 and stay alive while the surface does. `scale` is clamped to
     // [1, 4]. Without a loader the bitmaps come from the program's resources.
     QImageSurface(QImage& image, int scale, BitmapLoader loader = {});
+    // The same with text in the chart font's glyph forms `forms` (Taiwan's unless said).
+    QImageSurface(QImage& image, int scale, GlyphForms forms, BitmapLoader loader = {});
     ~QImageSurface() override;
     QImageSurface(const QImageSurface&) = delete;
     QImageSurface& operator=(const QImageSurface&) = delete;
 
     int Scale() const { return scale_; }
+    GlyphForms Forms() const { return forms_; }
 
     void FillRect(Rect r, Rgb colour) override;
     void FrameRect(Rect r, Rgb colour) override;
@@ -54,6 +58,7 @@ private:
 
     QImage& image_;
     int scale_;
+    GlyphForms forms_;
     BitmapLoader loader_;
     QPainter painter_;
     QColor pen_{0, 0, 0};

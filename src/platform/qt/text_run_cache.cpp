@@ -12,16 +12,19 @@
 
 namespace twf {
 
-TextRunCache& TextRunCache::ForScale(int scale)
+TextRunCache& TextRunCache::ForScale(int scale, GlyphForms forms)
 {
-    static std::array<std::unique_ptr<TextRunCache>, 4> caches;
+    static std::array<std::array<std::unique_ptr<TextRunCache>, 4>, 2> caches;
     const int s = std::clamp(scale, 1, 4);
-    auto& cache = caches[static_cast<std::size_t>(s - 1)];
-    if (!cache) cache.reset(new TextRunCache(s));
+    const auto f = static_cast<std::size_t>(forms == GlyphForms::Mainland ? 1 : 0);
+    auto& cache = caches[f][static_cast<std::size_t>(s - 1)];
+    if (!cache) cache.reset(new TextRunCache(s, forms == GlyphForms::Mainland ? forms : GlyphForms::Taiwan));
     return *cache;
 }
 
-TextRunCache::TextRunCache(int scale) : scale_(scale), font_(ChartFont(scale)) {}
+TextRunCache::TextRunCache(int scale, GlyphForms forms) : scale_(scale), forms_(forms), font_(ChartFont(scale, forms))
+{
+}
 
 namespace {
 
@@ -121,7 +124,7 @@ const TextRun& TextRunCache::Get(std::u16string_view text, QRgb colour)
     QRect box;
     QImage footprint;  // the scale-1 ink, one pixel per canvas pixel, at the box's top left
     {
-        const TextRun& base = ForScale(1).Get(text, colour);
+        const TextRun& base = ForScale(1, forms_).Get(text, colour);
         run.advance = base.advance * scale_;
         const QRect ink = InkBounds(base.ink, 1);
         if (!ink.isEmpty()) {

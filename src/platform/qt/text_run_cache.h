@@ -2,11 +2,14 @@
 // Runs of text rendered once and kept: the chart draws the same few hundred characters in a few
 // colours on every paint, and laying out text through Qt for each of them costs far more than
 // copying a small picture of it. A run is its ink (in the text colour) on a transparent ground,
-// one line high, with the text's advance width.
+// one line high, with the text's advance width. There is one cache for each scale factor and glyph
+// forms of the chart font, so a text never takes a run drawn in the other forms.
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+
+#include "platform/qt/chart_font.h"
 
 #include <map>
 #include <string>
@@ -24,13 +27,14 @@ struct TextRun {
 
 class TextRunCache {
 public:
-    // The cache of the chart font at that scale factor [1, 4]; it lives for the run.
-    static TextRunCache& ForScale(int scale);
+    // The cache of the chart font at that scale factor [1, 4] and in those glyph forms; it lives
+    // for the run.
+    static TextRunCache& ForScale(int scale, GlyphForms forms = GlyphForms::Taiwan);
 
     const TextRun& Get(std::u16string_view text, QRgb colour);
 
 private:
-    explicit TextRunCache(int scale);
+    TextRunCache(int scale, GlyphForms forms);
 
     struct Key {
         QRgb colour;
@@ -54,6 +58,7 @@ private:
     static constexpr std::size_t kMaxRuns = 4096;
 
     int scale_;
+    GlyphForms forms_;
     QFont font_;
     std::map<Key, TextRun, Less> runs_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/qimage_surface.h"
 #include "view/chart_geometry.h"
 #include "view/chart_painter.h"
@@ -16,7 +17,7 @@ QImage RenderChartImage(const ChartState& state, const ChartSettings& settings, 
     if (image.isNull()) return image;
     image.fill(Qt::white);
     {
-        QImageSurface surface(image, scale);
+        QImageSurface surface(image, scale, GlyphFormsOf(settings.displayScript));
         PaintChart(surface, state, settings);
     }
     return image;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "../allocation_fixture.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/qimage_surface.h"
 #include "support/allocation_counter.h"
 #include "view/chart_geometry.h"
@@ -192,7 +193,7 @@ TEST(QImagePaintAllocation, NothingAllocatesAfterTheFirstPaint)
                 ASSERT_EQ(chart.periodLevel, 3);
                 ASSERT_EQ(chart.highlightPalace, 3);
             }
-            QImageSurface surface(image, 1);
+            QImageSurface surface(image, 1, GlyphFormsOf(settings[v].displayScript));
             PaintCounted(surface, chart, settings[v]);  // loads the bitmaps and warms Qt's caches
             const Frame second = PaintCounted(surface, chart, settings[v]);
             const Frame third = PaintCounted(surface, chart, settings[v]);
