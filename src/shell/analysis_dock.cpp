@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "model/qt/shown_text.h"
 #include "view/qt/analysis_panel.h"
 #include "view/qt/chart_view.h"
 
@@ -25,7 +26,7 @@ public:
     {
         setObjectName(QStringLiteral("analysisEdge"));
         setCursor(Qt::SizeHorCursor);
-        setToolTip(QStringLiteral("拖曳以調整分析面板的寬度"));
+        SetShownText(this, "toolTip", u"拖曳以調整分析面板的寬度");
     }
 
 protected:
@@ -51,9 +52,9 @@ private:
     bool dragging_ = false;
 };
 
-AnalysisDock::AnalysisDock(CTarnwickfoldView& view, QWidget* parent)
-    : QDockWidget(QStringLiteral("分析面板"), parent), view_(view)
+AnalysisDock::AnalysisDock(CTarnwickfoldView& view, QWidget* parent) : QDockWidget(parent), view_(view)
 {
+    SetShownText(this, "windowTitle", u"分析面板");
     setObjectName(QStringLiteral("analysisDock"));
     // 顯示 → 分析面板 shows and hides it; it stays beside the chart.
     setFeatures(QDockWidget::NoDockWidgetFeatures);

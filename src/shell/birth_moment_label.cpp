@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "model/qt/shown_text.h"
 #include "view/birth_moment_caption.h"
 #include "view/qt/chart_view.h"
 
@@ -31,9 +32,9 @@ BirthMomentLabel::BirthMomentLabel(CTarnwickfoldView& view, QWidget* parent) : Q
 void BirthMomentLabel::Refresh()
 {
     const BirthMomentCaptionTexts texts = BirthMomentCaption(view_.State());
-    const QString caption = ToQString(texts.caption);
+    const QString caption = Shown(ToQString(texts.caption));
     if (text() != caption) setText(caption);
-    setToolTip(ToQString(texts.detail));
+    setToolTip(Shown(ToQString(texts.detail)));
     setVisible(!caption.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "model/qt/shown_text.h"
 #include "view/qt/chart_form.h"
 #include "view/qt/chart_view.h"
 
@@ -95,18 +96,18 @@ void AddCommandKeys(QWidget& frame, CTarnwickfoldView& view, QAction& hourStepBa
         action->setShortcuts(CommandKeys(b.id));
         action->setShortcutContext(Qt::WindowShortcut);
         if (const CommandMenuItem* item = MenuItemOf(b.id)) {
-            action->setText(QString::fromUtf16(item->text));
-            action->setStatusTip(QString::fromUtf16(item->tip));
+            SetShownText(action, "text", item->text);
+            SetShownText(action, "statusTip", item->tip);
         }
         const int id = b.id;
         QObject::connect(action, &QAction::triggered, &view, [&view, id] { view.IssueCommand(id); });
         frame.addAction(action);
-        button->setToolTip(WithKeys(ButtonName(b.id, button->text()), action->shortcuts()));
+        SetShownText(button, "toolTip", WithKeys(ButtonName(b.id, KeptText(button, "text")), action->shortcuts()));
     }
     for (QAction* tool : {&hourStepBack, &hourStepForward}) {
         tool->setShortcuts(CommandKeys(tool->data().toInt()));
         tool->setShortcutContext(Qt::WindowShortcut);
-        tool->setToolTip(WithKeys(tool->text(), tool->shortcuts()));
+        SetShownText(tool, "toolTip", WithKeys(KeptText(tool, "text"), tool->shortcuts()));
         frame.addAction(tool);
     }
 }

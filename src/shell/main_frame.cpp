@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/bitmaps.h"
 #include "shell/birth_moment_label.h"
 #include "shell/command_keys.h"
@@ -66,9 +67,10 @@ int BarTextHeight(int widgetScale) { return 2 * QFontMetrics(BarFont(widgetScale
 QAction* AddAction(QMenu* menu, const QString& text, const QString& name, const QString& tip,
                    const QList<QKeySequence>& keys = {})
 {
-    QAction* action = menu->addAction(text);
+    QAction* action = menu->addAction(QString());
+    SetShownText(action, "text", text);
     action->setObjectName(name);
-    action->setStatusTip(tip);
+    SetShownText(action, "statusTip", tip);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     return action;
@@ -79,7 +81,7 @@ QAction* AddAction(QMenu* menu, const QString& text, const QString& name, const 
 CMainFrame::CMainFrame(CTarnwickfoldDoc& document, CTarnwickfoldView* view, QWidget* parent)
     : QMainWindow(parent), document_(document), view_(view)
 {
-    setWindowTitle(QStringLiteral("紫微斗數"));
+    SetShownText(this, "windowTitle", u"紫微斗數");
     setCentralWidget(view_);
     if (view_) connect(view_, &CTarnwickfoldView::scaleChanged, this, &CMainFrame::FitToView);
 }
@@ -90,7 +92,8 @@ bool CMainFrame::Create()
     if (toolBitmap_.width() < 2 * kToolImageSize || toolBitmap_.height() < kToolImageSize) return false;
 
     // 檔案: a chart (新命盤, then 輸入 and 紀錄 from the form), sharing it, printing it, 設定, and the end.
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
+    QMenu* fileMenu = menuBar()->addMenu(QString());
+    SetShownText(fileMenu, "title", u"檔案(&F)");
     newChart_ =
         AddAction(fileMenu, QStringLiteral("新命盤(&N)…"), QStringLiteral("command%1").arg(kCommandNewChart),
                   QStringLiteral("為另一人起盤：出生地及校正取設定的預設，不帶姓名"), CommandKeys(kCommandNewChart));
@@ -116,7 +119,8 @@ bool CMainFrame::Create()
                       {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(quit_, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* displayMenu = menuBar()->addMenu(QStringLiteral("顯示(&V)"));
+    QMenu* displayMenu = menuBar()->addMenu(QString());
+    SetShownText(displayMenu, "title", u"顯示(&V)");
     zoomIn_ =
         AddAction(displayMenu, QStringLiteral("放大(&I)"), QStringLiteral("commandZoomIn"), QStringLiteral("放大命盤"),
                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -158,24 +162,29 @@ bool CMainFrame::Create()
     // The screen may have changed since the last change of factor.
     connect(displayMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateScaleCommands);
 
-    QMenu* aboutMenu = menuBar()->addMenu(QStringLiteral("關於(&H)"));
+    QMenu* aboutMenu = menuBar()->addMenu(QString());
+    SetShownText(aboutMenu, "title", u"關於(&H)");
     menus_ = {fileMenu, displayMenu, aboutMenu};
     QAction* beforeAbout = aboutMenu->addSeparator();  // 說明 goes above it
-    about_ = aboutMenu->addAction(QStringLiteral("關於紫微斗數"));
+    about_ = aboutMenu->addAction(QString());
+    SetShownText(about_, "text", u"關於紫微斗數");
     about_->setObjectName(QStringLiteral("command%1").arg(kCommandAbout));
     about_->setData(kCommandAbout);
-    about_->setStatusTip(QStringLiteral("顯示軟體資訊及版本"));
+    SetShownText(about_, "statusTip", u"顯示軟體資訊及版本");
     about_->setMenuRole(QAction::AboutRole);
 
-    commandBar_ = addToolBar(QStringLiteral("紫微斗數"));
+    commandBar_ = addToolBar(QString());
+    SetShownText(commandBar_, "windowTitle", u"紫微斗數");
     commandBar_->setObjectName(QStringLiteral("commandBar"));
     commandBar_->setMovable(false);
     commandBar_->setFloatable(false);
     commandBar_->toggleViewAction()->setVisible(false);
-    hourStepBack_ = commandBar_->addAction(QStringLiteral("前一時辰"));
+    hourStepBack_ = commandBar_->addAction(QString());
+    SetShownText(hourStepBack_, "text", u"前一時辰");
     hourStepBack_->setObjectName(QStringLiteral("command%1").arg(kCommandHourStepBack));
     hourStepBack_->setData(kCommandHourStepBack);
-    hourStepForward_ = commandBar_->addAction(QStringLiteral("後一時辰"));
+    hourStepForward_ = commandBar_->addAction(QString());
+    SetShownText(hourStepForward_, "text", u"後一時辰");
     hourStepForward_->setObjectName(QStringLiteral("command%1").arg(kCommandHourStepForward));
     hourStepForward_->setData(kCommandHourStepForward);
     if (view_) {

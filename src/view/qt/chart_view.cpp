@@ -1,5 +1,6 @@
 #include "view/qt/chart_view.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "calendar/lunar_calendar.h"
 #include "engine/recompute.h"
 #include "model/palette.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/focus_style.h"
@@ -55,8 +57,8 @@ CTarnwickfoldView::CTarnwickfoldView(ChartState& state, ChartSettings& settings,
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (std::size_t i = 0; i < kFormButtons.size(); ++i) {
         const FormButton& b = kFormButtons[i];
-        auto* button =
-            new QPushButton(QString::fromUtf16(b.caption.data(), static_cast<qsizetype>(b.caption.size())), this);
+        auto* button = new QPushButton(this);
+        SetShownText(button, "text", b.caption);
         button->setObjectName(QStringLiteral("button%1").arg(b.id));
         button->setProperty("controlId", b.id);
         button->setStyleSheet(ButtonStyle(b));
@@ -85,7 +87,7 @@ void CTarnwickfoldView::ApplyScale(int scale, double devicePixelRatio)
         if (!enlarged.isNull()) screen_ = enlarged.convertToFormat(QImage::Format_RGB32);
     }
 
-    QFont font = ChartFont(scale_);
+    QFont font = ShownChartFont(scale_);
     if (devicePixelRatio_ != 1.0)
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(kChartFontPixels * scale_ / devicePixelRatio_))));
     for (std::size_t i = 0; i < kFormButtons.size(); ++i) {
@@ -114,6 +116,7 @@ CTarnwickfoldView::~CTarnwickfoldView() = default;
 void CTarnwickfoldView::OnInitialUpdate()
 {
     settingsMessage_ = SettingsLoadMessage(LoadSettings(settings_, state_, clock_));
+    SetShownScript(settings_.displayScript);
     if (!settingsMessage_.empty()) messages_.Show(settingsMessage_);
     const SystemTime birth = state_.birthTime;
     Recompute(state_, settings_, clock_, messages_, birth);
@@ -146,7 +149,7 @@ void CTarnwickfoldView::paintEvent(QPaintEvent* event)
             copy.drawImage(0, 0, screen_);
         }
         {
-            QImageSurface surface(frame, scale_);
+            QImageSurface surface(frame, scale_, GlyphFormsOf(settings_.displayScript));
             PaintChart(surface, state_, settings_);
         }
         screen_ = std::move(frame);
@@ -163,6 +166,15 @@ void CTarnwickfoldView::paintEvent(QPaintEvent* event)
         painter.scale(scale_ / devicePixelRatio_, scale_ / devicePixelRatio_);
         overlay_(painter);
     }
+}
+
+// A change of display script: the buttons take the font of its glyph forms and the chart repaints.
+void CTarnwickfoldView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    ApplyScale(scale_, devicePixelRatio_);
+    InvalidateChart();
 }
 
 void CTarnwickfoldView::mouseReleaseEvent(QMouseEvent* event)

@@ -91,6 +91,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // The offscreen frame of one paint; a null image makes the paint leave the screen as it was.
     virtual QImage CreateOffscreenFrame(QSize size) const;
 

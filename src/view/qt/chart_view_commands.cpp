@@ -6,6 +6,7 @@
 
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
+#include "model/qt/shown_text.h"
 #include "records/qt/record_browser_dialog.h"
 #include "settings/qt/settings_dialog.h"
 #include "view/qt/busy_indication.h"
@@ -91,6 +92,7 @@ void ChartViewCommands::Run(int commandId)
                     parent, scale)) {
                 CommandSettings(c, *copies);
                 settingsApplied = true;
+                SetShownScript(c.settings.displayScript);  // every open window takes it at once
             }
             break;
         case kCommandRecords:
