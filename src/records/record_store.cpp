@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/messages.h"
+#include "model/simplified_text.h"
 
 namespace twf {
 
@@ -168,11 +169,12 @@ uint16_t PropertyOf(RecordField field)
     return field == RecordField::Name ? kPropName : field == RecordField::Contact ? kPropContact : kPropMemo;
 }
 
-// The first position in [from, to) whose text contains `text`.
+// The first position in [from, to) whose text contains `text` in either script: 張 finds 张 and
+// 张 finds 張.
 std::optional<int> FindIn(const std::vector<std::u16string>& texts, std::u16string_view text, int from, int to)
 {
     for (int p = std::max(from, 0); p < to; ++p)
-        if (texts[static_cast<std::size_t>(p)].find(text) != std::u16string::npos) return p;
+        if (ContainsInEitherScript(texts[static_cast<std::size_t>(p)], text)) return p;
     return std::nullopt;
 }
 

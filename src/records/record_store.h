@@ -84,9 +84,10 @@ public:
     // Seeks `position` and deletes the record there. Refuses to delete the only record.
     bool DeleteRecordAt(int position);
 
-    // The first position from `start` on whose `field` contains `text` (exact, case-sensitive
-    // comparison of UTF-16 code units); none for an empty text. One query reads the field of
-    // every record.
+    // The first position from `start` on whose `field` contains `text` (case-sensitive comparison
+    // of UTF-16 code units, with every character read in simplified characters on both sides, so
+    // either script finds a text written in the other); none for an empty text. One query reads
+    // the field of every record.
     std::optional<int> FindRecord(std::u16string_view text, RecordField field, int start);
     // The same search round the store in one query: from `start` to the last record, then from
     // the first; what FindRecord from `start` and then from 0 gives.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "platform/utf8.h"
 #include "records/record_browser_rules.h"
 #include "support/moments.h"
 #include "support/record_store_helpers.h"
@@ -657,6 +658,41 @@ TEST_F(RecordBrowserRulesTest, SearchingGoesForwardAndRoundTheStore)
             rules.AbandonSearch();
         }
     }
+}
+
+// A name, contact or memo typed in one script is found by a search typed in the other; the texts
+// themselves are shown as typed.
+TEST_F(RecordBrowserRulesTest, SearchingFindsATextInEitherScript)
+{
+    PersonRecord simplified = Person(u"张国荣");
+    simplified.contact = u"香港湾仔";
+    PersonRecord traditional = Person(u"鄧麗君");
+    traditional.memo = u"臺灣雲林";
+    Seed({simplified, traditional, Person(u"王")});
+    // Positions: 0 預設, 1 张国荣, 2 鄧麗君, 3 王.
+    recordIndex = 3;
+    RecordBrowserRules rules(store, messages, chart, recordIndex, handover);
+    rules.Start();
+    struct Case {
+        std::u16string text;
+        RecordField field;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {u"張國榮", RecordField::Name, 1},  {u"邓丽君", RecordField::Name, 2}, {u"國", RecordField::Name, 1},
+        {u"灣仔", RecordField::Contact, 1}, {u"台湾", RecordField::Memo, 2},   {u"鄧", RecordField::Name, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.text));
+        rules.BeginSearch();
+        rules.SetSearch(c.text, c.field);
+        ASSERT_TRUE(rules.SearchOn());
+        EXPECT_EQ(recordIndex, c.found);
+        EXPECT_EQ(rules.Edits().name, Stored(c.found).name);  // as typed, never converted
+    }
+    rules.BeginSearch();
+    rules.SetSearch(u"张國榮x", RecordField::Name);
+    EXPECT_FALSE(rules.SearchOn());
 }
 
 // A file that is not a store: the user is told at once, the counter says there is nothing, the
