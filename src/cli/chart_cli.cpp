@@ -27,6 +27,7 @@
 #include "engine/flying_transformations.h"
 #include "engine/recompute.h"
 #include "model/messages.h"
+#include "model/simplified_text.h"
 #include "platform/utf8.h"
 #include "settings/settings_model.h"
 #include "settings/settings_store.h"
@@ -57,6 +58,7 @@ struct Options {
     std::string place, timeZone, correction, ziRule;
     double longitude = 0;
     SearchOptions search;
+    std::string script = "traditional";
 };
 
 void AddOptions(CLI::App& app, Options& o)
@@ -105,6 +107,9 @@ void AddOptions(CLI::App& app, Options& o)
     app.add_option("--correction", o.correction,
                    "none (default), dst (daylight saving taken off) or solar (true solar time at the birthplace)");
     app.add_option("--zi-rule", o.ziRule, "same-day (default: 23:00-23:59 is 子 of the entered day) or next-day");
+    app.add_option("--script", o.script,
+                   "traditional (default) or simplified: the characters of the readable chart and of --png (the "
+                   "JSON is the same in both)");
     auto* exportRecords =
         app.add_option("--export-records", o.exportRecords, "write every person of the record store to this CSV file")
             ->type_name("FILE");
@@ -154,9 +159,14 @@ struct ChartRequest {
     bool birthMomentOptions = false;           // a place, correction or 夜子 rule was given
     std::optional<SearchRequest> search;       // --search
     SheetFace sheetFace = SheetFace::Reading;  // the chart of --pdf's sheet: --face, else the reading chart
+    // --script; the script saved in the registry is the window's, not the readable chart's.
+    DisplayScript script = DisplayScript::Traditional;
 
     const Clock& clock() const { return fixedClock ? static_cast<const Clock&>(*fixedClock) : localClock; }
 };
+
+// --script's words, by DisplayScript.
+constexpr std::array<std::string_view, kDisplayScriptCount> kScriptKeywords{"traditional", "simplified"};
 
 // The index of `word` in `words`, if it is one of them.
 template <std::size_t N>
@@ -278,6 +288,9 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
         if (!r.ziRule) return UsageError("--zi-rule: expected same-day or next-day");
     }
     r.birthMomentOptions = r.birthPlace.IsSet() || r.correction || r.ziRule;
+    const std::optional<int16_t> script = Keyword(kScriptKeywords, o.script);
+    if (!script) return UsageError("--script: expected traditional or simplified");
+    r.script = DisplayScriptOf(*script).value_or(DisplayScript::Traditional);
     if (std::string unknown; !o.fields.empty() && !r.filter.Parse(o.fields, unknown))
         return UsageError("--fields: unknown key \"" + unknown + "\"");
     if (std::optional<std::string> problem = CheckSearchOptions(app, o.search, r.search)) return UsageError(*problem);
@@ -321,6 +334,7 @@ void LoadChartSettings(const Options& o, const ChartRequest& r, ChartSettings& s
     if (o.settings == "zhongzhou") UseDefaultSet(settings, ZhongzhouDefaults);
     if (o.settings == "general") UseDefaultSet(settings, GeneralDefaults);
     if (r.ziRule) settings.ziHourRule = *r.ziRule;
+    settings.displayScript = r.script;
 }
 
 // 4. The birthplace and correction of the birth: those of the command line, over the saved ones
@@ -411,10 +425,10 @@ std::optional<Stop> CastChart(const Options& o, const ChartRequest& r, const Cha
     return std::nullopt;
 }
 
-void PrintMessages(std::ostream& err, const RecordingMessageBox& messages)
+void PrintMessages(std::ostream& err, const RecordingMessageBox& messages, DisplayScript script)
 {
     for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i)
-        err << ToUtf8(messages.At(i)) << "\n";
+        err << ToUtf8(FixedTextIn(messages.At(i), script)) << "\n";
 }
 
 // 6a. --pdf: the printed sheet, of the --flow moment or else the present, and with --search its
@@ -483,7 +497,7 @@ int WriteChart(const Options& o, const ChartRequest& r, const ChartSettings& set
             err << "tarnwickfold-chart: " << ToUtf8(zone) << "\n";
     } else {
         out << FormatChartText(state, settings, chart.ok, flow);
-        PrintMessages(err, chart.messages);
+        PrintMessages(err, chart.messages, settings.displayScript);
     }
     return chart.ok ? kExitOk : kExitConversion;
 }
@@ -521,7 +535,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     ChartExtras chart;
     if (const std::optional<Stop> stop = CastChart(o, request, settings, state, chart)) return Report(err, *stop);
     if (request.search) {
-        if (!chart.ok) PrintMessages(err, chart.messages);
+        if (!chart.ok) PrintMessages(err, chart.messages, settings.displayScript);
         // The sheet first, so that nothing is printed when it cannot be written.
         if (!o.pdf.empty())
             if (std::optional<Stop> stop = WriteSheet(o, request, settings, state, chart)) return Report(err, *stop);

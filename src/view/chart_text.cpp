@@ -12,6 +12,7 @@
 #include "engine/flying_transformations.h"
 #include "engine/moving_stars.h"
 #include "model/lunar_day_name.h"
+#include "model/simplified_text.h"
 #include "model/vocabulary.h"
 #include "platform/utf8.h"
 #include "view/reading_vocabulary.h"
@@ -22,9 +23,20 @@ namespace {
 constexpr std::array<std::u16string_view, 12> kMonthNames{u"正月", u"二月", u"三月", u"四月", u"五月",   u"六月",
                                                           u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
 
+// The text in the settings' display script: every piece of the program's own is converted under
+// 简体, what the user typed (Typed) never is.
 class TextOut {
 public:
+    explicit TextOut(DisplayScript script = DisplayScript::Traditional) : script_(script) {}
+
     TextOut& operator<<(std::u16string_view t)
+    {
+        if (script_ != DisplayScript::Simplified) return Typed(t);
+        shown_.resize(t.size());
+        SimplifyText(t, shown_);
+        return Typed(shown_);
+    }
+    TextOut& Typed(std::u16string_view t)
     {
         AppendUtf8(out_, t);
         return *this;
@@ -42,6 +54,8 @@ public:
     std::string Take() { return std::move(out_); }
 
 private:
+    DisplayScript script_;
+    std::u16string shown_;
     std::string out_;
 };
 
@@ -180,10 +194,13 @@ std::u16string_view LunarMonthName(int month) noexcept
 std::string FormatChartText(const ChartState& s, const ChartSettings& settings, bool ok, const Flow* flow,
                             ChartTextFor reader)
 {
-    TextOut t;
+    TextOut t(settings.displayScript);
     const SystemTime& b = ChartMoment(s);
     t << u"紫微斗數命盤\n";
-    if (!s.personName.empty()) t << u"姓名：" << s.personName.view() << "\n";
+    if (!s.personName.empty()) {
+        t << u"姓名：";
+        t.Typed(s.personName.view()) << "\n";
+    }
     t << u"性別：" << (s.gender == 1 ? u"女" : u"男") << u"　" << BoardModeNames[s.boardMode % 3] << "\n";
     t << u"新曆：" << b.year << u"年" << b.month << u"月" << b.day << u"日" << b.hour << u"時" << b.minute << u"分\n";
     // A chart cast for a corrected moment also says where and from which clock time.

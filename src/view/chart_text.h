@@ -1,5 +1,6 @@
 #pragma once
-// The chart as readable Traditional Chinese text: the command line prints it, the window copies it.
+// The chart as readable text in the settings' display script (Traditional Chinese unless 简体): the
+// command line prints it, the window copies it. The person's name stays as typed.
 
 #include <string>
 #include <string_view>

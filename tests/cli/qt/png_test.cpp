@@ -82,6 +82,29 @@ TEST(ChartPng, CropWritesTheChartAloneAsTheProgramSavesIt)
     }
 }
 
+// --script simplified paints the same chart in simplified characters: the picture keeps its size
+// and layout, and only its texts differ.
+TEST(ChartPng, SimplifiedScriptPaintsTheSameChartInSimplifiedCharacters)
+{
+    test::TempHome home;
+    const std::string traditional = (home.Root() / "traditional.png").string();
+    const std::string simplified = (home.Root() / "simplified.png").string();
+    std::vector<const char*> args{"--date",           "1984-02-04", "--time",    "23:30", "--now",
+                                  "2026-12-18 09:00", "--settings", "zhongzhou", "--png", traditional.c_str()};
+    ASSERT_EQ(RunCli(args), kExitOk);
+    args.back() = simplified.c_str();
+    args.push_back("--script");
+    args.push_back("simplified");
+    ASSERT_EQ(RunCli(args), kExitOk);
+    const QImage a = QImage(QString::fromStdString(traditional)).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(QString::fromStdString(simplified)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_NE(b, a);
+    // The fills and the grid stay where they were.
+    for (const QPoint p : {QPoint(100, 5), QPoint(100, 150), QPoint(1, 100), QPoint(237, 266)})
+        EXPECT_EQ(b.pixel(p), a.pixel(p)) << p.x() << "," << p.y();
+}
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
