@@ -2,7 +2,7 @@
 // (Apache License 2.0) and the reviewed forms of tools/simplified/reviewed.tsv; do not edit by
 // hand. Regenerate after adding a text the program shows:
 //     python3 tools/simplified/generate_simplified_tables.py
-// 1468 fixed texts, 802 of them change (1488 characters); 14158 composed texts checked;
+// 1469 fixed texts, 803 of them change (1489 characters); 14158 composed texts checked;
 // 1 phrases; 2955 characters.
 
 #include <array>
@@ -15,7 +15,7 @@ namespace {
 
 // Fixed texts that change, whole: traditional, simplified; sorted by the traditional text.
 // clang-format off
-constexpr std::array<SimplifiedPair, 802> kTexts{{
+constexpr std::array<SimplifiedPair, 803> kTexts{{
     {u"\n命盤設定：", u"\n命盘设定："},
     {u"\n宮干四化\n", u"\n宫干四化\n"},
     {u"\n本次使用預設設定。", u"\n本次使用预设设定。"},
@@ -675,6 +675,7 @@ constexpr std::array<SimplifiedPair, 802> kTexts{{
     {u"運鉞", u"运钺"},
     {u"運陀", u"运陀"},
     {u"運限", u"运限"},
+    {u"運限　%1-%2-%3 %4:%5", u"运限　%1-%2-%3 %4:%5"},
     {u"運限之後應為祿、權、科、忌或命", u"运限之后应为禄、权、科、忌或命"},
     {u"運限的時刻（新曆）", u"运限的时刻（新历）"},
     {u"運馬", u"运马"},
