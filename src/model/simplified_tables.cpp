@@ -2,7 +2,7 @@
 // (Apache License 2.0) and the reviewed forms of tools/simplified/reviewed.tsv; do not edit by
 // hand. Regenerate after adding a text the program shows:
 //     python3 tools/simplified/generate_simplified_tables.py
-// 1469 fixed texts, 803 of them change (1489 characters); 14158 composed texts checked;
+// 1469 fixed texts, 804 of them change (1491 characters); 14158 composed texts checked;
 // 1 phrases; 2955 characters.
 
 #include <array>
@@ -15,7 +15,7 @@ namespace {
 
 // Fixed texts that change, whole: traditional, simplified; sorted by the traditional text.
 // clang-format off
-constexpr std::array<SimplifiedPair, 803> kTexts{{
+constexpr std::array<SimplifiedPair, 804> kTexts{{
     {u"\n命盤設定：", u"\n命盘设定："},
     {u"\n宮干四化\n", u"\n宫干四化\n"},
     {u"\n本次使用預設設定。", u"\n本次使用预设设定。"},
@@ -29,7 +29,6 @@ constexpr std::array<SimplifiedPair, 803> kTexts{{
     {u" 的資料檔無法讀取：未能推算真太陽時，本盤按鐘點起盤。", u" 的资料档无法读取：未能推算真太阳时，本盘按钟点起盘。"},
     {u" 的資料檔無法讀取：無從得知出生時是否行夏令時。", u" 的资料档无法读取：无从得知出生时是否行夏令时。"},
     {u" 的資料檔無法讀取：真太陽時按該區現行標準時 ", u" 的资料档无法读取：真太阳时按该区现行标准时 "},
-    {u" 筆未能列出", u" 笔未能列出"},
     {u" 紫微斗數命盤", u" 紫微斗数命盘"},
     {u"16為下月", u"16为下月"},
     {u"PNG 圖片 (*.png)", u"PNG 图片 (*.png)"},
@@ -129,6 +128,7 @@ constexpr std::array<SimplifiedPair, 803> kTexts{{
     {u"另存圖片(&S)…", u"另存图片(&S)…"},
     {u"台北: -37分鐘", u"台北: -37分钟"},
     {u"台輔", u"台辅"},
+    {u"各限宮位", u"各限宫位"},
     {u"吐魯番", u"吐鲁番"},
     {u"吳忠", u"吴忠"},
     {u"呂梁", u"吕梁"},
@@ -405,6 +405,7 @@ constexpr std::array<SimplifiedPair, 803> kTexts{{
     {u"檳城: +47分鐘", u"槟城: +47分钟"},
     {u"權", u"权"},
     {u"欽州", u"钦州"},
+    {u"正在儲存圖片…", u"正在储存图片…"},
     {u"此日期超出曆表", u"此日期超出历表"},
     {u"此星不化祿權科忌（四化只及紫微至右弼）", u"此星不化禄权科忌（四化只及紫微至右弼）"},
     {u"此紀錄的出生日期在該月不存在，不能排盤；命盤保持不變。", u"此纪录的出生日期在该月不存在，不能排盘；命盘保持不变。"},
