@@ -2,7 +2,7 @@
 // (Apache License 2.0) and the reviewed forms of tools/simplified/reviewed.tsv; do not edit by
 // hand. Regenerate after adding a text the program shows:
 //     python3 tools/simplified/generate_simplified_tables.py
-// 1484 fixed texts, 819 of them change (1583 characters); 14158 composed texts checked;
+// 1484 fixed texts, 819 of them change (1584 characters); 14158 composed texts checked;
 // 1 phrases; 2955 characters.
 
 #include <array>
@@ -488,7 +488,7 @@ constexpr std::array<SimplifiedPair, 819> kTexts{{
     {u"無星曜", u"无星曜"},
     {u"無法儲存圖片：%1\n%2", u"无法储存图片：%1\n%2"},
     {u"無法列印：印表機無法開始列印。", u"无法列印：印表机无法开始列印。"},
-    {u"無法匯出 PDF：%1\n%2", u"无法汇出 PDF：%1\n%2"},
+    {u"無法匯出 PDF：", u"无法汇出 PDF："},
     {u"無法寫入檔案，請確認寫入權限及磁碟空間。", u"无法写入档案，请确认写入权限及磁碟空间。"},
     {u"無法寫入這個位置，請確認有寫入權限。", u"无法写入这个位置，请确认有写入权限。"},
     {u"無法建立主視窗，程式將結束。", u"无法建立主视窗，程式将结束。"},
@@ -522,7 +522,7 @@ constexpr std::array<SimplifiedPair, 819> kTexts{{
     {u"秦皇島", u"秦皇岛"},
     {u"程式改寫設定檔之前，會先把原檔另存為 ", u"程式改写设定档之前，会先把原档另存为 "},
     {u"程式的文字以繁體或简体顯示", u"程式的文字以繁体或简体显示"},
-    {u"第二頁：運限、宮干四化、三方四正", u"第二页：运限、宫干四化、三方四正"},
+    {u"第二頁：運限、宮干四化、三方四正、搜尋", u"第二页：运限、宫干四化、三方四正、搜寻"},
     {u"筆紀錄損壞", u"笔纪录损坏"},
     {u"範圍不在曆表之內（1901–2099年）", u"范围不在历表之内（1901–2099年）"},
     {u"米蘭", u"米兰"},
