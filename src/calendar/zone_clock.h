@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/birth_place.h"
 #include "platform/system_time.h"
 
 namespace twf {
@@ -17,10 +18,6 @@ enum class ZoneStatus : uint8_t {
     Unknown,     // no zone of that name (or not a zone name at all)
     Unreadable,  // the zone's file exists but cannot be read, or is damaged
 };
-
-// A clock time that the zone's clock showed twice (the hour repeated when the clock was put back)
-// or never (the hour skipped when it was put forward).
-enum class ClockAmbiguity : uint8_t { None, Repeated, Skipped };
 
 // What a zone's clock showed at a moment.
 struct ZoneClock {

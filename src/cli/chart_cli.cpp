@@ -125,7 +125,9 @@ void AddOptions(CLI::App& app, Options& o)
         "(nothing is written to standard output then, and an earlier file at that path is kept). With --place, "
         "--longitude/--tz, "
         "--correction or --zi-rule, the JSON also has enteredTime, place, correction, correctionMinutes and "
-        "daylightSaving after birthTime, which is then the moment the chart is cast for. --search exits with 2 for a "
+        "daylightSaving after birthTime, which is then the moment the chart is cast for, and clockAmbiguity "
+        "(repeated or skipped) for a clock time the birthplace's clock showed twice or never. --search exits with 2 "
+        "for a "
         "query it cannot read, naming the word and where it stands.");
 }
 

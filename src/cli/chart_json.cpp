@@ -175,13 +175,26 @@ struct DaylightSavingFlag {
     static char* Put(char* at, const ChartState& s) { return Json<bool>::Put(at, s.daylightSaving != 0); }
 };
 
+// "clockAmbiguity": "repeated" or "skipped", only for a clock time the birthplace's clock showed
+// twice or never.
+struct ClockAmbiguityWord {
+    static constexpr std::size_t kMaxSize = sizeof("\"repeated\"") - 1;
+    static bool Present(const ChartState& s) { return s.clockAmbiguity != ClockAmbiguity::None; }
+    static char* Put(char* at, const ChartState& s)
+    {
+        return s.clockAmbiguity == ClockAmbiguity::Repeated ? PutLiteral(at, "\"repeated\"")
+                                                            : PutLiteral(at, "\"skipped\"");
+    }
+};
+
 struct Key {
     std::string_view name;
     std::size_t offset;   // of the member in ChartState
     std::size_t size;     // of the member
     std::size_t maxSize;  // the most characters the value can take
     char* (*put)(char*, const ChartState&);
-    bool birthMomentOnly = false;  // written only with ChartJsonExtras::birthMoment
+    bool birthMomentOnly = false;                  // written only with ChartJsonExtras::birthMoment
+    bool (*present)(const ChartState&) = nullptr;  // when set, the key is written only where it holds
 };
 
 template <auto Member>
@@ -207,6 +220,9 @@ char* PutMember(char* at, const ChartState& s)
 // command line asked for a birthplace or a correction.
 #define TWF_BIRTH_KEY(name, m, W) \
     Key { name, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put, true }
+// TWF_BIRTH_KEY_WHEN(…): as TWF_BIRTH_KEY, and only where W::Present(state) holds.
+#define TWF_BIRTH_KEY_WHEN(name, m, W) \
+    Key { name, offsetof(ChartState, m), sizeof(ChartState::m), W::kMaxSize, &W::Put, true, &W::Present }
 #define TWF_BIRTH_KEY_NAMED(name, m)                                                                   \
     Key                                                                                                \
     {                                                                                                  \
@@ -229,6 +245,7 @@ constexpr std::array kKeys{
     TWF_BIRTH_KEY("correction", birthCorrection, CorrectionKeyword),
     TWF_BIRTH_KEY_NAMED("correctionMinutes", correctionMinutes),
     TWF_BIRTH_KEY("daylightSaving", daylightSaving, DaylightSavingFlag),
+    TWF_BIRTH_KEY_WHEN("clockAmbiguity", clockAmbiguity, ClockAmbiguityWord),
     TWF_KEY(gender),
     TWF_KEY(boardMode),
     TWF_KEY(personName),
@@ -299,6 +316,7 @@ constexpr std::array kKeys{
 #undef TWF_KEY_WITH
 #undef TWF_BIRTH_KEY
 #undef TWF_BIRTH_KEY_NAMED
+#undef TWF_BIRTH_KEY_WHEN
 
 // Key names go out as they are, so they must need no escaping; and they must differ.
 constexpr bool KeyNamesArePlainAndDistinct()
@@ -359,6 +377,8 @@ char* PutKeyValue(char* at, const ChartState& state, const ChartFieldFilter& fil
     if (!filter.Keeps(F)) return at;
     if constexpr (key.birthMomentOnly)
         if (!birthMoment) return at;
+    if constexpr (key.present != nullptr)
+        if (!key.present(state)) return at;
     at = PutPadded(at, kKeyTexts[F].text, kKeyTexts[F].size);
     [[maybe_unused]] const char* const value = at;
     at = key.put(at, state);

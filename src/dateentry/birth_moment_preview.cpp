@@ -5,6 +5,7 @@
 
 #include "calendar/birth_moment.h"
 #include "calendar/chart_cast.h"
+#include "calendar/clock_ambiguity_text.h"
 #include "calendar/correction_minutes_text.h"
 
 namespace twf {
@@ -81,6 +82,10 @@ std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoic
     text += OffsetText(cast.offsetMinutes, cast.status == CorrectionStatus::StandardOffsetOnly
                                                ? BirthPreviewCaptions.noSummerKnown
                                                : std::u16string_view{});
+    // A clock time shown twice or never says how it is read.
+    if (const std::u16string_view ambiguity = ClockAmbiguityText(cast.ambiguity, cast.daylightSaving);
+        !ambiguity.empty())
+        text.append(BirthPreviewCaptions.remarkSeparator).append(ambiguity);
     return text;
 }
 

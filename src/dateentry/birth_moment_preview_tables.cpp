@@ -12,6 +12,7 @@ const BirthPreviewTexts BirthPreviewCaptions{
     .unreadableZone = u"時區資料檔無法讀取，按鐘點起盤",
     .noSummerKnown = u"，未計夏令",
     .localSummer = u"（當地夏令）",
+    .remarkSeparator = u"　",
 };
 
 }  // namespace twf

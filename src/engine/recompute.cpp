@@ -32,6 +32,7 @@ void WriteCast(ChartState& state, const ChartCast& chart) noexcept
     state.castTime = chart.cast.moment;
     state.correctionMinutes = chart.cast.offsetMinutes;
     state.daylightSaving = chart.cast.daylightSaving ? 1 : 0;
+    state.clockAmbiguity = chart.cast.ambiguity;
     state.lunarYear = chart.lunar.year;
     state.lunarMonth = chart.lunar.month;
     state.lunarDay = chart.lunar.day;

@@ -66,6 +66,10 @@ enum class ZiHourRule : int16_t {
 };
 inline constexpr int kZiHourRuleCount = 2;
 
+// A clock time that the birthplace's clock showed twice (the hour repeated when the clock was put
+// back) or never (the hour skipped when it was put forward).
+enum class ClockAmbiguity : uint8_t { None, Repeated, Skipped };
+
 // The choice a stored or typed number names, checked once where the number enters (registry,
 // record, CSV, command line); nothing for a number that names none.
 constexpr std::optional<BirthCorrection> BirthCorrectionOf(int value) noexcept

@@ -49,6 +49,9 @@ struct ChartState {
     SystemTime castTime{};
     int16_t correctionMinutes = 0;  // castTime − birthTime
     uint8_t daylightSaving = 0;     // 1 when the birthplace's clock kept daylight saving at birthTime
+    // Under a correction: birthTime was shown twice or never by the birthplace's clock (read as
+    // the first showing, or with the clock before the change).
+    ClockAmbiguity clockAmbiguity = ClockAmbiguity::None;
 
     // Calendar results of the birth moment.
     int16_t lunarYear = 0;

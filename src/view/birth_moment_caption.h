@@ -15,7 +15,9 @@ struct BirthMomentCaptionTexts {
 };
 
 // Both texts empty while no correction is in force (no correction chosen, or no birthplace).
-// Reads what Recompute wrote (castTime, correctionMinutes).
+// Reads what Recompute wrote (castTime, correctionMinutes, clockAmbiguity): a clock time the
+// birthplace's clock showed twice or never ends both texts with how it is read ("此時刻重複，按夏令時
+// 計算"); a zone whose file cannot be read says so in place of the offset.
 BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state);
 
 }  // namespace twf

@@ -78,6 +78,9 @@ public:
             }
             Int("correctionMinutes", s.correctionMinutes);
             if (Keeps("daylightSaving")) Add("daylightSaving", Value(s.daylightSaving != 0));
+            if (Keeps("clockAmbiguity") && s.clockAmbiguity != ClockAmbiguity::None)
+                Add("clockAmbiguity",
+                    Value(rapidjson::StringRef(s.clockAmbiguity == ClockAmbiguity::Repeated ? "repeated" : "skipped")));
         }
         Int("gender", s.gender);
         Int("boardMode", s.boardMode);
@@ -602,6 +605,7 @@ ChartState Extreme(int16_t value)
     s.birthCorrection = BirthCorrection::TrueSolarTime;  // the longest keyword
     s.correctionMinutes = value;
     s.daylightSaving = 255;
+    s.clockAmbiguity = ClockAmbiguity::Repeated;  // the longer word
     s.birthPlace.name.assign(std::u16string(PlaceName::capacity, u'\x1F'));
     s.birthPlace.longitude = -179.99;
     s.birthPlace.latitude = value / 1000.0;

@@ -79,5 +79,44 @@ TEST(ZoneDamageCli, AReadableZoneSaysNothing)
     EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
+// "clockAmbiguity" is there only for a clock time the birthplace's clock showed twice or never,
+// under a correction; Taipei put its clock back at 24:00 on 30 September 1975 and forward at 0:00
+// on 1 April.
+TEST(ClockAmbiguityCli, NamesAClockTimeShownTwiceOrNeverOnlyWhenItWas)
+{
+    test::TempHome home;
+    struct Case {
+        const char* date;
+        const char* time;
+        const char* correction;
+        const char* ambiguity;  // nullptr: no key
+        int castMinute;
+    };
+    const Case cases[] = {
+        {"1975-09-30", "23:30", "dst", "repeated", 22 * 60 + 30},
+        {"1975-04-01", "00:30", "dst", "skipped", 30},
+        {"1975-09-30", "23:30", "none", nullptr, 23 * 60 + 30},
+        {"1975-06-01", "12:00", "dst", nullptr, 11 * 60},
+    };
+    for (const Case& c : cases) {
+        const test::CliRun run = test::RunCli({"--now", "2026-12-18 09:00", "--date", c.date, "--time", c.time,
+                                               "--place", "臺北", "--correction", c.correction, "--json"});
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        const rapidjson::Document d = test::Json(run.out);
+        const std::string what = std::string(c.date) + " " + c.time + " " + c.correction;
+        if (c.ambiguity) {
+            ASSERT_TRUE(d.HasMember("clockAmbiguity")) << what;
+            EXPECT_STREQ(d["clockAmbiguity"].GetString(), c.ambiguity) << what;
+        } else {
+            EXPECT_FALSE(d.HasMember("clockAmbiguity")) << what;
+        }
+        EXPECT_EQ(d["birthTime"]["hour"].GetInt() * 60 + d["birthTime"]["minute"].GetInt(), c.castMinute) << what;
+    }
+    // Without a birthplace the JSON is as it always was.
+    const test::CliRun plain =
+        test::RunCli({"--now", "2026-12-18 09:00", "--date", "1975-09-30", "--time", "23:30", "--json"});
+    EXPECT_EQ(plain.out.find("clockAmbiguity"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace twf

@@ -83,6 +83,25 @@ TEST(CastPreview, AZoneWhoseFileCannotBeReadSaysSo)
     EXPECT_EQ(CastPreview(Entered(1975, 6, 1, 12, 0), At(u"臺北", 2)), u"真太陽時 12:09（+9分，未計夏令）");
 }
 
+// Taipei put its clock back at 24:00 on 30 September 1975 (23:00–23:59 came twice) and forward at
+// 0:00 on 1 April (0:00–0:59 never came).
+TEST(CastPreview, SaysHowAClockTimeShownTwiceOrNeverIsRead)
+{
+    struct Case {
+        DateEntryFields fields;
+        int correction;
+        std::u16string_view preview;
+    };
+    const Case cases[] = {
+        {Entered(1975, 9, 30, 23, 30), 1, u"扣除夏令 22:30（−60分）　此時刻重複，按夏令時計算"},
+        {Entered(1975, 4, 1, 0, 30), 1, u"扣除夏令 00:30（0分）　此時刻不存在，按變更前時制計算"},
+        {Entered(1975, 9, 30, 22, 30), 1, u"扣除夏令 21:30（−60分）"},
+        {Entered(1975, 9, 30, 23, 30), 0, u"不校正 23:30（當地夏令）"},  // cast by the clock either way
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CastPreview(c.fields, At(u"臺北", c.correction)), c.preview) << c.fields.digits[0];
+}
+
 TEST(OpeningBirthChoice, TakesTheChartsPlaceElseTheDefault)
 {
     const BirthPlace taipei = At(u"臺北", 0).place;

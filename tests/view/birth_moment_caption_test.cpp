@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/moments.h"
+#include "support/zone_folder.h"
 
 namespace twf {
 namespace {
@@ -43,6 +44,43 @@ TEST(BirthMomentCaption, ShowsTheClockTimeThePlaceAndTheOffsetWhileACorrectionIs
     ChartState noPlace = Corrected(u"北京", 116.4, 2, 0);
     noPlace.birthPlace = BirthPlace{};
     EXPECT_TRUE(BirthMomentCaption(noPlace).caption.empty());
+}
+
+// The status area says how a clock time shown twice or never was read, at the end where a long
+// place name's shortening leaves it in view.
+TEST(BirthMomentCaption, EndsWithHowAClockTimeShownTwiceOrNeverIsRead)
+{
+    struct Case {
+        ClockAmbiguity ambiguity;
+        uint8_t daylightSaving;
+        std::u16string_view caption, detailEnd;
+    };
+    const Case cases[] = {
+        {ClockAmbiguity::Repeated, 1, u"北京 10:00 −60分　此時刻重複，按夏令時計算",
+         u"−60分，此時刻重複，按夏令時計算"},
+        {ClockAmbiguity::Repeated, 0, u"北京 10:00 −60分　此時刻重複，按變更前時制計算",
+         u"−60分，此時刻重複，按變更前時制計算"},
+        {ClockAmbiguity::Skipped, 0, u"北京 10:00 −60分　此時刻不存在，按變更前時制計算",
+         u"−60分，此時刻不存在，按變更前時制計算"},
+        {ClockAmbiguity::None, 1, u"北京 10:00 −60分", u"扣除夏令 −60分"},
+    };
+    for (const Case& c : cases) {
+        ChartState state = Corrected(u"北京", 116.4, 1, -60);
+        state.clockAmbiguity = c.ambiguity;
+        state.daylightSaving = c.daylightSaving;
+        const BirthMomentCaptionTexts texts = BirthMomentCaption(state);
+        EXPECT_EQ(texts.caption, c.caption);
+        EXPECT_TRUE(texts.detail.ends_with(c.detailEnd)) << static_cast<int>(c.ambiguity);
+    }
+}
+
+TEST(BirthMomentCaption, SaysWhenTheZoneCannotBeReadInsteadOfAnOffsetOfNothing)
+{
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Shanghai", test::ZoneDamage::RandomBytes);
+    const BirthMomentCaptionTexts texts = BirthMomentCaption(Corrected(u"北京", 116.4, 1, 0));
+    EXPECT_EQ(texts.caption, u"北京 10:00 時區資料無法讀取，按鐘點");
+    EXPECT_TRUE(texts.detail.ends_with(u"。時區 Asia/Shanghai 的資料檔無法讀取：未能扣除夏令，本盤按鐘點起盤。"));
 }
 
 }  // namespace
