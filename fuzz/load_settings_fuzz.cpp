@@ -45,9 +45,10 @@ void CheckInRange(const twf::ChartSettings& settings, const twf::ChartState& sta
     for (const auto& row : settings.activeBrightness)
         for (int16_t level : row) FUZZ_CHECK(level >= -1 && level < twf::kBrightnessLevels);
     // A correction only with a birthplace; every place within the globe.
-    FUZZ_CHECK(state.birthCorrection >= 0 && state.birthCorrection < twf::kBirthCorrectionCount);
-    FUZZ_CHECK(state.birthCorrection == 0 || state.birthPlace.IsSet());
-    FUZZ_CHECK(settings.ziHourRule == 0 || settings.ziHourRule == 1);
+    const int correction = static_cast<int>(state.birthCorrection);
+    FUZZ_CHECK(correction >= 0 && correction < twf::kBirthCorrectionCount);
+    FUZZ_CHECK(state.birthCorrection == twf::BirthCorrection::None || state.birthPlace.IsSet());
+    FUZZ_CHECK(settings.ziHourRule == twf::ZiHourRule::SameDay || settings.ziHourRule == twf::ZiHourRule::NextDay);
     for (const twf::BirthPlace* place : {&state.birthPlace, &settings.defaultBirthPlace}) {
         FUZZ_CHECK(place->longitude >= -180.0 && place->longitude <= 180.0);
         FUZZ_CHECK(place->latitude >= -90.0 && place->latitude <= 90.0);
