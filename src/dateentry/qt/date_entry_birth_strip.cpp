@@ -24,13 +24,15 @@ namespace {
 
 // The strip's rows, in dialog units from the dialog's top; the template's controls move down by
 // the strip's height.
-constexpr int16_t kStripHeightDlu = 38;
+constexpr int16_t kStripHeightDlu = 46;
 constexpr DialogRect kStripGround{0, 0, kDialogWidthDlu, kStripHeightDlu};
 constexpr DialogRect kPlaceButton{2, 2, 34, 12};
 constexpr DialogRect kPlaceLabel{38, 2, 88, 12};
 constexpr DialogRect kCorrectionPicker{2, 15, 50, 11};
 constexpr DialogRect kCastHour{55, 15, 71, 11};
-constexpr DialogRect kCastPreview{2, 27, 124, 10};
+// Two lines: the moment cast for, and what the birthplace's clock did then when it is worth saying
+// (a clock time shown twice or never), wrapped.
+constexpr DialogRect kCastPreview{2, 27, 124, 18};
 
 QString ToQString(std::u16string_view text)
 {
@@ -87,6 +89,7 @@ void DateEntryDialog::AddBirthStrip()
     castPreview_ = new QLabel(this);
     castPreview_->setGeometry(below(kCastPreview));
     castPreview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    castPreview_->setWordWrap(true);
 
     connect(placeButton_, &QPushButton::clicked, this, &DateEntryDialog::ChooseBirthPlace);
     connect(correctionPicker_, &QComboBox::activated, this, [this](int item) {
@@ -109,7 +112,9 @@ void DateEntryDialog::ShowBirthStrip()
         const QSignalBlocker block(correctionPicker_);
         correctionPicker_->setCurrentIndex(static_cast<int>(IndexOf(birth_.correction)));
     }
-    castPreview_->setText(ToQString(CastPreview(state_.fields, birth_)));
+    const QString preview = ToQString(CastPreview(state_.fields, birth_));
+    castPreview_->setText(preview);
+    castPreview_->setToolTip(preview);
     const QString castHour = ToQString(CastHourText(state_.fields, birth_));
     castHour_->setText(castHour);
     hourPicker_->setToolTip(castHour);  // the picker shows the clock's double hour

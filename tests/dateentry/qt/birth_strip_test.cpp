@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "calendar/places.h"
 #include "dateentry/qt/date_entry_dialog.h"
@@ -109,6 +110,41 @@ TEST(BirthStrip, NamesTheDoubleHourTheChartIsCastInWhenTheCorrectionMovesIt)
     ChooseItem(dialog.CorrectionPicker(), 2);
     Pick(dialog.DigitListWidget(DigitList::HourUnits), QStringLiteral("2"));  // 12:00 is 09:58 by the sun
     EXPECT_EQ(dialog.CastHourLabel()->text(), QStringLiteral("實際命時：巳時"));
+}
+
+// The line of the moment cast for has room for two lines, so that the longest the rules write
+// reads whole at every factor.
+TEST(BirthStrip, TheLineOfTheMomentCastForShowsTheWholeOfItsLongestTexts)
+{
+    struct Case {
+        const char* what;
+        SystemTime entered;
+        std::u16string_view place;
+        int16_t correction;
+    };
+    const Case cases[] = {
+        {"back across midnight", Moment(1993, 1, 15, 0, 30), u"烏魯木齊", 2},
+        {"daylight saving off across midnight", Moment(1988, 6, 1, 0, 30), u"北京", 1},
+        {"the clock as it was, under daylight saving", Moment(1988, 6, 1, 10, 0), u"北京", 0},
+        {"a clock time shown twice", Moment(1975, 9, 30, 23, 30), u"臺北", 1},
+        {"a clock time never shown", Moment(1975, 4, 1, 0, 30), u"臺北", 1},
+    };
+    for (int scale : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale));
+            BirthMomentChoice birth;
+            birth.place = Listed(c.place);
+            birth.correction = static_cast<BirthCorrection>(c.correction);
+            DateEntryDialog dialog(c.entered, 0, birth, nullptr, scale);
+            dialog.show();
+            QLabel* line = dialog.CastPreviewLabel();
+            ASSERT_FALSE(line->text().isEmpty());
+            EXPECT_TRUE(line->wordWrap());
+            EXPECT_LE(line->heightForWidth(line->width()), line->height()) << line->text().toStdString();
+            EXPECT_EQ(line->toolTip(), line->text());
+            EXPECT_LE(line->geometry().bottom(), dialog.Notice()->geometry().top()) << "above the template";
+        }
+    }
 }
 
 TEST(BirthStrip, ShowsLiveWhatTheChartWillBeCastFor)
