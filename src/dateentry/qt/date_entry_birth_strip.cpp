@@ -113,7 +113,14 @@ void DateEntryDialog::ShowBirthStrip()
         correctionPicker_->setCurrentIndex(static_cast<int>(IndexOf(birth_.correction)));
     }
     const QString preview = ToQString(CastPreview(state_.fields, birth_));
-    castPreview_->setText(preview);
+    // A remark that does not fit beside the moment goes on the second line whole.
+    QString shown = preview;
+    const QString separator = ToQString(BirthPreviewCaptions.remarkSeparator);
+    if (castPreview_->fontMetrics().horizontalAdvance(preview) > castPreview_->width() && !separator.isEmpty()) {
+        const qsizetype at = shown.indexOf(separator);
+        if (at > 0) shown.replace(at, separator.size(), QLatin1Char('\n'));
+    }
+    castPreview_->setText(shown);
     castPreview_->setToolTip(preview);
     const QString castHour = ToQString(CastHourText(state_.fields, birth_));
     castHour_->setText(castHour);

@@ -121,13 +121,14 @@ TEST(BirthStrip, TheLineOfTheMomentCastForShowsTheWholeOfItsLongestTexts)
         SystemTime entered;
         std::u16string_view place;
         int16_t correction;
+        std::u16string_view says = u"";  // what the line goes on to say of the clock
     };
     const Case cases[] = {
         {"back across midnight", Moment(1993, 1, 15, 0, 30), u"烏魯木齊", 2},
         {"daylight saving off across midnight", Moment(1988, 6, 1, 0, 30), u"北京", 1},
         {"the clock as it was, under daylight saving", Moment(1988, 6, 1, 10, 0), u"北京", 0},
-        {"a clock time shown twice", Moment(1975, 9, 30, 23, 30), u"臺北", 1},
-        {"a clock time never shown", Moment(1975, 4, 1, 0, 30), u"臺北", 1},
+        {"a clock time shown twice", Moment(1975, 9, 30, 23, 30), u"臺北", 1, u"此時刻重複"},
+        {"a clock time never shown", Moment(1975, 4, 1, 0, 30), u"臺北", 1, u"此時刻不存在"},
     };
     for (int scale : {1, 2}) {
         for (const Case& c : cases) {
@@ -139,9 +140,14 @@ TEST(BirthStrip, TheLineOfTheMomentCastForShowsTheWholeOfItsLongestTexts)
             dialog.show();
             QLabel* line = dialog.CastPreviewLabel();
             ASSERT_FALSE(line->text().isEmpty());
+            EXPECT_TRUE(line->text().contains(QString::fromUtf16(c.says.data(), static_cast<qsizetype>(c.says.size()))))
+                << line->text().toStdString();
             EXPECT_TRUE(line->wordWrap());
             EXPECT_LE(line->heightForWidth(line->width()), line->height()) << line->text().toStdString();
-            EXPECT_EQ(line->toolTip(), line->text());
+            // The whole line, broken, where it is too long for one, only where its remark begins.
+            QString broken = line->toolTip();
+            if (const qsizetype at = broken.indexOf(QChar(0x3000)); at > 0) broken[at] = QLatin1Char('\n');
+            EXPECT_TRUE(line->text() == line->toolTip() || line->text() == broken) << line->text().toStdString();
             EXPECT_LE(line->geometry().bottom(), dialog.Notice()->geometry().top()) << "above the template";
         }
     }
