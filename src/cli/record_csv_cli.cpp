@@ -64,7 +64,7 @@ std::u16string Key(const PersonRecord& r)
     for (const PropertyValue& p : ToProperties(r)) {
         key.push_back(static_cast<char16_t>(p.id));
         key.push_back(static_cast<char16_t>(p.type));
-        if (p.type != PropertyType::Text) {
+        if (p.type != PropertyType::Utf16Text) {
             key.push_back(static_cast<char16_t>(static_cast<uint16_t>(p.number)));
             continue;
         }

@@ -259,7 +259,7 @@ std::optional<std::vector<std::u16string>> ObjectStore::ReadTextOfAll(ObjectId d
     std::vector<std::u16string> texts(records->size());
     for (std::size_t i = 0; i < records->size(); ++i)
         for (PropertyValue& p : (*records)[i].properties)
-            if (p.type == PropertyType::Text) texts[i] = std::move(p.text);
+            if (p.type == PropertyType::Utf16Text) texts[i] = std::move(p.text);
     return texts;
 }
 

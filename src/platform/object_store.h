@@ -23,7 +23,8 @@ struct sqlite3;
 
 namespace twf {
 
-enum class PropertyType : uint8_t { Int16 = 1, UInt16 = 2, Text = 3 };
+// Utf16Text, not Text: the vocabulary's `Text` is a name of the same namespace.
+enum class PropertyType : uint8_t { Int16 = 1, UInt16 = 2, Utf16Text = 3 };
 
 // One numbered, typed property of a record.
 struct PropertyValue {
@@ -36,7 +37,7 @@ struct PropertyValue {
     static PropertyValue UInt16(uint16_t id, uint16_t value) { return {id, PropertyType::UInt16, value, {}}; }
     static PropertyValue Text(uint16_t id, std::u16string_view value)
     {
-        return {id, PropertyType::Text, 0, std::u16string(value)};
+        return {id, PropertyType::Utf16Text, 0, std::u16string(value)};
     }
     friend bool operator==(const PropertyValue&, const PropertyValue&) = default;
 };

@@ -96,9 +96,9 @@ bool DecodeProperty(const Statement& s, int first, PropertyValue& p)
     p.id = static_cast<uint16_t>(id);
     const int64_t type = s.Int(first + 1);
     const int value = first + 2;
-    if (type == static_cast<int64_t>(PropertyType::Text)) {
+    if (type == static_cast<int64_t>(PropertyType::Utf16Text)) {
         if (s.Type(value) != SQLITE_BLOB && s.Type(value) != SQLITE_TEXT) return false;
-        p.type = PropertyType::Text;
+        p.type = PropertyType::Utf16Text;
         p.text = s.Blob(value);
         return true;
     }
@@ -120,11 +120,11 @@ bool DecodeProperty(const Statement& s, int first, PropertyValue& p)
 bool DecodeForCheck(const Statement& s, int first, PropertyValue& p, RecordHash& hash)
 {
     const int value = first + 2;
-    if (s.Int(first + 1) == static_cast<int64_t>(PropertyType::Text) && s.Type(value) == SQLITE_BLOB) {
+    if (s.Int(first + 1) == static_cast<int64_t>(PropertyType::Utf16Text) && s.Type(value) == SQLITE_BLOB) {
         const int64_t id = s.Int(first);
         if (id < 0 || id > 0xFFFF) return false;
         p.id = static_cast<uint16_t>(id);
-        p.type = PropertyType::Text;
+        p.type = PropertyType::Utf16Text;
         hash.AddTextBytes(p.id, s.BlobBytes(value), s.BlobSize(value));
         return true;
     }
@@ -187,7 +187,7 @@ bool WriteProperties(sqlite3* db, ObjectId database, ObjectId record, std::span<
         s.Reset();
         s.Bind(1, record).Bind(2, ordinal++).Bind(3, p.id).Bind(4, static_cast<int64_t>(p.type));
         switch (p.type) {
-            case PropertyType::Text:
+            case PropertyType::Utf16Text:
                 s.BindBlob(5, ToBytes(p.text));
                 break;
             case PropertyType::Int16:

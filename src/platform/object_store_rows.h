@@ -167,7 +167,7 @@ public:
     }
     void Add(const PropertyValue& p)
     {
-        if (p.type == PropertyType::Text) return AddText(p.id, p.text.data(), p.text.size());
+        if (p.type == PropertyType::Utf16Text) return AddText(p.id, p.text.data(), p.text.size());
         AddNumber(p.id, p.type, p.number);
     }
     void AddNumber(uint16_t id, PropertyType type, int32_t number)
@@ -179,7 +179,7 @@ public:
     void AddText(uint16_t id, const char16_t* units, std::size_t size)
     {
         Add(id, 2);
-        Add(static_cast<uint8_t>(PropertyType::Text), 1);
+        Add(static_cast<uint8_t>(PropertyType::Utf16Text), 1);
         Add(size, 8);
         for (std::size_t i = 0; i < size; ++i) Add(units[i], 2);
     }
@@ -188,7 +188,7 @@ public:
     {
         const std::size_t units = size / 2;
         Add(id, 2);
-        Add(static_cast<uint8_t>(PropertyType::Text), 1);
+        Add(static_cast<uint8_t>(PropertyType::Utf16Text), 1);
         Add(units, 8);
         for (std::size_t i = 0; i < 2 * units; ++i) Byte(bytes[i]);
     }

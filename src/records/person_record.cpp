@@ -66,10 +66,10 @@ constexpr std::array<LaidOut, 18> kLayout{{
     {kPropReserved111, PropertyType::Int16, "reserved111"},
     {kPropFlags, PropertyType::UInt16, "flags"},
     {kPropReserved113, PropertyType::UInt16, "reserved113"},
-    {kPropName, PropertyType::Text, "name"},
-    {kPropContact, PropertyType::Text, "contact"},
-    {kPropMemo, PropertyType::Text, "memo"},
-    {kPropBirthPlace, PropertyType::Text, "birthPlace"},
+    {kPropName, PropertyType::Utf16Text, "name"},
+    {kPropContact, PropertyType::Utf16Text, "contact"},
+    {kPropMemo, PropertyType::Utf16Text, "memo"},
+    {kPropBirthPlace, PropertyType::Utf16Text, "birthPlace"},
     {kPropBirthCorrection, PropertyType::Int16, "birthCorrection"},
 }};
 constexpr std::size_t kAlwaysWritten = 16;  // 101 to 116; 117 and 118 only together
@@ -175,16 +175,16 @@ PersonRecord FromProperties(const std::vector<PropertyValue>& properties, std::s
                 Take(p, UInt16, r.reserved113);
                 break;
             case kPropName:
-                Take(p, Text, r.name);
+                Take(p, Utf16Text, r.name);
                 break;
             case kPropContact:
-                Take(p, Text, r.contact);
+                Take(p, Utf16Text, r.contact);
                 break;
             case kPropMemo:
-                Take(p, Text, r.memo);
+                Take(p, Utf16Text, r.memo);
                 break;
             case kPropBirthPlace:
-                Take(p, Text, r.birthPlace);
+                Take(p, Utf16Text, r.birthPlace);
                 break;
             case kPropBirthCorrection:
                 Take(p, Int16, r.birthCorrection);

@@ -22,10 +22,10 @@ inline constexpr uint32_t kRecordStoreType = 8888;
 
 // The four sort orders declared when the store is created, in this order.
 inline constexpr SortOrder kRecordSortOrders[] = {
-    {kPropName, PropertyType::Text, kSortCaseInsensitive},
+    {kPropName, PropertyType::Utf16Text, kSortCaseInsensitive},
     {kPropBirthYear, PropertyType::Int16, kSortDescending},
     {kPropGender, PropertyType::Int16, kSortUnknownFirst},
-    {kPropContact, PropertyType::Text, kSortCaseInsensitive},
+    {kPropContact, PropertyType::Utf16Text, kSortCaseInsensitive},
 };
 
 enum class RecordField { Name, Contact, Memo };

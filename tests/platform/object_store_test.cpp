@@ -48,7 +48,7 @@ bool RawExec(const fs::path& file, const std::string& sql)
     return ok;
 }
 
-const SortOrder kOrders[] = {{114, PropertyType::Text, kSortCaseInsensitive},
+const SortOrder kOrders[] = {{114, PropertyType::Utf16Text, kSortCaseInsensitive},
                              {102, PropertyType::Int16, kSortDescending}};
 
 std::vector<PropertyValue> Props(int16_t n, std::u16string_view text)

@@ -76,10 +76,10 @@ TEST_F(RecordStoreTest, NewStoreHoldsExactlyTheInitialRecordWithItsIdentity)
     const auto info = raw.ReadDatabaseInfo(database);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->type, 8888u);
-    const std::vector<SortOrder> orders = {{114, PropertyType::Text, 2},
+    const std::vector<SortOrder> orders = {{114, PropertyType::Utf16Text, 2},
                                            {102, PropertyType::Int16, 1},
                                            {107, PropertyType::Int16, 4},
-                                           {115, PropertyType::Text, 2}};
+                                           {115, PropertyType::Utf16Text, 2}};
     EXPECT_EQ(info->sortOrders, orders);
 
     // All sixteen properties, numbered 101 to 116 in that order, with their types.
@@ -89,7 +89,9 @@ TEST_F(RecordStoreTest, NewStoreHoldsExactlyTheInitialRecordWithItsIdentity)
     for (std::size_t i = 0; i < 16; ++i) {
         const PropertyValue& p = stored->properties[i];
         EXPECT_EQ(p.id, 101 + i);
-        const PropertyType want = i < 11 ? PropertyType::Int16 : i < 13 ? PropertyType::UInt16 : PropertyType::Text;
+        const PropertyType want = i < 11   ? PropertyType::Int16
+                                  : i < 13 ? PropertyType::UInt16
+                                           : PropertyType::Utf16Text;
         EXPECT_EQ(p.type, want) << p.id;
     }
     EXPECT_EQ(messages.Count(), 0u);
