@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/flow_query_tables.h"
+#include "model/simplified_text.h"
 #include "model/vocabulary.h"
 
 namespace twf {
@@ -17,8 +18,9 @@ constexpr bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <=
 constexpr bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 constexpr char16_t kNoCharacter = 0xFFFF;  // stands for a character outside the words (beyond the BMP)
 
-// The query as the parser reads it: each character in traditional script, the spaces left out,
-// with the place (1-based) where it stands in the query as written.
+// The query as the parser reads it: each character read in simplified script (as the words are
+// when they are compared), the spaces left out, with the place (1-based) where it stands in the
+// query as written.
 struct QueryText {
     std::array<char16_t, kMaxQueryCharacters> c{};
     std::array<int16_t, kMaxQueryCharacters> at{};
@@ -26,13 +28,9 @@ struct QueryText {
     int16_t end = 1;  // the place after the last character
 };
 
-// A simplified character of the words reads as its traditional form.
-char16_t Traditional(char16_t c) noexcept
-{
-    const auto* found = std::lower_bound(kQuerySimplifiedForms.begin(), kQuerySimplifiedForms.end(), c,
-                                         [](const SimplifiedForm& f, char16_t x) { return f.simplified < x; });
-    return found != kQuerySimplifiedForms.end() && found->simplified == c ? found->traditional : c;
-}
+// A query and its words are compared with every character read in simplified script, through the
+// program's one table of simplified forms, so either script (or both mixed) reads the same.
+char16_t Folded(char16_t c) noexcept { return SimplifiedCharacter(c); }
 
 bool IsSpace(char16_t c) noexcept
 {
@@ -52,7 +50,7 @@ bool ReadText(std::u16string_view text, QueryText& q) noexcept
         ++place;
         if (IsSpace(c)) continue;
         if (q.size == kMaxQueryCharacters || place > kMaxQueryCharacters) return false;
-        q.c[static_cast<std::size_t>(q.size)] = c == kNoCharacter ? c : Traditional(c);
+        q.c[static_cast<std::size_t>(q.size)] = c == kNoCharacter ? c : Folded(c);
         q.at[static_cast<std::size_t>(q.size)] = static_cast<int16_t>(place);
         ++q.size;
     }
@@ -65,7 +63,7 @@ int Matches(const QueryText& q, int i, Text word) noexcept
 {
     if (word.empty() || i + static_cast<int>(word.size()) > q.size) return 0;
     for (std::size_t k = 0; k < word.size(); ++k)
-        if (q.c[static_cast<std::size_t>(i) + k] != word[k]) return 0;
+        if (q.c[static_cast<std::size_t>(i) + k] != Folded(word[k])) return 0;
     return static_cast<int>(word.size());
 }
 
@@ -131,7 +129,7 @@ PalaceMatch PalaceAt(const QueryText& q, int i) noexcept
     if (role.length == 0) return {};
     palace.role = role.value;
     palace.length += role.length;
-    if (i + palace.length < q.size && q.c[static_cast<std::size_t>(i + palace.length)] == kPalaceSuffix)
+    if (i + palace.length < q.size && q.c[static_cast<std::size_t>(i + palace.length)] == Folded(kPalaceSuffix))
         ++palace.length;
     return palace;
 }

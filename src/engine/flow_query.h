@@ -10,7 +10,7 @@
 // Levels 大限 小限 流年 流月 流日 流時 (大 年 月 日 時 for short) and 生年; subjects 祿 權 科 忌 (also
 // 化祿 …) and 命; verbs 入 and 在 (stands in a palace; 在 also falls on a star) and 沖; palaces by
 // role, with or without 宮, after an optional frame 本 大 小限 年 月 日 時 (or a level's full name);
-// stars by their full names. Simplified characters read as their traditional forms. The parsed
+// stars by their full names. Either script reads the same (model/simplified_text.h). The parsed
 // query is a fixed record; nothing is allocated.
 
 #include <array>

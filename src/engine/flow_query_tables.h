@@ -1,6 +1,5 @@
 #pragma once
-// The words of a flow query and the texts of its refusals (flow_query_tables.cpp), and the
-// simplified forms of the characters they use (flow_query_simplified_tables.cpp).
+// The words of a flow query and the texts of its refusals (flow_query_tables.cpp).
 
 #include <array>
 #include <cstdint>
@@ -35,13 +34,5 @@ extern const std::array<char16_t, 4> kQuerySpaces;
 
 // What each problem asks for, by QueryProblem; the message puts where and which word before it.
 extern const std::array<Text, 12> kQueryProblemTexts;
-
-// A character of the query words in simplified script and its traditional form; sorted by the
-// simplified character.
-struct SimplifiedForm {
-    char16_t simplified;
-    char16_t traditional;
-};
-extern const std::array<SimplifiedForm, 33> kQuerySimplifiedForms;
 
 }  // namespace twf

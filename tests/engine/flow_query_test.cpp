@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/flow_query.h"
+#include "model/simplified_text.h"
+#include "model/vocabulary.h"
 #include "platform/utf8.h"
 
 // The reading of search queries: every kind of word in both scripts, how the conditions of a
@@ -162,6 +164,36 @@ TEST(FlowQuery, ReadsEveryKindOfWord)
         ExpectCondition(query.conditions[0], c.condition, c.query);
         EXPECT_EQ(query.step, c.step) << Text(c.query);
         EXPECT_EQ(query.flowing, !IsFixedCondition(query.conditions[0])) << Text(c.query);
+        // The same words in the simplified characters the window shows them in.
+        std::u16string simplified(c.query);
+        SimplifyText(simplified, simplified);
+        FlowQuery again;
+        ASSERT_TRUE(ParseFlowQuery(simplified, again).Ok()) << Text(simplified);
+        ExpectCondition(again.conditions[0], c.condition, simplified);
+    }
+}
+
+// Every star and every palace's name, as the window shows it under 简体, reads as its traditional
+// name does.
+TEST(FlowQuery, EveryStarAndPalaceReadsTheSameInSimplifiedCharacters)
+{
+    for (int star = 0; star <= star::LastPlaceable; ++star) {
+        if (IsTransformation(star)) continue;
+        std::u16string query = u"流年命在" + std::u16string(StarCatalogue[static_cast<std::size_t>(star)].fullName);
+        FlowQuery traditional, simplified;
+        ASSERT_TRUE(ParseFlowQuery(query, traditional).Ok()) << Text(query);
+        SimplifyText(query, query);
+        ASSERT_TRUE(ParseFlowQuery(query, simplified).Ok()) << Text(query);
+        EXPECT_EQ(simplified.conditions[0].star, traditional.conditions[0].star) << Text(query);
+        EXPECT_EQ(simplified.conditions[0].twin, traditional.conditions[0].twin) << Text(query);
+    }
+    for (int role = 0; role < 12; ++role) {
+        std::u16string query = u"流年忌入" + std::u16string(PalaceRoleFull[static_cast<std::size_t>(role)]) +
+                               (role == 0 ? u"" : u"宮");  // 命宮 has it already
+        SimplifyText(query, query);
+        FlowQuery simplified;
+        ASSERT_TRUE(ParseFlowQuery(query, simplified).Ok()) << Text(query);
+        EXPECT_EQ(simplified.conditions[0].role, role) << Text(query);
     }
 }
 
