@@ -33,7 +33,7 @@ std::u16string_view FixedTextIn(std::u16string_view traditional, DisplayScript s
 // Writes the simplified form of a program text into out[0, n) and returns n, which is
 // min(text.size(), out.size()): a fixed text's reviewed form, else phrase by phrase and character
 // by character. A cut never splits a phrase's result from its place: the first n units of the
-// converted text are written.
+// converted text are written. `out` may be the text's own units: it is converted in place.
 std::size_t SimplifyText(std::u16string_view text, std::span<char16_t> out) noexcept;
 
 // A program text in the display script, held in the object (at most Capacity units; a longer text

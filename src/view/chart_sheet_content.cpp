@@ -8,6 +8,7 @@
 #include "calendar/correction_minutes_text.h"
 #include "engine/flying_transformations.h"
 #include "model/lunar_day_name.h"
+#include "model/simplified_text.h"
 #include "model/vocabulary.h"
 #include "view/analysis_panel_rules.h"
 #include "view/chart_sheet_words.h"
@@ -157,6 +158,42 @@ SheetSection SearchSection(const ChartState& s, const SheetSearch& search)
 
 }  // namespace
 
+namespace {
+
+void Simplify(std::u16string& text, std::size_t from = 0)
+{
+    if (from >= text.size()) return;
+    const std::span<char16_t> rest{text.data() + from, text.size() - from};
+    SimplifyText({rest.data(), rest.size()}, rest);
+}
+
+// Every text of the sheet in simplified characters but the person's name, where it is one.
+void ShowInSimplified(SheetContent& c, bool named)
+{
+    if (!named) Simplify(c.name);
+    Simplify(c.pageHeader, named ? c.name.size() : 0);
+    for (auto* fields : {&c.person, &c.birth})
+        for (SheetField& f : *fields) {
+            Simplify(f.label);
+            Simplify(f.value);
+        }
+    for (SheetSection& section : c.pageTwo) {
+        Simplify(section.title);
+        for (std::u16string& line : section.lines) Simplify(line);
+        for (SheetEntry& entry : section.entries) {
+            Simplify(entry.title);
+            Simplify(entry.text);
+        }
+        for (std::u16string& head : section.table.head) Simplify(head);
+        for (auto& row : section.table.rows)
+            for (std::u16string& cell : row) Simplify(cell);
+    }
+    for (std::u16string* text : {&c.program, &c.settingsLine, &c.printed}) Simplify(*text);
+    c.script = DisplayScript::Simplified;
+}
+
+}  // namespace
+
 SheetContent BuildSheetContent(const ChartState& s, const ChartSettings& settings, bool ok, const Flow& flow,
                                const SystemTime& printed, const SheetSearch* search)
 {
@@ -187,12 +224,15 @@ SheetContent BuildSheetContent(const ChartState& s, const ChartSettings& setting
     c.program = W.program;
     c.settingsLine = Str(W.settings) + SettingsLine(s, settings);
     c.printed = Str(W.printed) + DateText(printed);
+    if (settings.displayScript == DisplayScript::Simplified) ShowInSimplified(c, !s.personName.empty());
     return c;
 }
 
-std::u16string SheetPageNumber(int page, int pages)
+std::u16string SheetPageNumber(int page, int pages, DisplayScript script)
 {
-    return Str(W.pageBefore) + Number(page) + Str(W.pageOf) + Number(pages) + Str(W.pageAfter);
+    std::u16string text = Str(W.pageBefore) + Number(page) + Str(W.pageOf) + Number(pages) + Str(W.pageAfter);
+    if (script == DisplayScript::Simplified) Simplify(text);
+    return text;
 }
 
 }  // namespace twf

@@ -44,14 +44,15 @@ struct SheetSection {
 };
 
 struct SheetContent {
-    std::u16string name;                // the person's name, or 未命名
-    std::vector<SheetField> person;     // 性別 農曆 四柱 五行局
-    std::vector<SheetField> birth;      // 出生 出生地 起盤
-    std::u16string pageHeader;          // page two's first line: the name and the birth moment
-    std::vector<SheetSection> pageTwo;  // 運限 宮干四化 三方四正
-    std::u16string program;             // 紫微斗數 專業版 2.0 · Tarnwickfold
-    std::u16string settingsLine;        // 命盤設定：…
-    std::u16string printed;             // 列印日期：2025年12月18日
+    std::u16string name;                                // the person's name, or 未命名
+    std::vector<SheetField> person;                     // 性別 農曆 四柱 五行局
+    std::vector<SheetField> birth;                      // 出生 出生地 起盤
+    std::u16string pageHeader;                          // page two's first line: the name and the birth moment
+    std::vector<SheetSection> pageTwo;                  // 運限 宮干四化 三方四正
+    std::u16string program;                             // 紫微斗數 專業版 2.0 · Tarnwickfold
+    std::u16string settingsLine;                        // 命盤設定：…
+    std::u16string printed;                             // 列印日期：2025年12月18日
+    DisplayScript script = DisplayScript::Traditional;  // of every text but the person's name
 };
 
 // A search across time and what it found, for page two: the query as written, the level it
@@ -72,7 +73,7 @@ inline constexpr std::size_t kSheetSearchRuns = 40;
 SheetContent BuildSheetContent(const ChartState& state, const ChartSettings& settings, bool ok, const Flow& flow,
                                const SystemTime& printed, const SheetSearch* search = nullptr);
 
-// "第1頁／共2頁".
-std::u16string SheetPageNumber(int page, int pages);
+// "第1頁／共2頁", in the script of the sheet's texts.
+std::u16string SheetPageNumber(int page, int pages, DisplayScript script = DisplayScript::Traditional);
 
 }  // namespace twf

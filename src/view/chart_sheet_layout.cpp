@@ -134,7 +134,7 @@ struct Footer {
 Footer MeasureFooter(const SheetContent& c, double width, const Builder& b)
 {
     Footer f;
-    const std::u16string widest = c.printed + u"　" + SheetPageNumber(99, 99);
+    const std::u16string widest = c.printed + u"　" + SheetPageNumber(99, 99, c.script);
     f.oneLine = b.Width(c.program, SheetTextRole::Footer) + b.Width(u"　　", SheetTextRole::Footer) +
                     b.Width(widest, SheetTextRole::PageNumber) <=
                 width;
@@ -152,7 +152,7 @@ void PlaceFooter(SheetPage& page, const SheetContent& c, const Footer& f, int nu
     y += kRuleGap;
     page.texts.push_back(b.Run(c.program, p.left, y, SheetTextRole::Footer));
     if (!f.oneLine) y += Pitch(SheetTextRole::Footer);
-    const std::u16string right = c.printed + u"　" + SheetPageNumber(number, count);
+    const std::u16string right = c.printed + u"　" + SheetPageNumber(number, count, c.script);
     page.texts.push_back(
         b.Run(right, p.Right() - b.Width(right, SheetTextRole::PageNumber), y, SheetTextRole::PageNumber));
     y += Pitch(SheetTextRole::Footer);

@@ -1,5 +1,7 @@
 #include "view/reading_display_list.h"
 
+#include "model/simplified_text.h"
+
 namespace twf {
 
 void ReadingDisplayList::Clear() noexcept
@@ -7,6 +9,19 @@ void ReadingDisplayList::Clear() noexcept
     boxCount_ = lineCount_ = textCount_ = unitCount_ = 0;
     width = height = 0;
     overflowed = false;
+    script = DisplayScript::Traditional;
+}
+
+void ReadingDisplayList::ShowIn(DisplayScript shown) noexcept
+{
+    if (shown != DisplayScript::Simplified || script == DisplayScript::Simplified) return;
+    for (std::size_t i = 0; i < textCount_; ++i) {
+        const ReadingText& run = texts_[i];
+        if (run.typed) continue;
+        const std::span<char16_t> units{units_.data() + run.first, run.length};
+        SimplifyText({units.data(), units.size()}, units);
+    }
+    script = DisplayScript::Simplified;
 }
 
 bool ReadingDisplayList::Add(const ReadingBox& box) noexcept

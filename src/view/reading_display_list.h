@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/display_script.h"
 #include "platform/surface.h"
 
 namespace twf {
@@ -109,6 +110,7 @@ struct ReadingText {
     int16_t palace = -1;  // [-1, 11]
     int16_t star = -1;    // StarId of a star's name, brightness, badge or self mark
     int16_t level = -1;   // ReadingLevel of a badge, layered role, moving star or period label
+    bool typed = false;   // the user's own text (the person's name): shown as typed in either script
 };
 
 class ReadingDisplayList {
@@ -134,8 +136,14 @@ public:
         return {units_.data() + run.first, run.length};
     }
 
+    // Shows every run but the typed ones in simplified characters, in place (one character for one,
+    // so nothing moves), and says so in `script`; under 繁體 nothing changes.
+    void ShowIn(DisplayScript shown) noexcept;
+
     // The size of the area the chart was laid out in.
     float width = 0, height = 0;
+    // The script of the texts: the painter draws them in its glyph forms.
+    DisplayScript script = DisplayScript::Traditional;
     // Whether something did not fit in the list (a fault of its capacity, never of a chart).
     bool overflowed = false;
 

@@ -194,7 +194,7 @@ private:
     }
     // A run on one line from (x, y); returns its box.
     BoxF Text1(Text text, float x, float y, int size, Rgb colour, ReadingRole role, int palace, int16_t star = -1,
-               int16_t level = -1, bool bold = false) noexcept
+               int16_t level = -1, bool bold = false, bool typed = false) noexcept
     {
         const BoxF box{x, y, x + Advance(text, size), y + static_cast<float>(size)};
         if (text.empty()) return {x, y, x, y};
@@ -202,6 +202,7 @@ private:
         run.star = star;
         run.level = level;
         run.bold = bold;
+        run.typed = typed;
         list_.Add(run, text);
         return box;
     }
@@ -756,6 +757,7 @@ float Layout::CentreLines(BoxF box, float scale, bool emit) noexcept
         int size;
         Rgb colour;
         ReadingRole role;
+        bool typed = false;  // the person's name
     };
     const auto line = [&](std::initializer_list<Piece> pieces, float after) {
         float w = 0;
@@ -768,7 +770,7 @@ float Layout::CentreLines(BoxF box, float scale, bool emit) noexcept
         if (emit)
             for (const Piece& piece : pieces)
                 x = Text1(piece.text, x, y + static_cast<float>(tallest - piece.size), piece.size, piece.colour,
-                          piece.role, -1)
+                          piece.role, -1, -1, -1, false, piece.typed)
                         .right;
         y += static_cast<float>(tallest) + after;
         return w <= width + 0.5f;
@@ -801,7 +803,7 @@ float Layout::CentreLines(BoxF box, float scale, bool emit) noexcept
     ComposedText<8> who;
     who << Words::wideSpace << (s_.yearStem % 2 != 0 ? Words::yin : Words::yang)
         << (s_.gender == 1 ? Words::female : Words::male);
-    fits &= line({{name, heading, Colours::text, ReadingRole::Heading},
+    fits &= line({{name, heading, Colours::text, ReadingRole::Heading, !s_.personName.empty()},
                   {who.view(), sub, LevelColours[0], ReadingRole::Heading}},
                  gap * 1.5f);
 
@@ -1044,6 +1046,7 @@ void LayOutReadingChart(const ChartState& state, const ChartSettings& settings, 
                         BoxF area, const TextMeasure& measure, ReadingDisplayList& list) noexcept
 {
     Layout(state, settings, options, measure, list).Run(area);
+    list.ShowIn(settings.displayScript);
 }
 
 std::array<BoxF, 12> ReadingPalaceBoxes(BoxF area) noexcept { return PalaceBoxesIn(area); }

@@ -20,10 +20,15 @@ QRectF Canvas(int left, int top, int right, int bottom) { return QRectF(left, to
 }  // namespace
 
 QPainterSurface::QPainterSurface(QPainter& painter, BitmapLoader loader)
+    : QPainterSurface(painter, GlyphForms::Taiwan, std::move(loader))
+{
+}
+
+QPainterSurface::QPainterSurface(QPainter& painter, GlyphForms forms, BitmapLoader loader)
     : painter_(painter),
       loader_(loader ? std::move(loader)
                      : BitmapLoader([](BitmapId id) { return LoadBitmapResource(static_cast<int>(id)); })),
-      font_(ChartFontFamily())
+      font_(ChartFontFamily(forms))
 {
     // The chart font at its 12 pixels, unhinted, so that the painter's transform scales it as a
     // shape: the same advances as the canvas's layout assumes, at any resolution.

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/qt/chart_font.h"
 #include "platform/surface.h"
 
 namespace twf {
@@ -31,6 +32,8 @@ public:
     // `painter` must be active and stay so while the surface lives; the surface leaves its state
     // as it found it. Without a loader the bitmaps come from the program's resources.
     explicit QPainterSurface(QPainter& painter, BitmapLoader loader = {});
+    // The same with text in the chart font's glyph forms `forms` (Taiwan's unless said).
+    QPainterSurface(QPainter& painter, GlyphForms forms, BitmapLoader loader = {});
     ~QPainterSurface() override;
     QPainterSurface(const QPainterSurface&) = delete;
     QPainterSurface& operator=(const QPainterSurface&) = delete;

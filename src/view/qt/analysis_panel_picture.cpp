@@ -11,6 +11,7 @@
 
 #include "engine/flows.h"
 #include "model/palette.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/qt_colour.h"
 #include "view/analysis_overlay.h"
@@ -30,7 +31,8 @@ constexpr int kIndent = 36;      // the value of a 運限 level, and its second 
 // Where a 運限 level's name, value ("閏六月（作七月） 甲申" at the widest) and palace start.
 constexpr std::array<int, 3> kFlowColumns{0, kIndent, kIndent + 136};
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+// The picture's texts are the panel's: in the window's script.
+QString Q(std::u16string_view text) { return Shown(text); }
 
 // Lays out and, with a painter, paints one column from its top; gives the y below it.
 class Column {
@@ -176,13 +178,13 @@ private:
 int LeftColumn(Column& column, const ChartState& state, const ChartSettings& settings, const Flow& flow, int scale)
 {
     const SystemTime& m = flow.moment;
-    column.Heading(flow.valid ? QStringLiteral("運限　%1-%2-%3 %4:%5")
+    column.Heading(flow.valid ? Q(u"運限　%1-%2-%3 %4:%5")
                                     .arg(m.year)
                                     .arg(m.month, 2, 10, QLatin1Char('0'))
                                     .arg(m.day, 2, 10, QLatin1Char('0'))
                                     .arg(m.hour, 2, 10, QLatin1Char('0'))
                                     .arg(m.minute, 2, 10, QLatin1Char('0'))
-                              : QStringLiteral("運限"));
+                              : Q(u"運限"));
     std::array<QColor, 4> colours{};
     for (std::size_t k = 0; k < colours.size(); ++k) colours[k] = ToQColor(FlightColours[k]);
     for (const FlowRow& row : BuildFlowRows(state, flow)) {
@@ -190,7 +192,7 @@ int LeftColumn(Column& column, const ChartState& state, const ChartSettings& set
         if (!row.stars.empty())
             column.Pieces(kIndent * scale, Q(row.stars).split(QLatin1Char(' '), Qt::SkipEmptyParts), &colours);
     }
-    column.Heading(QStringLiteral("命盤設定"));
+    column.Heading(Q(u"命盤設定"));
     column.Paragraph(Q(SettingsLine(state, settings)));
     return column.Y();
 }
@@ -198,11 +200,11 @@ int LeftColumn(Column& column, const ChartState& state, const ChartSettings& set
 // 飛化 and 三方四正.
 int RightColumn(Column& column, const ChartState& state, const ChartSettings& settings, int chosenPalace)
 {
-    column.Heading(QStringLiteral("飛化"));
+    column.Heading(Q(u"飛化"));
     column.FlightTable(BuildFlightRows(state, settings), chosenPalace);
-    column.Heading(QStringLiteral("三方四正"));
+    column.Heading(Q(u"三方四正"));
     for (const TrineEntry& entry : BuildTrineEntries(state, settings))
-        column.Paragraph(Q(entry.title) + QStringLiteral("：") + Q(entry.stars));
+        column.Paragraph(Q(entry.title) + Q(u"：") + Q(entry.stars));
     return column.Y();
 }
 
@@ -212,7 +214,7 @@ QImage PaintAnalysisPanelPicture(const ChartState& state, const ChartSettings& s
                                  int chosenPalace, int scale)
 {
     const int s = std::clamp(scale, 1, 4);
-    const QFont font = ChartFont(s);
+    const QFont font = ChartFont(s, GlyphFormsOf(settings.displayScript));
     const int top = kMargin * s;
     const int left = kMargin * s;
     const int right = left + (kColumnWidth + kColumnGap) * s;

@@ -21,6 +21,8 @@
 #include "calendar/birth_moment.h"
 #include "calendar/lunar_calendar.h"
 #include "engine/flying_transformations.h"
+#include "model/qt/shown_text.h"
+#include "model/simplified_text.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/qpainter_surface.h"
 #include "platform/qt/qt_colour.h"
@@ -51,9 +53,9 @@ QRectF Units(const SheetRect& r)
 
 // The chart font at a size in whole units (its em height), unhinted and without kerning, so that a
 // text drawn with it takes the advance the layout measured, scaled to the size.
-QFont SheetFont(int units)
+QFont SheetFont(int units, GlyphForms forms)
 {
-    QFont font(ChartFontFamily());
+    QFont font(ChartFontFamily(forms));
     font.setPixelSize(units > 0 ? units : 1);
     font.setStyleHint(QFont::Serif);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -69,7 +71,7 @@ bool BirthConverts(const ChartState& state)
     return GregorianToLunar(ChartMoment(state), lunar, pillars, memory).converted;
 }
 
-void PaintTexts(QPainter& painter, const SheetPage& page)
+void PaintTexts(QPainter& painter, const SheetPage& page, GlyphForms forms)
 {
     int pixels = -1;
     double ascent = 0;
@@ -77,7 +79,7 @@ void PaintTexts(QPainter& painter, const SheetPage& page)
         const int size = static_cast<int>(std::lround(t.size * kUnitsPerPoint));
         if (size != pixels) {
             pixels = size;
-            const QFont font = SheetFont(pixels);
+            const QFont font = SheetFont(pixels, forms);
             painter.setFont(font);
             ascent = QFontMetricsF(font).ascent();
         }
@@ -100,7 +102,7 @@ void PaintCanvas(QPainter& painter, const SheetRect& rect, const SheetSource& so
     painter.translate(-(picture.left + width / 2), -(picture.top + height / 2));
     painter.setClipRect(QRectF(picture.left, picture.top, width, height), Qt::IntersectClip);
     {
-        QPainterSurface surface(painter);
+        QPainterSurface surface(painter, GlyphFormsOf(source.settings.displayScript));
         PaintChart(surface, source.state, source.settings);
     }
     ChartFlights flights;
@@ -181,7 +183,7 @@ void PaintSheetPage(QPainter& painter, const SheetLayout& layout, std::size_t in
         painter.drawLine(QPointF(line.x1 * kUnitsPerPoint, line.y1 * kUnitsPerPoint),
                          QPointF(line.x2 * kUnitsPerPoint, line.y2 * kUnitsPerPoint));
     }
-    PaintTexts(painter, page);
+    PaintTexts(painter, page, GlyphFormsOf(source.settings.displayScript));
     if (page.chart && layout.face == SheetFace::Reading) PaintReading(painter, *page.chart, source);
     if (page.chart && layout.face == SheetFace::Canvas) PaintCanvas(painter, *page.chart, source);
     painter.restore();
@@ -215,7 +217,8 @@ QByteArray SheetPdf(const SheetSource& source, const SheetOptions& options)
         writer.setPageLayout(SheetPageLayout(options));
         writer.setCreator(QStringLiteral("Tarnwickfold"));
         if (!layout.pages.empty() && !layout.pages[0].texts.empty())
-            writer.setTitle(Q(layout.pages[0].texts[0].text) + QStringLiteral(" 紫微斗數命盤"));
+            writer.setTitle(Q(layout.pages[0].texts[0].text) +
+                            Q(FixedTextIn(u" 紫微斗數命盤", source.settings.displayScript)));
         painted = PaintSheet(writer, layout, source);
     }
     return painted ? bytes : QByteArray();

@@ -9,9 +9,9 @@
 
 namespace twf {
 
-QFont ReadingFont(int pixelSize, bool bold)
+QFont ReadingFont(int pixelSize, bool bold, GlyphForms forms)
 {
-    QFont font(ChartFontFamily());
+    QFont font(ChartFontFamily(forms));
     font.setPixelSize(std::max(1, pixelSize));
     font.setStyleHint(QFont::Serif);
     font.setStyleStrategy(QFont::PreferAntialias);

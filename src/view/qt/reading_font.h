@@ -1,7 +1,8 @@
 #pragma once
 // The reading chart's font: the chart's Ming face (AR PL UMing TW, which has both the traditional
-// and the simplified characters) at any pixel size, antialiased, and what the layout needs to know
-// of it: the advance of a text, measured once per character and size and kept.
+// and the simplified characters, or its mainland glyph forms, AR PL UMing CN, for a chart in
+// simplified characters) at any pixel size, antialiased, and what the layout needs to know of it:
+// the advance of a text, measured once per character and size and kept (both forms advance alike).
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,12 +10,13 @@
 #include <array>
 #include <memory>
 
+#include "platform/qt/chart_font.h"
 #include "view/text_measure.h"
 
 namespace twf {
 
 // The font at `pixelSize`; bold is drawn by thickening the strokes.
-QFont ReadingFont(int pixelSize, bool bold = false);
+QFont ReadingFont(int pixelSize, bool bold = false, GlyphForms forms = GlyphForms::Taiwan);
 
 class QtTextMeasure final : public TextMeasure {
 public:

@@ -87,13 +87,14 @@ public:
         QFont font;
         QRawFont raw;
     };
-    const Face& Of(int pixelSize, bool bold)
+    const Face& Of(int pixelSize, bool bold, GlyphForms forms)
     {
         const int size = std::clamp(pixelSize, 1, kMaxSize);
-        std::unique_ptr<Face>& slot = faces_[static_cast<std::size_t>(bold ? 1 : 0)][static_cast<std::size_t>(size)];
+        const std::size_t style = (bold ? 1 : 0) + (forms == GlyphForms::Mainland ? 2 : 0);
+        std::unique_ptr<Face>& slot = faces_[style][static_cast<std::size_t>(size)];
         if (!slot) {
             slot = std::make_unique<Face>();
-            slot->font = ReadingFont(size, bold);
+            slot->font = ReadingFont(size, bold, forms);
             slot->raw = QRawFont::fromFont(slot->font);
         }
         return *slot;
@@ -101,7 +102,7 @@ public:
 
 private:
     static constexpr int kMaxSize = 512;
-    std::array<std::array<std::unique_ptr<Face>, kMaxSize + 1>, 2> faces_;
+    std::array<std::array<std::unique_ptr<Face>, kMaxSize + 1>, 4> faces_;  // plain, bold; in either forms
 };
 
 // A run drawn as its glyphs, placed here rather than shaped by the painter: a line of them from the
@@ -111,7 +112,8 @@ void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingT
 {
     const std::u16string_view text = list.TextOf(run);
     if (text.empty()) return;
-    const Fonts::Face& face = fonts.Of(run.pixelSize, run.bold);
+    const Fonts::Face& face = fonts.Of(
+        run.pixelSize, run.bold, list.script == DisplayScript::Simplified ? GlyphForms::Mainland : GlyphForms::Taiwan);
     painter.setPen(ToQColor(run.colour));
     const float ascent = QtTextMeasure::Shared().Ascent(run.pixelSize);
     const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

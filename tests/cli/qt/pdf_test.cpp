@@ -212,6 +212,27 @@ TEST_F(ChartPdf, TheTextIsRealTextInTheEmbeddedChartFont)
     EXPECT_THAT(second, HasSubstr("三方四正"));
 }
 
+// --script simplified prints the sheet in simplified characters, in the mainland glyph forms, with
+// the person's name as typed; both faces.
+TEST_F(ChartPdf, TheSheetInSimplifiedCharactersKeepsTheNameAsTyped)
+{
+    for (const char* face : {"reading", "canvas"}) {
+        SCOPED_TRACE(face);
+        const fs::path pdf = home.Root() / (std::string(face) + ".pdf");
+        ASSERT_EQ(test::RunCli(Args(pdf, {"--script", "simplified", "--face", face})).status, kExitOk);
+        EXPECT_THAT(Tool("pdffonts " + Quoted(pdf)), HasSubstr("UMingCN"));
+        const std::string first = WithoutSpaces(Tool("pdftotext -f 1 -l 1 " + Quoted(pdf) + " -"));
+        EXPECT_THAT(first, HasSubstr("林美華"));  // typed, as typed
+        EXPECT_THAT(first, HasSubstr("庚午年闰五月廿三未时"));
+        EXPECT_THAT(first, HasSubstr("紫微斗数专业版2.0"));
+        EXPECT_THAT(first, HasSubstr("第1页／共2页"));
+        EXPECT_THAT(first, ::testing::Not(HasSubstr("庚午年閏五月")));
+        const std::string second = WithoutSpaces(Tool("pdftotext -f 2 -l 2 " + Quoted(pdf) + " -"));
+        EXPECT_THAT(second, HasSubstr("宫干四化"));
+        EXPECT_THAT(second, ::testing::Not(HasSubstr("宮干四化")));
+    }
+}
+
 TEST_F(ChartPdf, EveryMainStarStandsInItsPalacesCellOfTheCanvas)
 {
     const fs::path pdf = home.Root() / "sheet.pdf";

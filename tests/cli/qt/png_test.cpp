@@ -138,6 +138,26 @@ void ExpectRefused(const test::CliRun& r, const std::string& path)
     EXPECT_EQ(r.out, "");
 }
 
+// The reading chart under --script simplified: the same size, its texts in simplified characters.
+TEST(ChartPng, TheReadingChartFollowsTheScript)
+{
+    test::TempHome home;
+    const std::string traditional = (home.Root() / "traditional.png").string();
+    const std::string simplified = (home.Root() / "simplified.png").string();
+    const std::vector<std::string> base{"--date",     "1984-02-04", "--time", "23:30",   "--now",  "2026-12-18 09:00",
+                                        "--settings", "zhongzhou",  "--face", "reading", "--size", "800"};
+    auto args = base;
+    args.insert(args.end(), {"--png", traditional});
+    ASSERT_EQ(test::RunCli(args).status, kExitOk);
+    args = base;
+    args.insert(args.end(), {"--png", simplified, "--script", "simplified"});
+    ASSERT_EQ(test::RunCli(args).status, kExitOk);
+    const QImage a(QString::fromStdString(traditional));
+    const QImage b(QString::fromStdString(simplified));
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_NE(b, a);
+}
+
 // --face reading paints the reading chart at the side asked; the canvas stays the default face,
 // and the options that belong to one face are refused with the other.
 TEST(ChartPng, TheReadingFaceIsPaintedAtTheSizeAskedAndTheCanvasStaysTheDefault)
