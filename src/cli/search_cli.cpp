@@ -8,6 +8,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/lunar_calendar.h"
 #include "cli/birth_request.h"
+#include "model/simplified_text.h"
 #include "platform/utf8.h"
 #include "view/flow_search_text.h"
 
@@ -26,6 +27,13 @@ std::optional<SystemTime> ServedDay(const std::string& text)
 }
 
 std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
+
+// A line of the readable results, in the chart's script (--script); the JSON is the same in both.
+std::string Readable(std::u16string text, DisplayScript script)
+{
+    if (script == DisplayScript::Simplified) SimplifyText(text, text);
+    return ToUtf8(text);
+}
 
 // {"from":"…","to":"…","lunar":"…","age":n,"levels":{"decade":p,…}}.
 void WriteRunJson(const FlowSearchRun& run, FlowLevel step, rapidjson::StringBuffer& buffer)
@@ -55,8 +63,8 @@ void WriteRunJson(const FlowSearchRun& run, FlowLevel step, rapidjson::StringBuf
 // Writes each run as it closes: a line of text, or a JSON object on its own line.
 class SearchPrinter final : public FlowSearchSink {
 public:
-    SearchPrinter(const ChartState& state, FlowLevel step, bool json, std::ostream& out)
-        : state_(state), step_(step), json_(json), out_(out)
+    SearchPrinter(const ChartState& state, FlowLevel step, bool json, std::ostream& out, DisplayScript script)
+        : state_(state), step_(step), json_(json), out_(out), script_(script)
     {
     }
     bool Found(const FlowSearchRun& run) noexcept override
@@ -65,7 +73,7 @@ public:
             WriteRunJson(run, step_, buffer_);
             out_ << buffer_.GetString() << '\n';
         } else {
-            out_ << Utf8(FlowSearchRunLine(state_, run, step_)) << '\n';
+            out_ << Readable(FlowSearchRunLine(state_, run, step_), script_) << '\n';
         }
         return true;
     }
@@ -75,6 +83,7 @@ private:
     FlowLevel step_;
     bool json_;
     std::ostream& out_;
+    DisplayScript script_;
     rapidjson::StringBuffer buffer_;
 };
 
@@ -134,10 +143,12 @@ void WriteSearch(const SearchRequest& request, const ChartState& state, const Ch
 {
     const FlowSearchRange range = SearchRangeOf(request, state);
     const FlowLevel step = request.query.step;
-    if (!json) out << Utf8(FlowSearchHeading(request.text, step, range)) << '\n';
-    SearchPrinter printer(state, step, json, out);
+    const DisplayScript script = settings.displayScript;
+    if (!json) out << Readable(FlowSearchHeading(request.text, step, range), script) << '\n';
+    SearchPrinter printer(state, step, json, out, script);
     const FlowSearchOutcome outcome = SearchFlows(state, settings, request.query, range, printer);
-    if (!json) out << Utf8(FlowSearchCountText(outcome.runs, static_cast<std::size_t>(outcome.runs))) << '\n';
+    if (!json)
+        out << Readable(FlowSearchCountText(outcome.runs, static_cast<std::size_t>(outcome.runs)), script) << '\n';
     out.flush();
 }
 

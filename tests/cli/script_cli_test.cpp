@@ -65,6 +65,22 @@ TEST_F(ScriptCli, SimplifiedConvertsTheReadableChart)
     EXPECT_THAT(traditional.out, HasSubstr("紫微斗數命盤\n"));
 }
 
+TEST_F(ScriptCli, TheSearchsRunsAreWrittenInTheScriptAndItsJsonIsTheSame)
+{
+    const auto search = [](std::vector<std::string> more) {
+        std::vector<std::string> args{"--date",           "1984-02-04", "--time",    "23:30",     "--now",
+                                      "2026-12-18 09:00", "--settings", "zhongzhou", "--search",  "流年忌入财帛",
+                                      "--from",           "2020-01-01", "--to",      "2040-01-01"};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunCli(args);
+    };
+    const test::CliRun simplified = search({"--script", "simplified"});
+    ASSERT_EQ(simplified.status, 0) << simplified.err;
+    EXPECT_EQ(StillTraditional(simplified.out), "");
+    EXPECT_NE(simplified.out, search({}).out);
+    EXPECT_EQ(search({"--json", "--script", "simplified"}).out, search({"--json"}).out);
+}
+
 TEST_F(ScriptCli, TheNameStaysAsTyped)
 {
     ChartSettings settings;
