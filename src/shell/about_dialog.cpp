@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "model/palette.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
@@ -33,7 +34,7 @@ CAboutDialog::CAboutDialog(QWidget* parent, int scale) : QDialog(parent)
     setWindowTitle(QStringLiteral("關於 Quorvalenti 紫微斗數"));
     setFixedSize(DluRect(0, 0, 123, 101, scale).size());
     setModal(true);
-    const QFont font = ChartFont(scale);
+    const QFont font = ShownChartFont(scale);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon128"));

@@ -32,9 +32,9 @@ BirthMomentLabel::BirthMomentLabel(CTarnwickfoldView& view, QWidget* parent) : Q
 void BirthMomentLabel::Refresh()
 {
     const BirthMomentCaptionTexts texts = BirthMomentCaption(view_.State());
-    const QString caption = Shown(ToQString(texts.caption));
-    if (text() != caption) setText(caption);
-    setToolTip(Shown(ToQString(texts.detail)));
+    const QString caption = ToQString(texts.caption);
+    if (KeptText(this, "text") != caption) SetShownText(this, "text", caption);
+    SetShownText(this, "toolTip", ToQString(texts.detail));
     setVisible(!caption.isEmpty());
 }
 

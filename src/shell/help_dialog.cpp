@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "model/palette.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
@@ -54,7 +55,7 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
     setWindowTitle(QStringLiteral("說明"));
     setFixedSize(DluRect(0, 0, kKeysLeft + kKeysWidth, kKeysHeight, scale).size());
     setModal(true);
-    const QFont font = ChartFont(scale);
+    const QFont font = ShownChartFont(scale);
 
     auto* text = new QLabel(QStringLiteral("紀錄：由資料庫存取日期時間\n設定：修改系統設定\n"
                                            "現在：輸入現在的日期時間\n輸入：輸入指定的日期時間"),
@@ -73,7 +74,8 @@ CHelpDialog::CHelpDialog(QWidget* parent, int scale) : QDialog(parent), scale_(s
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("static1143"));
     const QRect place = DluRect(0, 34, 125, 89, scale);
-    const QImage bitmap = LoadBitmapResource(kHelpBitmap);
+    const QImage bitmap =
+        LoadBitmapResource(ShownScript() == DisplayScript::Simplified ? kHelpBitmapSimplified : kHelpBitmap);
     if (bitmap.isNull()) {
         picture->setGeometry(place);
     } else {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/focus_style.h"
 #include "platform/qt/modal_run.h"
@@ -78,6 +80,10 @@ bool CTarnwickfoldApp::InitInstance()
     SetUpReading();
     SetUpAnalysis();
     SetUpSheet();
+    // Every text of the window and of each dialog as it opens is shown in the display script, and
+    // shown again at once in another (SetShownScript).
+    KeepShownTexts(frame_.get());
+    SetModalPreparer([](QDialog& dialog) { KeepShownTexts(&dialog); });
 
     connect(frame_->AboutAction(), &QAction::triggered, this, &CTarnwickfoldApp::OnAppAbout);
     connect(frame_.get(), &CMainFrame::closed, this, [this] { ExitInstance(); });
@@ -196,7 +202,7 @@ void CTarnwickfoldApp::SetUpReading()
     connect(commands_, &ChartViewCommands::chartChanged, chart, &ReadingChartView::Refresh);
     for (const FormButton& b : kFormButtons)
         if (QPushButton* button = reading_->Button(b.id); button && view_->Button(b.id))
-            button->setToolTip(view_->Button(b.id)->toolTip());
+            SetShownText(button, "toolTip", KeptText(view_->Button(b.id), "toolTip"));
 
     const WindowProfile profile = LoadWindowProfile();
     readingChosen_ = profile.readingShown.has_value();

@@ -5,6 +5,7 @@
 #include "calendar/birth_moment.h"
 #include "calendar/lunar_calendar.h"
 #include "model/lunar_day_name.h"
+#include "model/simplified_text.h"
 #include "model/vocabulary.h"
 #include "platform/utf8.h"
 #include "settings/settings_dialog_rules.h"
@@ -292,8 +293,10 @@ std::string ChartCopyText(const ChartState& state, const ChartSettings& settings
     SolarTermMemory memory{};
     const bool ok = GregorianToLunar(ChartMoment(state), lunar, pillars, memory).converted;
     std::string text = FormatChartText(state, settings, ok, &flow, ChartTextFor::Clipboard);
-    if (ok) text += LayeredPalacesText(state);
-    AppendUtf8(text, u"\n命盤設定：" + SettingsLine(state, settings) + u"\n");
+    if (ok) text += LayeredPalacesText(state, settings.displayScript);
+    std::u16string line = u"\n命盤設定：" + SettingsLine(state, settings) + u"\n";
+    if (settings.displayScript == DisplayScript::Simplified) SimplifyText(line, line);
+    AppendUtf8(text, line);
     return text;
 }
 

@@ -27,7 +27,7 @@ constexpr std::array<std::u16string_view, 12> kMonthNames{u"正月", u"二月", 
 // 简体, what the user typed (Typed) never is.
 class TextOut {
 public:
-    explicit TextOut(DisplayScript script = DisplayScript::Traditional) : script_(script) {}
+    explicit TextOut(DisplayScript script) : script_(script) {}
 
     TextOut& operator<<(std::u16string_view t)
     {
@@ -269,7 +269,7 @@ std::string FormatChartText(const ChartState& s, const ChartSettings& settings, 
     return t.Take();
 }
 
-std::string LayeredPalacesText(const ChartState& s)
+std::string LayeredPalacesText(const ChartState& s, DisplayScript script)
 {
     // The chosen levels: where each one's 命 lies, its stem and branch.
     struct Level {
@@ -292,7 +292,7 @@ std::string LayeredPalacesText(const ChartState& s)
     for (std::size_t k = 1; k < levels.size(); ++k)
         if (levels[k].palace >= 0) moving[k] = ComputeMovingStars(kFlowLevels[k], levels[k].stem, levels[k].branch);
 
-    TextOut t;
+    TextOut t(script);
     t << u"\n疊宮及流曜：";
     for (std::size_t k = 1; k < levels.size(); ++k) {
         const Level& l = levels[k];

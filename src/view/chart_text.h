@@ -27,6 +27,6 @@ std::string FormatChartText(const ChartState& state, const ChartSettings& settin
 // The palaces in the chosen periods, as the reading chart shows them: the chosen decade, year and
 // month, then for each palace its layered roles (大命 年財 月兄…) and the 流曜 it holds. Empty at
 // the natal level.
-std::string LayeredPalacesText(const ChartState& state);
+std::string LayeredPalacesText(const ChartState& state, DisplayScript script = DisplayScript::Traditional);
 
 }  // namespace twf

@@ -3,6 +3,8 @@
 //   zidou_glyph.xpm   bitmap 169, 8×8: 斗
 //   toolbar.xpm       bitmap 128, 32×16: the hour-step tool images
 //   help_picture.xpm  bitmap 164, 218×156: the annotated help picture
+//   help_picture_simplified.xpm  the same with its texts in simplified characters, in the
+//                     mainland glyph forms (src/model/simplified_text.h converts them)
 //   tarnwickfold.xpm  icon 128, 32×32
 // The small glyphs are drawn by hand below, one string per pixel row ('#' ink, '.' ground); the
 // help picture and the icon are drawn with QPainter and the chart font.
@@ -21,6 +23,8 @@
 #include <cstdio>
 #include <string_view>
 #include <vector>
+
+#include "model/simplified_text.h"
 
 namespace {
 
@@ -123,18 +127,12 @@ QImage ToolBar()
     return bar;
 }
 
-QFont ChartFont()
+QFont ChartFont(bool mainland = false)
 {
-    QFont font(QStringLiteral("AR PL UMing TW"));
+    QFont font(mainland ? QStringLiteral("AR PL UMing CN") : QStringLiteral("AR PL UMing TW"));
     font.setPixelSize(12);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
-}
-
-void Text(QPainter& p, int x, int y, const QString& text, const QColor& colour)
-{
-    p.setPen(colour);
-    p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), text);
 }
 
 void Digits(QImage& image, const QString& text, int x, int y)
@@ -155,15 +153,33 @@ void Leader(QPainter& p, QPoint from, QPoint to, const QColor& colour)
     p.fillRect(QRect(to.x() - 1, to.y() - 1, 3, 3), colour);
 }
 
-QImage HelpPicture()
+// The help picture's texts: as written, or in simplified characters.
+bool simplifiedTexts = false;
+
+QString Shown(const QString& text)
 {
+    if (!simplifiedTexts) return text;
+    std::u16string units = text.toStdU16String();
+    twf::SimplifyText(units, units);
+    return QString::fromStdU16String(units);
+}
+
+void Text(QPainter& p, int x, int y, const QString& text, const QColor& colour)
+{
+    p.setPen(colour);
+    p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), Shown(text));
+}
+
+QImage HelpPicture(bool simplified = false)
+{
+    simplifiedTexts = simplified;
     const QColor ground(244, 244, 239), grey(100, 100, 100), magenta(255, 0, 255), ochre(170, 117, 0), red(255, 0, 0),
         green(0, 150, 0), caption(0, 0, 160);
     QImage picture(218, 156, QImage::Format_RGB32);
     picture.fill(ground);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(ChartFont());
+    p.setFont(ChartFont(simplified));
 
     // A palace cell as the chart draws it: grid lines, white inside, origin 2 right of and 1 below
     // the top-left crossing.
@@ -298,11 +314,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = WriteXpm(folder, QStringLiteral("glyph_strip.xpm"), "glyph_strip", GlyphStrip()) &&
-                    WriteXpm(folder, QStringLiteral("zidou_glyph.xpm"), "zidou_glyph", ZiDou()) &&
-                    WriteXpm(folder, QStringLiteral("toolbar.xpm"), "toolbar", ToolBar()) &&
-                    WriteXpm(folder, QStringLiteral("help_picture.xpm"), "help_picture", HelpPicture()) &&
-                    WriteXpm(folder, QStringLiteral("tarnwickfold.xpm"), "tarnwickfold", Icon());
+    const bool ok =
+        WriteXpm(folder, QStringLiteral("glyph_strip.xpm"), "glyph_strip", GlyphStrip()) &&
+        WriteXpm(folder, QStringLiteral("zidou_glyph.xpm"), "zidou_glyph", ZiDou()) &&
+        WriteXpm(folder, QStringLiteral("toolbar.xpm"), "toolbar", ToolBar()) &&
+        WriteXpm(folder, QStringLiteral("help_picture.xpm"), "help_picture", HelpPicture()) &&
+        WriteXpm(folder, QStringLiteral("help_picture_simplified.xpm"), "help_picture_simplified", HelpPicture(true)) &&
+        WriteXpm(folder, QStringLiteral("tarnwickfold.xpm"), "tarnwickfold", Icon());
     if (!ok) {
         std::fprintf(stderr, "make_pixel_art: cannot write the XPM files into %s\n", argv[1]);
         return 1;

@@ -532,8 +532,14 @@ def main():
     path = os.path.join(REPOSITORY, OUTPUT)
     if args.check:
         with open(path, encoding="utf-8") as f:
-            if f.read() != table:
-                sys.exit(f"{OUTPUT} is out of date: run python3 tools/simplified/generate_simplified_tables.py")
+            committed = f.read()
+        if committed != table:
+            old, new = set(committed.split("\n")), set(table.split("\n"))
+            changed = [f"  new: {line.strip()}" for line in table.split("\n") if line not in old]
+            changed += [f"  gone: {line.strip()}" for line in committed.split("\n") if line not in new]
+            sys.exit(f"{OUTPUT} is out of date; the texts of the program are now:\n" + "\n".join(changed[:20]) +
+                     ("\n  …" if len(changed) > 20 else "") +
+                     "\nrun python3 tools/simplified/generate_simplified_tables.py and commit its table")
         print(f"{OUTPUT} is up to date: " + counts.replace("\n// ", " "))
         return
     with open(path, "w", encoding="utf-8") as f:

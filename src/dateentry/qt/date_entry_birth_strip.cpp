@@ -15,6 +15,7 @@
 #include "dateentry/place_dialog_rules.h"
 #include "dateentry/qt/date_entry_dialog.h"
 #include "dateentry/qt/place_dialog.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/modal_run.h"
 
@@ -106,8 +107,8 @@ void DateEntryDialog::ChooseBirthPlace()
 
 void DateEntryDialog::ShowBirthStrip()
 {
-    placeLabel_->setText(ToQString(ShortBirthPlaceName(birth_.place)));
-    placeLabel_->setToolTip(ToQString(DescribeBirthPlace(birth_.place)));
+    SetShownText(placeLabel_, "text", ShortBirthPlaceName(birth_.place));
+    SetShownText(placeLabel_, "toolTip", DescribeBirthPlace(birth_.place));
     {
         const QSignalBlocker block(correctionPicker_);
         correctionPicker_->setCurrentIndex(static_cast<int>(IndexOf(birth_.correction)));
@@ -120,11 +121,11 @@ void DateEntryDialog::ShowBirthStrip()
         const qsizetype at = shown.indexOf(separator);
         if (at > 0) shown.replace(at, separator.size(), QLatin1Char('\n'));
     }
-    castPreview_->setText(shown);
-    castPreview_->setToolTip(preview);
+    SetShownText(castPreview_, "text", shown);
+    SetShownText(castPreview_, "toolTip", preview);
     const QString castHour = ToQString(CastHourText(state_.fields, birth_));
-    castHour_->setText(castHour);
-    hourPicker_->setToolTip(castHour);  // the picker shows the clock's double hour
+    SetShownText(castHour_, "text", castHour);
+    SetShownText(hourPicker_, "toolTip", castHour);  // the picker shows the clock's double hour
 }
 
 std::optional<DateEntryResult> RunDateEntryDialog(const SystemTime& birthTime, int16_t gender,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/modal_run.h"
 #include "platform/qt/qt_colour.h"
@@ -243,15 +244,15 @@ void DateEntryDialog::ShowState()
     }
 
     for (int i = 0; i < kHeadingCount; ++i)
-        headings_[static_cast<std::size_t>(i)]->setText(ToQString(state_.headings[static_cast<std::size_t>(i)]));
+        SetShownText(headings_[static_cast<std::size_t>(i)], "text", state_.headings[static_cast<std::size_t>(i)]);
 
     // Hiding the focused button would leave the focus nowhere; hand it to the last digit list.
     if (!state_.confirmVisible && confirmButton_->hasFocus()) digitLists_[kDigitListCount - 1]->setFocus();
     confirmButton_->setVisible(state_.confirmVisible);
 
-    notice_->setText(ToQString(state_.notice));
+    SetShownText(notice_, "text", state_.notice);
     notice_->setVisible(state_.noticeVisible);
-    reason_->setText(ToQString(state_.confirmHiddenReason));
+    SetShownText(reason_, "text", state_.confirmHiddenReason);
     reason_->setVisible(!state_.confirmVisible && !state_.confirmHiddenReason.empty());
     if (placeButton_ != nullptr) ShowBirthStrip();
 }

@@ -13,6 +13,7 @@
 
 #include <string_view>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/modal_run.h"
 
 namespace twf {
@@ -130,7 +131,7 @@ void PlaceDialog::ShowState()
             matches_->clear();
             for (int i = 0; i < state_.matchCount; ++i) {
                 const Place& place = *state_.matches[static_cast<std::size_t>(i)];
-                matches_->addItem(ToQString(PlaceMatchText(place)));
+                SetShownText(new QListWidgetItem(matches_), PlaceMatchText(place));
             }
             shownMatches_ = state_.matches;
             shownCount_ = state_.matchCount;
@@ -144,7 +145,7 @@ void PlaceDialog::ShowState()
             longitude_->setText(ToQString(state_.longitudeText));
         if (ToView(zone_->text()) != std::u16string_view(state_.zoneText)) zone_->setText(ToQString(state_.zoneText));
     }
-    summary_->setText(ToQString(state_.summary));
+    SetShownText(summary_, "text", state_.summary);
     confirm_->setEnabled(state_.confirmEnabled);
 }
 

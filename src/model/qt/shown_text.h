@@ -45,6 +45,15 @@ void SetShownText(QObject* object, const char* property, const QString& text);
 void AddShownItem(QComboBox* combo, std::u16string_view text);
 void SetShownText(QListWidgetItem* item, std::u16string_view text);
 
+// Keeps, as program texts, every text that `root` and the widgets, actions and items under it show
+// now (titles, captions, tips, items), and shows them in the shown script: a window calls it once
+// its controls are made, and RunModal's preparer does it for every dialog. Texts already kept, what
+// the user edits, and what MarkTyped marked are left as they are; so are a file dialog's lists of
+// files and folders.
+void KeepShownTexts(QObject* root);
+// Marks a widget whose texts are the user's own (a name): neither kept nor ever converted.
+void MarkTyped(QObject* object);
+
 // The traditional text kept for a property of `object`, or the property's text when none is kept.
 QString KeptText(const QObject* object, const char* property);
 

@@ -20,4 +20,9 @@ int RunModal(QDialog& dialog);
 // Puts `answerer` in force and returns the one it replaces; an empty one restores the modal loop.
 ModalAnswerer SetModalAnswerer(ModalAnswerer answerer);
 
+// What every dialog goes through once it is made, before it is shown or answered (the window
+// program shows its texts in the display script there); returns the one it replaces.
+using ModalPreparer = std::function<void(QDialog& dialog)>;
+ModalPreparer SetModalPreparer(ModalPreparer preparer);
+
 }  // namespace twf

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "model/palette.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/focus_style.h"
 #include "platform/qt/modal_run.h"
@@ -268,6 +269,7 @@ void RecordBrowserDialog::Build()
                 list_ = new QTableView(this);
                 model_ = new RecordListModel(rules_, this);
                 list_->setModel(model_);
+                MarkTyped(list_);  // the people's names, as typed
                 list_->setSelectionMode(QAbstractItemView::SingleSelection);
                 list_->setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
                 list_->setShowGrid(true);
@@ -399,11 +401,11 @@ void RecordBrowserDialog::Sync()
     for (int id : kLabels) {
         auto* label = static_cast<QLabel*>(controls_.at(id));
         const QString text = QString::fromStdU16String(std::u16string(rules_.Labels().Text(id)));
-        if (label->text() != text) label->setText(text);
+        if (KeptText(label, "text") != text) SetShownText(label, "text", text);
     }
     counter_->setText(QString::fromStdU16String(rules_.Counter()));
     const QString mark = QString::fromStdU16String(std::u16string(rules_.FaultMark()));
-    faultMark_->setText(mark);
+    SetShownText(faultMark_, "text", mark);
     faultMark_->setVisible(!mark.isEmpty());
 
     const BrowserEdits& edits = rules_.Edits();

@@ -8,6 +8,7 @@
 
 #include "calendar/birth_moment.h"
 #include "calendar/birth_place_description.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/modal_run.h"
 #include "settings/qt/settings_dialog.h"
@@ -96,8 +97,8 @@ void CSettingsDialog::ShowBirthRows()
         const QSignalBlocker block(ziHourRule_);
         ziHourRule_->setCurrentIndex(rules_.Selections().ziHourRule);
     }
-    defaultPlaceLabel_->setText(ToQString(ShortBirthPlaceName(rules_.DefaultBirthPlace())));
-    defaultPlaceLabel_->setToolTip(ToQString(DescribeBirthPlace(rules_.DefaultBirthPlace())));
+    SetShownText(defaultPlaceLabel_, "text", ShortBirthPlaceName(rules_.DefaultBirthPlace()));
+    SetShownText(defaultPlaceLabel_, "toolTip", DescribeBirthPlace(rules_.DefaultBirthPlace()));
     {
         const QSignalBlocker block(defaultCorrection_);
         defaultCorrection_->setCurrentIndex(static_cast<int>(IndexOf(rules_.DefaultBirthCorrection())));

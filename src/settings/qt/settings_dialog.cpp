@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/chart_font.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/modal_run.h"
@@ -187,7 +188,7 @@ CSettingsDialog::CSettingsDialog(const SettingsWorkingCopies& active, QWidget* p
     setWindowTitle(ToQString(sd::kCaption));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(ChartFont(scale_));
+    setFont(ShownChartFont(scale_));
     setFixedSize(DluToPixelsX(sd::kWidthDlu) * scale_, DluToPixelsY(sd::kHeightDlu) * scale_);
 
     CreateControls();

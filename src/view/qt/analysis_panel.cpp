@@ -17,6 +17,7 @@
 
 #include "engine/flows.h"
 #include "engine/flying_transformations.h"
+#include "model/qt/shown_text.h"
 #include "platform/qt/qt_colour.h"
 #include "view/analysis_overlay.h"
 #include "view/analysis_panel_rules.h"
@@ -302,9 +303,15 @@ QString AnalysisPanel::CopyText() const
 {
     Flow flow = *flow_;
     if (!flow.valid) ComputeFlow(view_.State(), view_.Settings(), view_.ClockSource().Now(), flow);
-    const QString search = search_->CopyText();
+    const QString search = Shown(search_->CopyText());
     const QString chart = QString::fromStdString(ChartCopyText(view_.State(), view_.Settings(), flow));
     return search.isEmpty() ? chart : chart + QLatin1Char('\n') + search;
+}
+
+void AnalysisPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Refresh();
 }
 
 bool AnalysisPanel::eventFilter(QObject* watched, QEvent* event)
@@ -343,9 +350,9 @@ void AnalysisPanel::Refresh()
     }
     const FlowRows rows = BuildFlowRows(state, *flow_);
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        values_[k]->setText(Q(rows[k].value));
-        palaces_[k]->setText(Q(rows[k].palace));
-        stars_[k]->setText(Q(rows[k].stars));
+        values_[k]->setText(Shown(rows[k].value));
+        palaces_[k]->setText(Shown(rows[k].palace));
+        stars_[k]->setText(Shown(rows[k].stars));
     }
 
     *flights_ = FlightsOfPalace(state, settings, chosen_);
@@ -357,8 +364,8 @@ void AnalysisPanel::Refresh()
         if (!trineText.isEmpty()) trineText += QLatin1Char('\n');
         trineText += Q(entry.title) + QStringLiteral("：") + Q(entry.stars);
     }
-    trines_->setText(trineText);
-    settingsLine_->setText(Q(SettingsLine(state, settings)));
+    trines_->setText(Shown(trineText));
+    settingsLine_->setText(Shown(SettingsLine(state, settings)));
 }
 
 }  // namespace twf

@@ -91,6 +91,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A change of display script: the rows are written again in it.
+    void changeEvent(QEvent* event) override;
 
 private:
     void Refresh();

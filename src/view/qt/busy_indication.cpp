@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "model/qt/shown_text.h"
+
 namespace twf {
 
 BusyIndication::BusyIndication(QWidget* window, const QString& doing) : active_(true)
@@ -13,7 +15,7 @@ BusyIndication::BusyIndication(QWidget* window, const QString& doing) : active_(
     auto* main = qobject_cast<QMainWindow*>(window ? window->window() : nullptr);
     if (!main) return;
     status_ = main->statusBar();
-    status_->showMessage(doing);
+    status_->showMessage(Shown(doing));
     // The work holds up the event loop: the message is painted now, not after it.
     status_->repaint();
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/box_scale.h"
 #include "platform/qt/modal_run.h"
 #include "view/chart_geometry.h"
@@ -66,7 +67,7 @@ std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposed)
 {
     QFileDialog files(parent, kSaveTitle);
     files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(QStringLiteral("PNG 圖片 (*.png)"));
+    files.setNameFilter(Shown(u"PNG 圖片 (*.png)"));  // a file dialog's lists are not kept: the user's files
     files.setDefaultSuffix(QStringLiteral("png"));
     files.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
     files.setLabelText(QFileDialog::FileName, QStringLiteral("檔名："));

@@ -6,13 +6,15 @@
 
 #include <algorithm>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/qt_colour.h"
 #include "view/analysis_overlay.h"
 
 namespace twf {
 namespace {
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+// The cells' texts are the program's own: shown in the window's script each time they are painted.
+QString Q(std::u16string_view text) { return Shown(text); }
 
 // The text of a cell: 宮, 干, the four flights, then the palace the 化忌 strikes.
 const std::u16string& CellText(const FlightRow& row, int column)

@@ -1,9 +1,11 @@
 #include "view/qt/flow_search_model.h"
+#include "model/qt/shown_text.h"
 
 namespace twf {
 namespace {
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+// The cells' texts are the program's own: shown in the window's script each time they are painted.
+QString Q(std::u16string_view text) { return Shown(text); }
 
 constexpr int kColumns = static_cast<int>(SearchResultColumnTitles.size());
 

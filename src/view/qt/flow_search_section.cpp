@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/lunar_calendar.h"
+#include "model/qt/shown_text.h"
 #include "view/flow_search_rules.h"
 #include "view/flow_search_text.h"
 #include "view/qt/chart_view.h"
@@ -233,7 +234,7 @@ bool FlowSearchSection::Search()
     FlowQuery query;
     if (const QueryParse parse = ParseFlowQuery(text, query); !parse.Ok()) {
         status_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
-        status_->setText(Q(QueryProblemMessage(text, parse)));
+        SetShownText(status_, "text", QueryProblemMessage(text, parse));
         emit searchEnded();
         return false;
     }
@@ -263,7 +264,7 @@ bool FlowSearchSection::Search()
     job_->expected = std::max<int32_t>(1, expected);
     finished_ = false;
     ShowRunning(true);
-    status_->setText(QStringLiteral("搜尋中…"));
+    SetShownText(status_, "text", u"搜尋中…");
     Job* job = job_.get();
     worker_ = std::thread(
         [this, job, query, state = view_.State(), settings = view_.Settings(), result = std::move(result)]() mutable {
@@ -296,7 +297,7 @@ void FlowSearchSection::Finish(const Result& result)
     for (const FlowSearchRun& run : runs_) rows.push_back(BuildSearchResultRow(view_.State(), run, shownStep_));
     model_->SetRows(std::move(rows));
     table_->resizeColumnsToContents();
-    status_->setText(Q(SearchOutcomeText(result.outcome, runs_.size())));
+    SetShownText(status_, "text", SearchOutcomeText(result.outcome, runs_.size()));
     emit searchEnded();
 }
 
@@ -308,7 +309,7 @@ void FlowSearchSection::Stop()
     finished_ = true;
     ++generation_;  // what it posted is not shown
     ShowRunning(false);
-    status_->setText(QStringLiteral("已停止"));
+    SetShownText(status_, "text", u"已停止");
     emit searchEnded();
 }
 
@@ -328,7 +329,7 @@ void FlowSearchSection::ChartChanged()
     searched_ = false;
     runs_.clear();
     model_->Clear();
-    if (hadRuns) status_->setText(QStringLiteral("命盤已改，請再搜尋"));
+    if (hadRuns) SetShownText(status_, "text", u"命盤已改，請再搜尋");
     const SystemTime birth = ChartMoment(view_.State());
     if (from_->date() == DateOf(birth_)) from_->setDate(DateOf(birth));
     birth_ = birth;
@@ -377,7 +378,9 @@ void FlowSearchSection::AddCondition()
     const SearchBuilderChoice choice{builder_[0]->currentIndex(), builder_[1]->currentIndex(),
                                      builder_[2]->currentIndex(), builder_[3]->currentIndex(),
                                      builder_[4]->currentIndex()};
-    query_->setEditText(Q(AppendSearchCondition(query_->currentText().toStdU16String(), SearchConditionWords(choice))));
+    // The words are written in the shown script; the query reads either.
+    const QString words = twf::Shown(SearchConditionWords(choice));
+    query_->setEditText(Q(AppendSearchCondition(query_->currentText().toStdU16String(), words.toStdU16String())));
     query_->setFocus();
 }
 

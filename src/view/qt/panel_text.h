@@ -11,6 +11,7 @@ namespace twf {
 
 class PanelText final : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
 
 public:
     enum class Wrap { None, Words };

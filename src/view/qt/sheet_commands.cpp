@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include "model/qt/shown_text.h"
 #include "platform/qt/modal_run.h"
 #include "view/chart_sheet_words.h"
 #include "view/qt/chart_view.h"
@@ -42,7 +43,7 @@ std::optional<QString> AskPdfFile(QWidget* parent, const QString& proposed)
     QFileDialog files(parent, Q(W.exportTitle));
     files.setObjectName(QStringLiteral("sheetPdfFile"));
     files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(Q(W.pdfFilter));
+    files.setNameFilter(Shown(W.pdfFilter));  // a file dialog's lists are not kept: the user's files
     files.setDefaultSuffix(kPdfSuffix);
     files.setLabelText(QFileDialog::LookIn, Q(W.fileLabels[0]));
     files.setLabelText(QFileDialog::FileName, Q(W.fileLabels[1]));

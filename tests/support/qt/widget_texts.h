@@ -4,11 +4,13 @@
 // it was found, so a failing check can name it.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
@@ -39,16 +41,28 @@ inline std::vector<ShownWidgetText> WidgetTexts(const QWidget& root)
     const auto add = [&](const QObject* object, const char* what, const QString& text) {
         if (!text.isEmpty()) texts.push_back({Where(object, what), text});
     };
+    // What MarkTyped marked shows the user's own texts (names), as typed.
+    const auto typed = [](const QObject* o) {
+        for (; o; o = o->parent())
+            if (o->property("twfTyped").toBool()) return true;
+        return false;
+    };
     std::vector<const QWidget*> widgets{&root};
     for (const QWidget* child : root.findChildren<QWidget*>()) widgets.push_back(child);
     for (const QWidget* w : widgets) {
         const bool menu = qobject_cast<const QMenu*>(w) != nullptr;
         if (!menu && w != &root && !w->isVisibleTo(&root)) continue;
+        if (typed(w)) continue;
         if (w->isWindow() || qobject_cast<const QDockWidget*>(w)) add(w, "windowTitle", w->windowTitle());
         add(w, "toolTip", w->toolTip());
         add(w, "statusTip", w->statusTip());
         if (const auto* label = qobject_cast<const QLabel*>(w)) add(w, "text", label->text());
         if (const auto* button = qobject_cast<const QAbstractButton*>(w)) add(w, "text", button->text());
+        // A widget of the program's own that shows a text (the panel's lines).
+        if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
+            !qobject_cast<const QLineEdit*>(w) && w->metaObject()->indexOfProperty("text") >= 0 &&
+            QByteArray(w->metaObject()->className()).startsWith("twf::"))
+            add(w, "text", w->property("text").toString());
         if (const auto* group = qobject_cast<const QGroupBox*>(w)) add(w, "title", group->title());
         if (const auto* m = qobject_cast<const QMenu*>(w)) add(w, "title", m->title());
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
@@ -65,6 +79,19 @@ inline std::vector<ShownWidgetText> WidgetTexts(const QWidget& root)
         if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
             for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
                 for (int c = 0; c < tree->columnCount(); ++c) add(w, "item", (*it)->text(c));
+        }
+        // A view of a model of the program's own (the flight table, the search's runs).
+        const auto* view = qobject_cast<const QAbstractItemView*>(w);
+        if (view && view->model() && !qobject_cast<const QListWidget*>(w) && !qobject_cast<const QTableWidget*>(w) &&
+            !qobject_cast<const QTreeWidget*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget())) {
+            const QAbstractItemModel& model = *view->model();
+            for (int c = 0; c < model.columnCount(); ++c)
+                add(w, "heading", model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            for (int r = 0; r < model.rowCount(); ++r)
+                for (int c = 0; c < model.columnCount(); ++c) {
+                    add(w, "cell", model.data(model.index(r, c), Qt::DisplayRole).toString());
+                    add(w, "cell tip", model.data(model.index(r, c), Qt::ToolTipRole).toString());
+                }
         }
         if (const auto* tabs = qobject_cast<const QTabBar*>(w))
             for (int i = 0; i < tabs->count(); ++i) add(w, "tab", tabs->tabText(i));
