@@ -2,7 +2,7 @@
 // (Apache License 2.0) and the reviewed forms of tools/simplified/reviewed.tsv; do not edit by
 // hand. Regenerate after adding a text the program shows:
 //     python3 tools/simplified/generate_simplified_tables.py
-// 1484 fixed texts, 819 of them change (1584 characters); 14158 composed texts checked;
+// 1489 fixed texts, 824 of them change (1605 characters); 14158 composed texts checked;
 // 1 phrases; 2955 characters.
 
 #include <array>
@@ -15,7 +15,7 @@ namespace {
 
 // Fixed texts that change, whole: traditional, simplified; sorted by the traditional text.
 // clang-format off
-constexpr std::array<SimplifiedPair, 819> kTexts{{
+constexpr std::array<SimplifiedPair, 824> kTexts{{
     {u"\n命盤設定：", u"\n命盘设定："},
     {u"\n宮干四化\n", u"\n宫干四化\n"},
     {u"\n本次使用預設設定。", u"\n本次使用预设设定。"},
@@ -337,6 +337,7 @@ constexpr std::array<SimplifiedPair, 819> kTexts{{
     {u"時區 ", u"时区 "},
     {u"時區不詳，按鐘點起盤", u"时区不详，按钟点起盘"},
     {u"時區資料檔無法讀取，按鐘點起盤", u"时区资料档无法读取，按钟点起盘"},
+    {u"時區資料無法讀取，按鐘點", u"时区资料无法读取，按钟点"},
     {u"時區資料無法讀取：本盤按鐘點起盤。", u"时区资料无法读取：本盘按钟点起盘。"},
     {u"時友", u"时友"},
     {u"時命", u"时命"},
@@ -415,6 +416,9 @@ constexpr std::array<SimplifiedPair, 819> kTexts{{
     {u"正在儲存圖片…", u"正在储存图片…"},
     {u"此日期超出曆表", u"此日期超出历表"},
     {u"此星不化祿權科忌（四化只及紫微至右弼）", u"此星不化禄权科忌（四化只及紫微至右弼）"},
+    {u"此時刻不存在，按變更前時制計算", u"此时刻不存在，按变更前时制计算"},
+    {u"此時刻重複，按夏令時計算", u"此时刻重复，按夏令时计算"},
+    {u"此時刻重複，按變更前時制計算", u"此时刻重复，按变更前时制计算"},
     {u"此紀錄已損壞，無法完整讀取，不能修改；紀錄檔保持不變。", u"此纪录已损坏，无法完整读取，不能修改；纪录档保持不变。"},
     {u"此紀錄已損壞，無法完整讀取，不能排盤；命盤保持不變。", u"此纪录已损坏，无法完整读取，不能排盘；命盘保持不变。"},
     {u"此紀錄的出生日期在該月不存在，不能排盤；命盤保持不變。", u"此纪录的出生日期在该月不存在，不能排盘；命盘保持不变。"},
@@ -831,6 +835,7 @@ constexpr std::array<SimplifiedPair, 819> kTexts{{
     {u"龍巖", u"龙岩"},
     {u"龍德", u"龙德"},
     {u"龍池", u"龙池"},
+    {u"（未計夏令）", u"（未计夏令）"},
     {u"（當地夏令）", u"（当地夏令）"},
     {u"）\n其餘設定照常使用。", u"）\n其余设定照常使用。"},
     {u"，未計夏令", u"，未计夏令"},
