@@ -64,6 +64,12 @@ QFont BarFont(int widgetScale)
 // The menu bar's and the status bar's line of text in that font.
 int BarTextHeight(int widgetScale) { return 2 * QFontMetrics(BarFont(widgetScale)).height(); }
 
+// The tool images: 時 under them, or 时 in simplified characters.
+QImage ToolBitmap()
+{
+    return LoadBitmapResource(ShownScript() == DisplayScript::Simplified ? kToolBarBitmapSimplified : kToolBarBitmap);
+}
+
 QAction* AddAction(QMenu* menu, const QString& text, const QString& name, const QString& tip,
                    const QList<QKeySequence>& keys = {})
 {
@@ -88,7 +94,7 @@ CMainFrame::CMainFrame(CTarnwickfoldDoc& document, CTarnwickfoldView* view, QWid
 
 bool CMainFrame::Create()
 {
-    toolBitmap_ = LoadBitmapResource(kToolBarBitmap);
+    toolBitmap_ = ToolBitmap();
     if (toolBitmap_.width() < 2 * kToolImageSize || toolBitmap_.height() < kToolImageSize) return false;
 
     // 檔案: a chart (新命盤, then 輸入 and 紀錄 from the form), sharing it, printing it, 設定, and the end.
@@ -395,6 +401,17 @@ void CMainFrame::showEvent(QShowEvent* event)
         screenWatched_ = true;
         connect(window, &QWindow::screenChanged, view_, [this] { view_->RefreshDevicePixelRatio(); });
     }
+}
+
+// A change of display script: the tool images of its characters.
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !commandBar_) return;
+    const QImage bitmap = ToolBitmap();
+    if (bitmap.width() < 2 * kToolImageSize || bitmap.height() < kToolImageSize) return;
+    toolBitmap_ = bitmap;
+    FitToView();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -104,6 +104,7 @@ signals:
     void faceChanged(ChartFace face);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -2,6 +2,7 @@
 //   glyph_strip.xpm   bitmap 171, 526×8: month labels, blue and black digit sets, highlight block
 //   zidou_glyph.xpm   bitmap 169, 8×8: 斗
 //   toolbar.xpm       bitmap 128, 32×16: the hour-step tool images
+//   toolbar_simplified.xpm  the same with 时 for 時
 //   help_picture.xpm  bitmap 164, 218×156: the annotated help picture
 //   help_picture_simplified.xpm  the same with its texts in simplified characters, in the
 //                     mainland glyph forms (src/model/simplified_text.h converts them)
@@ -62,6 +63,9 @@ const Art kDigits[11] = {
 // 時, 12×8, under the tool images' signs.
 const Art kShiHour = {"###..#####..", "#.#....#....", "#.#.#######.", "###......#..",
                       "#.#.#######.", "#.#..#...#..", "###...#..#..", ".......##..."};
+// 时, the same in simplified characters: 日 beside 寸.
+const Art kShiHourSimplified = {"###.....#...", "#.#.....#...", "#.#.#######.", "###.....#...",
+                                "#.#..#..#...", "#.#...#.#...", "###.....#...", "......###..."};
 // The signs above it, 16×8: 'o' outline, 'y' yellow.
 const Art kMinus = {"................", "................", "...oooooooooo...", "...oyyyyyyyyo...",
                     "...oyyyyyyyyo...", "...oooooooooo...", "................", "................"};
@@ -109,7 +113,7 @@ QImage ZiDou()
     return glyph;
 }
 
-QImage ToolBar()
+QImage ToolBar(bool simplified = false)
 {
     QImage bar(32, 16, QImage::Format_RGB32);
     bar.fill(QColor(192, 192, 192));
@@ -122,7 +126,7 @@ QImage ToolBar()
                 if (c == 'o') bar.setPixelColor(16 * i + col, row, kBlack);
                 if (c == 'y') bar.setPixelColor(16 * i + col, row, QColor(255, 255, 0));
             }
-        Stamp(bar, kShiHour, 16 * i + 2, 8, kBlue);
+        Stamp(bar, simplified ? kShiHourSimplified : kShiHour, 16 * i + 2, 8, kBlue);
     }
     return bar;
 }
@@ -318,6 +322,7 @@ int main(int argc, char** argv)
         WriteXpm(folder, QStringLiteral("glyph_strip.xpm"), "glyph_strip", GlyphStrip()) &&
         WriteXpm(folder, QStringLiteral("zidou_glyph.xpm"), "zidou_glyph", ZiDou()) &&
         WriteXpm(folder, QStringLiteral("toolbar.xpm"), "toolbar", ToolBar()) &&
+        WriteXpm(folder, QStringLiteral("toolbar_simplified.xpm"), "toolbar_simplified", ToolBar(true)) &&
         WriteXpm(folder, QStringLiteral("help_picture.xpm"), "help_picture", HelpPicture()) &&
         WriteXpm(folder, QStringLiteral("help_picture_simplified.xpm"), "help_picture_simplified", HelpPicture(true)) &&
         WriteXpm(folder, QStringLiteral("tarnwickfold.xpm"), "tarnwickfold", Icon());

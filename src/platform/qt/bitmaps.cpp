@@ -18,6 +18,8 @@ QString BitmapPath(int id)
             return QStringLiteral(":/tarnwickfold/toolbar.xpm");
         case kHelpBitmap:
             return QStringLiteral(":/tarnwickfold/help_picture.xpm");
+        case kToolBarBitmapSimplified:
+            return QStringLiteral(":/tarnwickfold/toolbar_simplified.xpm");
         case kHelpBitmapSimplified:
             return QStringLiteral(":/tarnwickfold/help_picture_simplified.xpm");
         case kZiDouBitmap:

@@ -10,7 +10,8 @@ inline constexpr int kToolBarBitmap = 128;     // 32×16: the two hour-step tool
 inline constexpr int kHelpBitmap = 164;        // 218×156: the annotated help picture
 inline constexpr int kZiDouBitmap = 169;       // 8×8: 斗
 inline constexpr int kGlyphStripBitmap = 171;  // 526×8: month labels, digit sets, highlight
-// The help picture with its captions in simplified characters, for the window under 简体.
+// The tool images and the help picture with their texts in simplified characters, for 简体.
+inline constexpr int kToolBarBitmapSimplified = 1128;
 inline constexpr int kHelpBitmapSimplified = 1164;
 
 // Registers the compiled-in resources; safe to call any number of times.

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,8 @@ TEST_F(SimplifiedWindowTest, TheSettingShowsEveryOpenTextInItsScriptAtOnceAndBac
     QCoreApplication::processEvents();
     const auto before = Texts(frame);
     const QImage chartBefore = app.View()->grab().toImage();
+    const auto toolImage = [&] { return frame.HourStepBackAction()->icon().pixmap(QSize(32, 32)).toImage(); };
+    const QImage toolBefore = toolImage();
     ASSERT_GT(before.size(), 20u);
 
     ChooseScript(app, QStringLiteral("简体"));
@@ -99,11 +102,13 @@ TEST_F(SimplifiedWindowTest, TheSettingShowsEveryOpenTextInItsScriptAtOnceAndBac
     const QImage chartSimplified = app.View()->grab().toImage();
     EXPECT_EQ(chartSimplified.size(), chartBefore.size());
     EXPECT_NE(chartSimplified, chartBefore);
+    EXPECT_NE(toolImage(), toolBefore);  // 时 under the tool images
 
     ChooseScript(app, QStringLiteral("繁体"));
     EXPECT_EQ(app.Settings().displayScript, DisplayScript::Traditional);
     EXPECT_EQ(Texts(frame), before);
     EXPECT_EQ(app.View()->grab().toImage(), chartBefore);
+    EXPECT_EQ(toolImage(), toolBefore);
 }
 
 TEST_F(SimplifiedWindowTest, TheChoiceIsKeptForTheNextStart)
