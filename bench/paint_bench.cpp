@@ -19,14 +19,15 @@ namespace twf::bench {
 namespace {
 
 // Arguments: scale factor, and the period level shown (0 natal, 3 a month with a palace
-// highlighted, which also fills the centre with that palace's stars).
-void BM_PaintChart(benchmark::State& state)
+// highlighted, which also fills the centre with that palace's stars); in either script.
+void PaintChartIn(benchmark::State& state, DisplayScript script)
 {
     const int scale = static_cast<int>(state.range(0));
     const bool month = state.range(1) != 0;
     const std::vector<ResolvedBirth> births = ResolvedBirths(state);
     if (births.empty()) return;
-    const ChartSettings settings = BuiltInSettings();
+    ChartSettings settings = BuiltInSettings();
+    settings.displayScript = script;
     const FixedClock clock(PresentMoment());
     RecordingMessageBox messages;
     ChartState chart;
@@ -40,15 +41,26 @@ void BM_PaintChart(benchmark::State& state)
     }
     QImage image(kChartWidth * scale, kChartHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
+    const GlyphForms forms = script == DisplayScript::Simplified ? GlyphForms::Mainland : GlyphForms::Taiwan;
     for (auto _ : state) {
-        QImageSurface surface(image, scale);
+        QImageSurface surface(image, scale, forms);
         PaintChart(surface, chart, settings);
     }
     benchmark::DoNotOptimize(image.constBits());
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items = frames");
 }
+void BM_PaintChart(benchmark::State& state) { PaintChartIn(state, DisplayScript::Traditional); }
 BENCHMARK(BM_PaintChart)
+    ->ArgNames({"scale", "month"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMicrosecond);
+// The same under 简体: every text converted on its way to the surface, in the mainland forms.
+void BM_PaintChartSimplified(benchmark::State& state) { PaintChartIn(state, DisplayScript::Simplified); }
+BENCHMARK(BM_PaintChartSimplified)
     ->ArgNames({"scale", "month"})
     ->Args({1, 0})
     ->Args({1, 1})

@@ -45,13 +45,11 @@ std::u16string_view FixedTextIn(std::u16string_view traditional, DisplayScript s
     return FindSimplifiedText(traditional).value_or(traditional);
 }
 
+// The generator checks that the phrases and the characters give every fixed text exactly its
+// reviewed form, so a text is converted the same way whether it is fixed or composed.
 std::size_t SimplifyText(std::u16string_view text, std::span<char16_t> out) noexcept
 {
     const std::size_t n = std::min(text.size(), out.size());
-    if (const auto whole = FindSimplifiedText(text)) {
-        std::copy_n(whole->begin(), n, out.begin());
-        return n;
-    }
     std::size_t i = 0;
     while (i < n) {
         if (const SimplifiedPair* phrase = PhraseAt(text, i)) {

@@ -31,8 +31,8 @@ std::optional<std::u16string_view> FindSimplifiedText(std::u16string_view tradit
 std::u16string_view FixedTextIn(std::u16string_view traditional, DisplayScript script) noexcept;
 
 // Writes the simplified form of a program text into out[0, n) and returns n, which is
-// min(text.size(), out.size()): a fixed text's reviewed form, else phrase by phrase and character
-// by character. A cut never splits a phrase's result from its place: the first n units of the
+// min(text.size(), out.size()): phrase by phrase and character by character, which gives a fixed
+// text exactly its reviewed form. A cut never splits a phrase's result from its place: the first n units of the
 // converted text are written. `out` may be the text's own units: it is converted in place.
 std::size_t SimplifyText(std::u16string_view text, std::span<char16_t> out) noexcept;
 
