@@ -26,7 +26,7 @@ MovingStars ComputeMovingStars(FlowLevel level, int stem, int branch) noexcept
         Put(stars, MovingStar::TuoLuo, kStemTableA[kRowTuoLuo].at[s]);
         Put(stars, MovingStar::TianKui, kStemTableA[kRowTianKui].at[s]);
         Put(stars, MovingStar::TianYue, kStemTableA[kRowTianYue].at[s]);
-        // 昌 曲: by the period's stem (甲 巳酉, 乙 午申 … 癸 卯丑).
+        // 昌 曲: by the period's stem (甲 巳酉, 乙 午申 … 癸 卯亥).
         Put(stars, MovingStar::WenChang, kPeriodChangQu[kRowPeriodWenChang].at[s]);
         Put(stars, MovingStar::WenQu, kPeriodChangQu[kRowPeriodWenQu].at[s]);
     }

@@ -27,11 +27,12 @@ const std::array<StemKeyed, 5> kStemTableB{{
 }};
 
 // Keyed by a period's stem: 流昌 and 流曲. The natal 文昌 and 文曲 go by the birth hour; a period's
-// go by its stem.
+// go by its stem: 流昌 from 巳 forward, 流曲 from 酉 backward, 甲 乙 丙 丁 (戊 as 丙, 己 as 丁) 庚 辛 壬
+// 癸, never on the four tombs 辰 戌 丑 未.
 //                                 甲   乙    丙    丁   戊    己   庚    辛   壬    癸
 const std::array<StemKeyed, 2> kPeriodChangQu{{
     {15, {Si, Wu, Shen, You, Shen, You, Hai, Zi, Yin, Mao}},  // 文昌
-    {16, {You, Shen, Wu, Si, Wu, Si, Mao, Yin, Zi, Chou}},    // 文曲
+    {16, {You, Shen, Wu, Si, Wu, Si, Mao, Yin, Zi, Hai}},     // 文曲
 }};
 
 // Keyed by the position of the year branch:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥

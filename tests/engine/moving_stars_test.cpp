@@ -51,13 +51,13 @@ TEST(MovingStars, TheStemStarsStandWhereTheBirthYearsOfThatStemPutTheirs)
 
 TEST(MovingStars, ChangAndQuFollowThePeriodStem)
 {
-    // 甲 巳酉, 乙 午申, 丙戊 申午, 丁己 酉巳, 庚 亥卯, 辛 子寅, 壬 寅子, 癸 卯丑 (文昌 / 文曲).
+    // 甲 巳酉, 乙 午申, 丙戊 申午, 丁己 酉巳, 庚 亥卯, 辛 子寅, 壬 寅子, 癸 卯亥 (文昌 / 文曲).
     struct Case {
         const char16_t* stem;
         int chang, qu;
     };
     const Case cases[] = {{u"甲", Si, You}, {u"乙", Wu, Shen}, {u"丙", Shen, Wu}, {u"丁", You, Si}, {u"戊", Shen, Wu},
-                          {u"己", You, Si}, {u"庚", Hai, Mao}, {u"辛", Zi, Yin},  {u"壬", Yin, Zi}, {u"癸", Mao, Chou}};
+                          {u"己", You, Si}, {u"庚", Hai, Mao}, {u"辛", Zi, Yin},  {u"壬", Yin, Zi}, {u"癸", Mao, Hai}};
     for (const Case& c : cases) {
         int stem = -1;
         for (int s = 0; s < 10; ++s)
@@ -68,6 +68,32 @@ TEST(MovingStars, ChangAndQuFollowThePeriodStem)
             EXPECT_EQ(m.At(MovingStar::WenChang), c.chang) << "stem index " << stem;
             EXPECT_EQ(m.At(MovingStar::WenQu), c.qu) << "stem index " << stem;
         }
+    }
+}
+
+// The verse the table comes from: 流昌 starts at 巳 and 流曲 at 酉, 甲 乙 … stepping forward for 昌
+// and backward for 曲, never resting on the four tombs 辰 戌 丑 未; 戊 takes 丙's places and 己 丁's.
+// So neither star ever stands on a tomb, and the two mirror each other across 寅–申.
+TEST(MovingStars, ChangAndQuStepFromSiAndYouPastTheFourTombs)
+{
+    const auto tomb = [](int p) { return p == Chen || p == Xu || p == Chou || p == Wei; };
+    const auto step = [&](int from, int steps, int direction) {
+        int p = from;
+        for (int k = 0; k < steps; ++k) {
+            p = (p + direction + 12) % 12;
+            while (tomb(p)) p = (p + direction + 12) % 12;
+        }
+        return p;
+    };
+    // Steps by stem, 甲 first: 甲 0, 乙 1, 丙 2, 丁 3, 戊 as 丙, 己 as 丁, 庚 4, 辛 5, 壬 6, 癸 7.
+    constexpr int kSteps[10] = {0, 1, 2, 3, 2, 3, 4, 5, 6, 7};
+    for (int jia = 0; jia < 10; ++jia) {
+        const int stem = (jia + 4) % 10;  // 庚 first
+        const MovingStars m = ComputeMovingStars(FlowLevel::Year, stem, 4);
+        EXPECT_EQ(m.At(MovingStar::WenChang), step(Si, kSteps[jia], +1)) << "stem " << jia << " from 甲";
+        EXPECT_EQ(m.At(MovingStar::WenQu), step(You, kSteps[jia], -1)) << "stem " << jia << " from 甲";
+        EXPECT_FALSE(tomb(m.At(MovingStar::WenQu))) << "stem " << jia << " from 甲";
+        EXPECT_EQ((m.At(MovingStar::WenChang) + m.At(MovingStar::WenQu)) % 12, 2) << "stem " << jia << " from 甲";
     }
 }
 
