@@ -45,7 +45,7 @@ struct DesignSizes {
     static constexpr float mainStar = 22, auxStar = 17, minorStar = 14;
     static constexpr float brightness = 12, minorBrightness = 10, badge = 10;
     static constexpr float moving = 10;
-    static constexpr float palaceName = 14, stemBranch = 14, layered = 10;
+    static constexpr float palaceName = 14, bodyMark = 11, stemBranch = 14, layered = 10;
     static constexpr float period = 11, series = 10, ages = 9;
     static constexpr float heading = 21, subheading = 14, pillar = 22, pillarTitle = 10;
     static constexpr float body = 12, small = 10;
@@ -54,7 +54,7 @@ struct DesignSizes {
 // The pixel sizes of one layout.
 struct Fonts {
     int mainStar, auxStar, minorStar, brightness, minorBrightness, badge, moving;
-    int palaceName, stemBranch, layered, period, series, ages;
+    int palaceName, bodyMark, stemBranch, layered, period, series, ages;
 };
 
 int Px(float design, float k) noexcept
@@ -65,11 +65,13 @@ int Px(float design, float k) noexcept
 Fonts FontsAt(float starScale, float k) noexcept
 {
     const float s = k * starScale;
-    return {Px(DesignSizes::mainStar, s),   Px(DesignSizes::auxStar, s),         Px(DesignSizes::minorStar, s),
-            Px(DesignSizes::brightness, s), Px(DesignSizes::minorBrightness, s), Px(DesignSizes::badge, s),
-            Px(DesignSizes::moving, k),     Px(DesignSizes::palaceName, k),      Px(DesignSizes::stemBranch, k),
-            Px(DesignSizes::layered, k),    Px(DesignSizes::period, k),          Px(DesignSizes::series, k),
-            Px(DesignSizes::ages, k)};
+    return {Px(DesignSizes::mainStar, s),        Px(DesignSizes::auxStar, s),
+            Px(DesignSizes::minorStar, s),       Px(DesignSizes::brightness, s),
+            Px(DesignSizes::minorBrightness, s), Px(DesignSizes::badge, s),
+            Px(DesignSizes::moving, k),          Px(DesignSizes::palaceName, k),
+            Px(DesignSizes::bodyMark, k),        Px(DesignSizes::stemBranch, k),
+            Px(DesignSizes::layered, k),         Px(DesignSizes::period, k),
+            Px(DesignSizes::series, k),          Px(DesignSizes::ages, k)};
 }
 
 constexpr Rgb InkOf(Rgb colour, const ChartSettings& settings) noexcept
@@ -501,7 +503,7 @@ float Layout::PalaceFoot(int p, BoxF inner) noexcept
                       Colours::palaceName, ReadingRole::PalaceName, p);
     float x = name.right + gap;
     if (p == s_.bodyPalace) {
-        const int size = std::max(kReadingMinimumText, f.palaceName - 3);
+        const int size = f.bodyMark;
         x = Chip(Words::body, x, top + (static_cast<float>(f.palaceName) - static_cast<float>(size)) / 2 - BadgePad(),
                  size, LevelColours[0], Colours::onBadge, LevelColours[0], ReadingRole::BodyMark, p, -1, -1, true)
                 .right +
@@ -512,16 +514,29 @@ float Layout::PalaceFoot(int p, BoxF inner) noexcept
     const float stemLeft = inner.right - stemWidth - branchWidth;
     Text1(StemName(s_.palaceStem[at]), stemLeft, top, f.stemBranch, Colours::stem, ReadingRole::StemBranch, p);
     Text1(PositionBranchName(p), stemLeft + stemWidth, top, f.stemBranch, Colours::branch, ReadingRole::StemBranch, p);
-    for (int level = 1; level < kReadingLevelCount; ++level) {
+    // The day's and hour's roles stay in the panel.
+    const auto labelOf = [&](int level) {
         const ChosenLevel& l = chosen_.levels[static_cast<std::size_t>(level)];
-        if (!l.chosen || level > 3) continue;  // the day's and hour's roles stay in the panel
-        const Text label =
-            LayeredRoleNames[static_cast<std::size_t>(level)][static_cast<std::size_t>(Wrap12(p - l.palace))];
-        const float labelTop =
-            top + (static_cast<float>(f.palaceName) - static_cast<float>(f.layered)) / 2 - BadgePad();
-        if (x + Advance(label, f.layered) + 2 * BadgePad() > stemLeft - gap) break;
+        return l.chosen && level <= 3
+                   ? LayeredRoleNames[static_cast<std::size_t>(level)][static_cast<std::size_t>(Wrap12(p - l.palace))]
+                   : Text{};
+    };
+    // Every chosen level's label is drawn: where the row is short of room they take a smaller size.
+    const auto rowWidth = [&](int size) {
+        float w = 0;
+        for (int level = 1; level <= 3; ++level)
+            if (const Text label = labelOf(level); !label.empty()) w += Advance(label, size) + 2 * BadgePad() + gap;
+        return w;
+    };
+    int layered = f.layered;
+    while (layered > kReadingMinimumText && x + rowWidth(layered) > stemLeft) --layered;
+    for (int level = 1; level <= 3; ++level) {
+        const Text label = labelOf(level);
+        if (label.empty()) continue;
+        const ChosenLevel& l = chosen_.levels[static_cast<std::size_t>(level)];
+        const float labelTop = top + (static_cast<float>(f.palaceName) - static_cast<float>(layered)) / 2 - BadgePad();
         const bool home = l.palace == p;  // the period's own 命 stands out
-        x = Chip(label, x, labelTop, f.layered,
+        x = Chip(label, x, labelTop, layered,
                  home ? LevelColours[static_cast<std::size_t>(level)] : LevelGrounds[static_cast<std::size_t>(level)],
                  home ? Colours::onBadge : LevelColours[static_cast<std::size_t>(level)],
                  LevelColours[static_cast<std::size_t>(level)], ReadingRole::LayeredRole, p, -1,

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../engine/engine_fixture.h"
 #include "engine/flows.h"
+#include "engine/moving_stars.h"
 #include "engine/place_chart.h"
 #include "platform/utf8.h"
 #include "view/reading_layout.h"
@@ -89,6 +91,67 @@ inline std::string Utf8(std::u16string_view text)
     return out;
 }
 
+// The labels of the chosen periods, worked from the selection by the rules: in each palace, for
+// each chosen level (decade, year, month) one layered role, counted from that level's 命 the way the
+// natal roles run (命 at the period's palace, 父母 the next palace on, 兄弟 the one before), and the
+// 流曜 of the level that stand there.
+inline void ExpectThePeriodsLabels(const ChartState& chart, const ReadingDisplayList& list, const std::string& where)
+{
+    //                                         命    父    福    田    官    友    遷    疾    財    子    夫    兄
+    static const char* const kRoles[12] = {"命", "父", "福", "田", "官", "友", "遷", "疾", "財", "子", "夫", "兄"};
+    static const char* const kLevelPrefix[4] = {"", "大", "年", "月"};
+    static const char* const kMovingPrefix[4] = {"", "運", "流", "月"};
+    static const char* const kMovingShort[10] = {"祿", "羊", "陀", "魁", "鉞", "昌", "曲", "馬", "鸞", "喜"};
+    struct Level {
+        int palace = -1, stem = -1, branch = -1;
+        FlowLevel flowLevel = FlowLevel::Decade;
+    };
+    std::array<Level, 4> levels{};
+    if (chart.periodLevel >= 1 && chart.selectedDecade >= 0)
+        levels[1] = {chart.selectedDecade, chart.palaceStem[chart.selectedDecade], (chart.selectedDecade + 4) % 12,
+                     FlowLevel::Decade};
+    const bool year = chart.periodLevel >= 2 && chart.selectedYear >= 0 && chart.decadeYear[chart.selectedYear] >= 0;
+    if (year)
+        levels[2] = {chart.selectedYear, chart.decadeYearStem[chart.selectedYear],
+                     chart.decadeYearBranch[chart.selectedYear], FlowLevel::Year};
+    if (year && chart.periodLevel >= 3 && chart.selectedMonth >= 0)
+        levels[3] = {chart.selectedMonth, chart.monthStem[chart.selectedMonth], chart.monthBranch[chart.selectedMonth],
+                     FlowLevel::Month};
+    std::array<std::vector<std::string>, 12> roles, moving;
+    for (const ReadingText& run : list.Texts()) {
+        if (run.palace < 0) continue;
+        if (run.role == ReadingRole::LayeredRole) roles[run.palace].push_back(Utf8(list.TextOf(run)));
+        if (run.role == ReadingRole::MovingStar) moving[run.palace].push_back(Utf8(list.TextOf(run)));
+    }
+    std::array<std::vector<std::string>, 12> wantRoles, wantMoving;
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        const Level& l = levels[k];
+        if (l.palace < 0) continue;
+        const MovingStars stars = ComputeMovingStars(l.flowLevel, l.stem, l.branch);
+        for (int p = 0; p < 12; ++p) {
+            wantRoles[p].push_back(std::string(kLevelPrefix[k]) + kRoles[(p - l.palace + 12) % 12]);
+            for (int m = 0; m < kMovingStarCount; ++m) {
+                if (stars.at[static_cast<std::size_t>(m)] != p) continue;
+                if (m == static_cast<int>(MovingStar::NianJie))
+                    wantMoving[p].push_back("年解");
+                else
+                    wantMoving[p].push_back(std::string(kMovingPrefix[k]) + kMovingShort[m]);
+            }
+        }
+    }
+    const auto joined = [](const std::vector<std::string>& texts) {
+        std::string line;
+        for (const std::string& t : texts) line += (line.empty() ? "" : " ") + t;
+        return line;
+    };
+    for (int p = 0; p < 12; ++p) {
+        EXPECT_TRUE(roles[p] == wantRoles[p]) << where << ": the layered roles of palace " << p << " are \""
+                                              << joined(roles[p]) << "\", not \"" << joined(wantRoles[p]) << "\"";
+        EXPECT_TRUE(moving[p] == wantMoving[p]) << where << ": the 流曜 of palace " << p << " are \""
+                                                << joined(moving[p]) << "\", not \"" << joined(wantMoving[p]) << "\"";
+    }
+}
+
 // Checks the rules of every layout; `where` names the case in the failures.
 inline void ExpectSoundLayout(const ChartState& chart, const ReadingDisplayList& list, BoxF area,
                               const std::string& where)
@@ -130,6 +193,8 @@ inline void ExpectSoundLayout(const ChartState& chart, const ReadingDisplayList&
             continue;
         EXPECT_TRUE(boxOf(box.palace).Holds(box.box, 0.5f)) << where << ": a box of palace " << box.palace;
     }
+
+    ExpectThePeriodsLabels(chart, list, where);
 
     // No two runs over each other.
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -32,6 +32,25 @@ TEST(ReadingFontLayout, TheRulesHoldWithTheFontsOwnWidths)
     }
 }
 
+// Between the pinned sizes too: the rounding of each text's size to whole pixels changes the room a
+// palace's rows have, so every size from the smallest up keeps every chosen level's labels.
+TEST(ReadingFontLayout, EverySizeKeepsThePeriodsLabels)
+{
+    auto list = std::make_unique<ReadingDisplayList>();
+    for (const test::ReadingCase& c : test::ReadingCases()) {
+        if (c.chart.periodLevel < 3) continue;
+        for (int side = 640; side <= 4000; side += 16) {
+            const float width = static_cast<float>(side);
+            for (const BoxF area : {BoxF{0, 0, width, width}, BoxF{0, 0, width, width * 1.4f}}) {
+                LayOutReadingChart(c.chart, c.settings, {.flow = c.flow.get()}, area, QtTextMeasure::Shared(), *list);
+                test::ExpectThePeriodsLabels(
+                    c.chart, *list,
+                    c.what + " at " + std::to_string(side) + "×" + std::to_string(static_cast<int>(area.bottom)));
+            }
+        }
+    }
+}
+
 TEST(ReadingFontLayout, TheMeasureAgreesWithTheFont)
 {
     const QtTextMeasure& measure = QtTextMeasure::Shared();
