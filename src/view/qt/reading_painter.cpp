@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -23,6 +24,9 @@ QRectF ToRect(const BoxF& b) { return QRectF(b.left, b.top, b.right - b.left, b.
 QPointF ToPoint(PointF p) { return QPointF(p.x, p.y); }
 
 bool Whole(float v) { return v == std::floor(v); }
+
+// The stroke round a bold glyph's outline, in ems: as much as FreeType's synthetic bold adds.
+constexpr float kBoldStroke = 1.0f / 24;
 
 void PaintBox(QPainter& painter, const ReadingBox& b)
 {
@@ -105,18 +109,66 @@ private:
     std::array<std::array<std::unique_ptr<Face>, kMaxSize + 1>, 4> faces_;  // plain, bold; in either forms
 };
 
+// The largest glyph, in pixels, that the raster engine draws from its glyph cache (Qt's
+// QT_MAX_CACHED_GLYPH_SIZE): it draws larger ones as outlines, and those its synthetic bold leaves thin.
+double CachedGlyphLimit()
+{
+    static const double limit = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set > 0 ? set : 64.0;
+    }();
+    return limit;
+}
+
+bool BoldLeftThin(const QPainter& painter, int pixelSize)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    return pixelSize * scale > CachedGlyphLimit();
+}
+
+// A bold run of large glyphs: their outlines filled and stroked, which thickens them as the
+// synthetic bold of the small sizes does.
+void PaintBoldOutlines(QPainter& painter, const ReadingText& run, const QString& string, const QRawFont& raw,
+                       float ascent)
+{
+    const QList<quint32> glyphs = raw.glyphIndexesForString(string);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QPainterPath path;
+    double x = run.box.left;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = run.vertical ? QPointF(run.box.left + (run.box.Width() - advances[i].x()) / 2,
+                                                  run.box.top + ascent + static_cast<double>(run.pixelSize * i))
+                                        : QPointF(x, run.box.top + ascent);
+        path.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+        x += advances[i].x();
+    }
+    const QColor colour = ToQColor(run.colour);
+    painter.setPen(QPen(colour, kBoldStroke * run.pixelSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(colour);
+    painter.drawPath(path);
+    painter.setBrush(Qt::NoBrush);
+}
+
 // A run drawn as its glyphs, placed here rather than shaped by the painter: a line of them from the
 // box's left, or one glyph a line, each centred in the box's width. A bold run is drawn as text,
-// which thickens its strokes.
+// which thickens its strokes, or as thickened outlines where the text would not be.
 void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingText& run, Fonts& fonts)
 {
     const std::u16string_view text = list.TextOf(run);
     if (text.empty()) return;
-    const Fonts::Face& face = fonts.Of(
-        run.pixelSize, run.bold, list.script == DisplayScript::Simplified ? GlyphForms::Mainland : GlyphForms::Taiwan);
+    const GlyphForms forms = list.script == DisplayScript::Simplified ? GlyphForms::Mainland : GlyphForms::Taiwan;
+    const Fonts::Face& face = fonts.Of(run.pixelSize, run.bold, forms);
     painter.setPen(ToQColor(run.colour));
     const float ascent = QtTextMeasure::Shared().Ascent(run.pixelSize);
     const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    if (run.bold && BoldLeftThin(painter, run.pixelSize)) {
+        if (const Fonts::Face& regular = fonts.Of(run.pixelSize, false, forms); regular.raw.isValid()) {
+            PaintBoldOutlines(painter, run, string, regular.raw, ascent);
+            return;
+        }
+    }
     if (run.bold || !face.raw.isValid()) {
         painter.setFont(face.font);
         if (!run.vertical) {

@@ -2,6 +2,7 @@
 // font's own widths, and the picture shows every palace and the centre.
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,45 @@ TEST(ReadingFontLayout, EverySizeKeepsThePeriodsLabels)
             }
         }
     }
+}
+
+// The main stars' names are bold at every size: the strokes thicken alike whether the glyphs come
+// from the font's cache (small sizes) or are drawn as outlines (large ones, and small ones at a high
+// device pixel ratio), so one chart never shows some main stars bold and others not.
+TEST(ReadingFontLayout, BoldNamesAreBoldAtEverySizeAndRatio)
+{
+    const auto inkOf = [](int pixelSize, bool bold, double ratio) {
+        auto list = std::make_unique<ReadingDisplayList>();
+        const float size = static_cast<float>(pixelSize);
+        ReadingText run;
+        run.box = {size, size, 2 * size, 3 * size};
+        run.pixelSize = static_cast<int16_t>(pixelSize);
+        run.vertical = true;
+        run.bold = bold;
+        run.role = ReadingRole::StarName;
+        list->Add(run, u"紫微");
+        QImage image(static_cast<int>(3 * size * ratio), static_cast<int>(4 * size * ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintReadingChart(painter, *list);
+        }
+        double mass = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) mass += 255 - qGray(image.pixel(x, y));
+        return mass / (ratio * ratio * size * size);
+    };
+    // 60 px is drawn from the cache, 80 and 120 px as outlines.
+    const double cached = inkOf(60, true, 1.0) / inkOf(60, false, 1.0);
+    for (const double ratio : {1.0, 2.0})
+        for (const int size : {22, 40, 60, 80, 120}) {
+            const double heavier = inkOf(size, true, ratio) / inkOf(size, false, ratio);
+            EXPECT_GT(heavier, 1.3) << size << " px at ratio " << ratio;
+            if (size > 64) {
+                EXPECT_NEAR(heavier, cached, 0.15 * cached) << size << " px at ratio " << ratio;
+            }
+        }
 }
 
 TEST(ReadingFontLayout, TheMeasureAgreesWithTheFont)
