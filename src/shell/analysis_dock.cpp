@@ -40,7 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (!dragging_) return;
-        const int scale = std::max(1, dock_.view_.WidgetScale());
+        const int scale = dock_.Scale();
         dock_.SetPanelWidth(widthFrom_ + static_cast<int>((event->globalPosition().x() - dragFrom_) / scale));
     }
     void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
@@ -82,23 +82,59 @@ AnalysisDock::AnalysisDock(CTarnwickfoldView& view, QWidget* parent) : QDockWidg
 
 void AnalysisDock::SetShown(bool shown)
 {
+    const int chart = ChartWidth();
     shown_ = shown;
     panel_->SetActive(shown);
+    if (shown) FitToView();  // its width before it is first laid out beside the chart
     setVisible(shown);
-    if (shown) FitToView();
+    if (shown) FitToView();  // and the window takes it now
+    KeepChartWidth(chart);
+}
+
+// The canvas's factor beside the canvas; beside the reading face, whose window the user sizes, the
+// bars' usual size.
+int AnalysisDock::Scale() const
+{
+    const auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    const QWidget* chart = frame ? frame->centralWidget() : nullptr;
+    return chart == nullptr || chart == &view_ ? std::max(1, view_.WidgetScale()) : 1;
+}
+
+int AnalysisDock::ChartWidth() const
+{
+    const auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    const QWidget* chart = frame ? frame->centralWidget() : nullptr;
+    return chart ? chart->width() : 0;
+}
+
+// A window of fixed size takes the panel's width by itself; one the user sizes grows or shrinks by
+// as much as the panel took or gave back, within its screen, so the chart keeps its width.
+void AnalysisDock::KeepChartWidth(int chartWidth)
+{
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    QWidget* chart = frame ? frame->centralWidget() : nullptr;
+    if (!chart || !frame->layout() || frame->layout()->sizeConstraint() == QLayout::SetFixedSize) return;
+    frame->layout()->activate();
+    int width = frame->width() + chartWidth - chart->width();
+    if (const QScreen* screen = frame->screen())
+        width =
+            std::min(width, screen->availableGeometry().width() - (frame->frameGeometry().width() - frame->width()));
+    if (width != frame->width()) frame->resize(std::max(width, frame->minimumWidth()), frame->height());
 }
 
 int AnalysisDock::PanelWidth() const { return width_; }
 
 void AnalysisDock::SetPanelWidth(int width)
 {
+    const int chart = ChartWidth();
     width_ = std::clamp(width, kMinimumPanelWidth, kMaximumPanelWidth);
     FitToView();
+    if (shown_) KeepChartWidth(chart);
 }
 
 void AnalysisDock::FitToView()
 {
-    const int scale = std::max(1, view_.WidgetScale());
+    const int scale = Scale();
     panel_->SetWidgetScale(scale);
     edge_->setFixedWidth(kEdgeWidth * scale);
     // The kept width at the factor, narrowed to what the screen leaves beside the chart, so the

@@ -34,7 +34,7 @@ public:
     // edge drags it between kMinimumPanelWidth and kMaximumPanelWidth.
     int PanelWidth() const;
     void SetPanelWidth(int width);
-    // After a change of the view's factor: the panel's font and width.
+    // After a change of the view's factor or of the face shown: the panel's font and width.
     void FitToView();
 
     // The chart changed by a command or a tap (AnalysisPanel::FollowChart).
@@ -51,6 +51,10 @@ public:
 
 private:
     class Edge;
+
+    int Scale() const;
+    int ChartWidth() const;
+    void KeepChartWidth(int chartWidth);
 
     CTarnwickfoldView& view_;
     Edge* edge_ = nullptr;

@@ -346,6 +346,8 @@ void CMainFrame::SetFace(ChartFace face, std::optional<QSize> readingSize)
     face_ = face;
     setCentralWidget(shown);
     shown->show();
+    // Whatever lies beside the chart takes its size for this face before the window takes its own.
+    emit faceChanged(face_);
     if (face == ChartFace::Reading) {
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
         setMinimumSize(0, 0);
@@ -358,7 +360,6 @@ void CMainFrame::SetFace(ChartFace face, std::optional<QSize> readingSize)
     }
     shown->setFocus(Qt::OtherFocusReason);
     KeepOnScreen();
-    emit faceChanged(face_);
 }
 
 // A window for the reading face as large as its preferred chart, within the screen's available area.

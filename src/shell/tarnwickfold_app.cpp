@@ -114,6 +114,7 @@ void CTarnwickfoldApp::SetUpAnalysis()
     connect(commands_, &ChartViewCommands::settingsChanged, analysis_, &AnalysisDock::FollowSettings);
     connect(commands_, &ChartViewCommands::chartChanged, analysis_, &AnalysisDock::FollowChart);
     connect(view_, &CTarnwickfoldView::scaleChanged, analysis_, &AnalysisDock::FitToView);
+    connect(frame_.get(), &CMainFrame::faceChanged, analysis_, &AnalysisDock::FitToView);
     connect(frame_->AnalysisPanelAction(), &QAction::toggled, analysis_, [this](bool shown) {
         analysis_->SetShown(shown);
         frame_->KeepOnScreen();  // the wider window may reach past the screen's edge

@@ -411,6 +411,56 @@ TEST_F(ReadingWindowTest, TheCanvasReachedByKeysIsTheCanvasReachedByTaps)
 
 // --- Under a real X server ---------------------------------------------------------------
 
+// On a 1920 × 1200 screen the canvas opens at factor 3 and its panel is three times as wide. Beside
+// the reading face, whose window the user sizes, the panel has the bars' usual size: the window stays
+// on its screen, and showing or hiding the panel leaves the chart as large as it was.
+TEST_F(ReadingWindowTest, OnScreenLargeThePanelBesideTheReadingFaceHasTheBarsSizeAndTheWindowStaysOnItsScreen)
+{
+    const char* screen = std::getenv("TWF_TEST_SCREEN");
+    if (screen == nullptr || std::string(screen) != "large") GTEST_SKIP() << "runs on the 1920 × 1200 screen";
+    CTarnwickfoldApp app(Today());
+    ASSERT_TRUE(app.InitInstance());
+    ChartTheMan(app);
+    CMainFrame* frame = app.MainFrame();
+    QApplication::processEvents();
+    ASSERT_EQ(app.View()->Scale(), 3);
+    const int screenWidth = frame->screen()->availableGeometry().width();
+    const auto onScreen = [&] {
+        return frame->frameGeometry().right() < screenWidth && frame->frameGeometry().left() >= 0;
+    };
+    AnalysisDock* dock = app.Analysis();
+    const int panelAtOne = dock->PanelWidth() + kEdgeWidth;
+
+    frame->ReadingChartAction()->trigger();
+    QApplication::processEvents();
+    const QSize chart = app.Reading()->Chart()->size();
+    frame->AnalysisPanelAction()->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(onScreen()) << frame->frameGeometry().right();
+    EXPECT_LE(dock->width(), panelAtOne + 20) << "the panel at the bars' size";
+    EXPECT_EQ(app.Reading()->Chart()->size(), chart);
+    frame->AnalysisPanelAction()->setChecked(false);
+    QApplication::processEvents();
+    EXPECT_EQ(app.Reading()->Chart()->size(), chart);
+
+    // Shown on the canvas at its factor, and kept so across the faces.
+    frame->ReadingChartAction()->trigger();
+    frame->AnalysisPanelAction()->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_GT(dock->width(), 2 * panelAtOne) << "the panel at the canvas's factor";
+    EXPECT_TRUE(onScreen()) << frame->frameGeometry().left() << "–" << frame->frameGeometry().right();
+    frame->ReadingChartAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(onScreen()) << frame->frameGeometry().right();
+    EXPECT_LE(dock->width(), panelAtOne + 20);
+    EXPECT_GE(app.Reading()->Chart()->width(), kReadingMinimumSide);
+    frame->ReadingChartAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_GT(dock->width(), 2 * panelAtOne);
+    EXPECT_TRUE(onScreen());
+    frame->close();
+}
+
 TEST_F(ReadingWindowTest, OnXvfbCtrlRAClickOnADecadeTheKeysARightClickAndBack)
 {
     if (!OnXvfb()) GTEST_SKIP() << "runs under Xvfb";
