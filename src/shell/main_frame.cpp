@@ -333,7 +333,7 @@ void CMainFrame::SetFace(ChartFace face, std::optional<QSize> readingSize)
         readingChart_->setChecked(face == ChartFace::Reading);
     }
     if (face == face_) {
-        if (face == ChartFace::Reading && readingSize) resize(*readingSize);
+        if (face == ChartFace::Reading && readingSize) resize(WithinScreen(*readingSize));
         return;
     }
     QWidget* shown = face == ChartFace::Reading ? readingFace_ : static_cast<QWidget*>(view_);
@@ -353,7 +353,9 @@ void CMainFrame::SetFace(ChartFace face, std::optional<QSize> readingSize)
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         FitToView();
-        resize(readingSize ? *readingSize : (readingSize_.isValid() ? readingSize_ : FittingReadingSize()));
+        resize(readingSize              ? WithinScreen(*readingSize)
+               : readingSize_.isValid() ? WithinScreen(readingSize_)
+                                        : FittingReadingSize());
     } else {
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         FitToView();
@@ -363,9 +365,12 @@ void CMainFrame::SetFace(ChartFace face, std::optional<QSize> readingSize)
 }
 
 // A window for the reading face as large as its preferred chart, within the screen's available area.
-QSize CMainFrame::FittingReadingSize() const
+QSize CMainFrame::FittingReadingSize() const { return WithinScreen(sizeHint()); }
+
+// A window of the reading face no larger than the screen's available area leaves for it (a size
+// kept from a larger screen shrinks), and no smaller than its contents' least.
+QSize CMainFrame::WithinScreen(QSize wanted) const
 {
-    const QSize wanted = sizeHint();
     const QScreen* on = windowHandle() ? windowHandle()->screen() : screen();
     if (!on) return wanted;
     const QSize decorations =

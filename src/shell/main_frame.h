@@ -117,6 +117,7 @@ private:
     // Which factors the menu and the zoom keys offer on the window's screen now.
     void UpdateScaleCommands();
     QSize FittingReadingSize() const;
+    QSize WithinScreen(QSize wanted) const;
 
     CTarnwickfoldDoc& document_;
     CTarnwickfoldView* view_;

@@ -139,9 +139,11 @@ TEST_F(ReadingWindowTest, CtrlRSwitchesFacesAndTheProfileKeepsTheChoiceAndTheWin
         EXPECT_FALSE(frame->ScaleAction(1)->isEnabled());
         // The window takes any size from the chart's least up.
         EXPECT_NE(frame->layout()->sizeConstraint(), QLayout::SetFixedSize);
-        frame->resize(900, 860);
+        // A size of the user's own, within the 800 × 800 offscreen screen (a larger one is kept
+        // within the screen: OnScreenLargeAKeptReadingSizeLargerThanTheScreenOpensWithinIt).
+        frame->resize(780, 770);
         QApplication::processEvents();
-        EXPECT_EQ(frame->size(), QSize(900, 860));
+        EXPECT_EQ(frame->size(), QSize(780, 770));
         EXPECT_GE(app.Reading()->Chart()->width(), kReadingMinimumSide);
         readingWindow = frame->size();
         EXPECT_EQ(app.Reading()->Chart()->DisplayList().width, static_cast<float>(app.Reading()->Chart()->width()));
@@ -458,6 +460,26 @@ TEST_F(ReadingWindowTest, OnScreenLargeThePanelBesideTheReadingFaceHasTheBarsSiz
     QApplication::processEvents();
     EXPECT_GT(dock->width(), 2 * panelAtOne);
     EXPECT_TRUE(onScreen());
+    frame->close();
+}
+
+// A size kept from a larger screen (or from a window that once reached past this one) opens within
+// the screen.
+TEST_F(ReadingWindowTest, OnScreenLargeAKeptReadingSizeLargerThanTheScreenOpensWithinIt)
+{
+    const char* screen = std::getenv("TWF_TEST_SCREEN");
+    if (screen == nullptr || std::string(screen) != "large") GTEST_SKIP() << "runs on the 1920 × 1200 screen";
+    ASSERT_TRUE(SaveReadingFace(true, QSize(2800, 1900), false));
+    CTarnwickfoldApp app(Today());
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::processEvents();
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_EQ(frame->Face(), ChartFace::Reading);
+    const QRect available = frame->screen()->availableGeometry();
+    EXPECT_LE(frame->frameGeometry().width(), available.width());
+    EXPECT_LE(frame->frameGeometry().height(), available.height());
+    EXPECT_TRUE(available.contains(frame->frameGeometry()))
+        << frame->frameGeometry().right() << " " << frame->frameGeometry().bottom();
     frame->close();
 }
 
