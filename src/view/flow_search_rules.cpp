@@ -120,6 +120,13 @@ FlowSearchRange SearchRangeOfDays(const ChartState& state, const SearchDay& from
     return range;
 }
 
+std::u16string SearchDaysProblem(const SearchDay& from, const SearchDay& to)
+{
+    const auto order = [](const SearchDay& d) { return (d.year * 100 + d.month) * 100 + d.day; };
+    if (order(from) > order(to)) return u"「從」的日期在「至」之後：請改正日期範圍";
+    return {};
+}
+
 SearchChartKey SearchChartKeyOf(const ChartState& state, const ChartSettings& settings)
 {
     SearchChartKey key;

@@ -56,6 +56,9 @@ struct SearchDay {
 // falls on that day) to the end of `to`.
 FlowSearchRange SearchRangeOfDays(const ChartState& state, const SearchDay& from, const SearchDay& to);
 
+// Why the date fields cannot be searched, or nothing when they can: the first day after the last.
+std::u16string SearchDaysProblem(const SearchDay& from, const SearchDay& to);
+
 // What a search reads of the chart and the settings: the moment cast for, the palaces, stems,
 // decades and minor limits, the stars' places, the four-transformation table and the rules of the
 // flows. A tap or a view toggle leaves it as it was; a new birth or other settings do not.

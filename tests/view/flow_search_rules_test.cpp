@@ -137,5 +137,27 @@ TEST(FlowSearchRules, TheDateFieldsRange)
         ExpectedSearchSteps(FlowLevel::Hour, SearchRangeOfDays(chart, {2024, 1, 1}, {2024, 12, 31}), settings)));
 }
 
+// The date fields name a first and a last day; a first day after the last is refused, naming the
+// fields, before anything is searched.
+TEST(FlowSearchRules, AFirstDayAfterTheLastIsRefused)
+{
+    struct Case {
+        SearchDay from, to;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{2030, 1, 2}, {2030, 1, 1}, true},    // a day after
+        {{2030, 2, 1}, {2030, 1, 31}, true},   // a month after
+        {{2031, 1, 1}, {2030, 12, 31}, true},  // a year after
+        {{2030, 1, 1}, {2030, 1, 1}, false},   // one day
+        {{1901, 1, 1}, {2099, 12, 31}, false}, {{2029, 12, 31}, {2030, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        const std::u16string problem = SearchDaysProblem(c.from, c.to);
+        EXPECT_EQ(ToUtf8(problem), c.refused ? "「從」的日期在「至」之後：請改正日期範圍" : "")
+            << c.from.year << "-" << c.from.month << "-" << c.from.day;
+    }
+}
+
 }  // namespace
 }  // namespace twf

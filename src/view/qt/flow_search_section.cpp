@@ -232,12 +232,10 @@ bool FlowSearchSection::Search()
     Stop();
     const std::u16string text = query_->currentText().toStdU16String();
     FlowQuery query;
-    if (const QueryParse parse = ParseFlowQuery(text, query); !parse.Ok()) {
-        status_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
-        SetShownText(status_, "text", QueryProblemMessage(text, parse));
-        emit searchEnded();
-        return false;
-    }
+    if (const QueryParse parse = ParseFlowQuery(text, query); !parse.Ok())
+        return Refuse(QueryProblemMessage(text, parse));
+    const SearchDay first = DayOf(from_->date()), last = DayOf(to_->date());
+    if (const std::u16string problem = SearchDaysProblem(first, last); !problem.empty()) return Refuse(problem);
     status_->setStyleSheet(QString());
     std::vector<std::u16string> kept;
     for (const QString& q : KeptQueries()) kept.push_back(q.toStdU16String());
@@ -250,7 +248,7 @@ bool FlowSearchSection::Search()
     result.generation = ++generation_;
     result.query = text;
     result.step = query.step;
-    result.range = SearchRangeOfDays(view_.State(), DayOf(from_->date()), DayOf(to_->date()));
+    result.range = SearchRangeOfDays(view_.State(), first, last);
     const int32_t expected = ExpectedSearchSteps(query.step, result.range, view_.Settings());
     if (!SearchInBackground(expected)) {
         result.runs.reserve(kListedSearchRuns);
@@ -276,6 +274,14 @@ bool FlowSearchSection::Search()
                 this, [this, done] { Finish(*done); }, Qt::QueuedConnection);
         });
     return true;
+}
+
+bool FlowSearchSection::Refuse(std::u16string_view message)
+{
+    status_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
+    SetShownText(status_, "text", message);
+    emit searchEnded();
+    return false;
 }
 
 void FlowSearchSection::Finish(const Result& result)

@@ -46,7 +46,7 @@ public:
 
     // Reads the query line and searches the days of the two date fields: at once for a short
     // search, on a thread of its own for a long one. False, with the message under the line, for a
-    // query that cannot be read (nothing is searched then).
+    // query that cannot be read or a first day after the last (nothing is searched then).
     bool Search();
     // Stops a running search; what it found so far is not shown.
     void Stop();
@@ -91,6 +91,8 @@ private:
     struct Result;
 
     void AddCondition();
+    // Shows why nothing is searched, in red; false.
+    bool Refuse(std::u16string_view message);
     void Finish(const Result& result);
     void ShowRunning(bool running);
     void JoinWorker();

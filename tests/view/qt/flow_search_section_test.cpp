@@ -186,6 +186,24 @@ TEST_F(FlowSearchSectionTest, TheDateFieldsBoundTheSearch)
     EXPECT_EQ(Table()->model()->index(1, 0).data().toString(), QStringLiteral("2041-02-01 00:00 – 2041-07-01 00:00"));
 }
 
+// A first day after the last is refused in red, naming the two fields; the runs shown stay and
+// nothing is searched.
+TEST_F(FlowSearchSectionTest, AFirstDayAfterTheLastIsRefused)
+{
+    Type(QStringLiteral("流年忌入財帛，大限忌入財帛"));
+    QTest::mouseClick(Child<QPushButton>("searchStart"), Qt::LeftButton);
+    ASSERT_EQ(Table()->model()->rowCount(), 4);
+    Child<QDateEdit>("searchFrom")->setDate(QDate(2041, 6, 30));
+    Child<QDateEdit>("searchTo")->setDate(QDate(2015, 1, 1));
+    Type(QStringLiteral("流年忌入財帛"));
+    EXPECT_FALSE(search->Search());
+    EXPECT_EQ(Status(), QStringLiteral("「從」的日期在「至」之後：請改正日期範圍"));
+    EXPECT_TRUE(Child<QLabel>("searchStatus")->styleSheet().contains(QStringLiteral("color"))) << "in red";
+    EXPECT_EQ(Table()->model()->rowCount(), 4) << "the runs of the last search stay";
+    EXPECT_EQ(search->Shown()->query, u"流年忌入財帛，大限忌入財帛");
+    EXPECT_EQ(search->KeptQueries(), QStringList{QStringLiteral("流年忌入財帛，大限忌入財帛")});
+}
+
 // A long search runs on its own thread with a progress bar and 停止; its runs come when it ends.
 TEST_F(FlowSearchSectionTest, ALongSearchRunsOnItsOwnThreadAndShowsItsProgress)
 {
