@@ -176,7 +176,11 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     Refresh();
 }
 
-AnalysisPanel::~AnalysisPanel() = default;
+AnalysisPanel::~AnalysisPanel()
+{
+    // A shown panel loses its focus only as its widgets go, after the flow they would step is gone.
+    disconnect(moment_, nullptr, this, nullptr);
+}
 
 bool AnalysisPanel::SetMoment(const SystemTime& moment)
 {

@@ -436,6 +436,24 @@ TEST_F(AnalysisPanelTest, TheDateFieldTakesTypedDigitsAfterASingleClick)
     EXPECT_EQ(field->dateTime(), QDateTime(QDate(2025, 11, 9), QTime(10, 45)));
 }
 
+// A panel closed with a moment typed in its date field and not yet taken (the window going away
+// under it) leaves the chart as it was: the field's focus goes only with the panel itself.
+TEST_F(AnalysisPanelTest, APanelClosedWithAMomentTypedButNotTakenLeavesTheChart)
+{
+    Open(1);
+    panel->SetActive(true);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    auto* field = panel->findChild<QDateTimeEdit*>(QStringLiteral("flowMoment"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->setDateTime(QDateTime(QDate(2030, 6, 1), QTime(12, 0)));
+    ASSERT_EQ(state.periodLevel, 0);
+    panel.reset();
+    EXPECT_EQ(state.periodLevel, 0);
+    EXPECT_EQ(state.selectedDecade, -1);
+}
+
 TEST_F(AnalysisPanelTest, TheTextCopyAndThePictureWithThePanel)
 {
     Open(1);
