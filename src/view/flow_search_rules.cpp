@@ -146,10 +146,26 @@ SearchChartKey SearchChartKeyOf(const ChartState& state, const ChartSettings& se
     return key;
 }
 
+std::array<int, 4> SearchResultColumnWidths(const std::array<int, 4>& wanted, int room) noexcept
+{
+    constexpr std::array<std::size_t, 3> kFirst{0, 2, 1};  // 時段 年齡 農曆
+    std::array<int, 4> widths{};
+    int left = std::max(0, room);
+    for (const std::size_t c : kFirst) {
+        widths[c] = std::clamp(wanted[c], 0, left);
+        left -= widths[c];
+    }
+    widths[3] = left;
+    return widths;
+}
+
 SearchResultRow BuildSearchResultRow(const ChartState& state, const FlowSearchRun& run, FlowLevel step)
 {
-    return {SearchMomentText(run.from) + u" – " + SearchMomentText(run.to), FlowSearchRunLabel(run, step),
-            FlowSearchAgeText(run), FlowSearchLevelsText(state, run, step)};
+    // A run within one day gives its end by the clock alone.
+    const bool oneDay = run.from.year == run.to.year && run.from.month == run.to.month && run.from.day == run.to.day;
+    const std::u16string end = SearchMomentText(run.to);
+    return {SearchMomentText(run.from) + u" – " + (oneDay ? end.substr(end.size() - 5) : end),
+            FlowSearchRunLabel(run, step), FlowSearchAgeText(run), FlowSearchLevelsText(state, run, step)};
 }
 
 std::u16string SearchOutcomeText(const FlowSearchOutcome& outcome, std::size_t listed)

@@ -78,8 +78,13 @@ SearchChartKey SearchChartKeyOf(const ChartState& state, const ChartSettings& se
 // The table's columns: 時段 農曆 年齡 宮位.
 extern const std::array<std::u16string_view, 4> SearchResultColumnTitles;
 
+// The columns' widths in a table `room` wide, from the widths their texts want: 時段 whole first,
+// then 年齡 and 農曆 as far as they fit, and 宮位 takes what is left, so that the table never runs past
+// its right edge (a text cut short ends in "…").
+std::array<int, 4> SearchResultColumnWidths(const std::array<int, 4>& wanted, int room) noexcept;
+
 struct SearchResultRow {
-    std::u16string span;    // "2011-02-03 00:00 – 2012-01-23 00:00"
+    std::u16string span;    // "2011-02-03 00:00 – 2012-01-23 00:00", within a day "2024-03-05 13:00 – 15:00"
     std::u16string lunar;   // "2011 辛卯年"
     std::u16string age;     // "28歲"
     std::u16string levels;  // "大限 福德（辰）　小限 兄弟（丑）　流年 父母（卯）"

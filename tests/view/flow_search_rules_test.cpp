@@ -137,6 +137,49 @@ TEST(FlowSearchRules, TheDateFieldsRange)
         ExpectedSearchSteps(FlowLevel::Hour, SearchRangeOfDays(chart, {2024, 1, 1}, {2024, 12, 31}), settings)));
 }
 
+// A row's span gives the end of a run within a day by the clock alone, and the day too for a run
+// over midnight. On the chart of 1984-02-04 23:19 the day 2024-01-01 (十一月二十) stands at 遷移 申,
+// so its hour at 命 寅 is 午, six palaces on; 流日命在命 holds first on 2024-01-07 (十一月廿六).
+TEST(FlowSearchRules, ARowWithinADayGivesItsEndByTheClock)
+{
+    const ChartSettings settings = test::Zhongzhou();
+    ChartState chart = test::SampleChart(settings);
+    chart.birthTime = Moment(1984, 2, 4, 23, 19);
+    const FlowSearchRange january = SearchRangeOfDays(chart, {2024, 1, 1}, {2024, 1, 31});
+    std::array<FlowSearchRun, 2> runs{};
+    FlowQuery query;
+    ASSERT_TRUE(ParseFlowQuery(u"流時命在命", query).Ok());
+    ASSERT_GE(SearchFlows(chart, settings, query, january, runs).stored, 1);
+    EXPECT_EQ(ToUtf8(BuildSearchResultRow(chart, runs[0], query.step).span), "2024-01-01 11:00 – 13:00");
+    ASSERT_TRUE(ParseFlowQuery(u"流日命在命", query).Ok());
+    ASSERT_GE(SearchFlows(chart, settings, query, january, runs).stored, 1);
+    EXPECT_EQ(ToUtf8(BuildSearchResultRow(chart, runs[0], query.step).span), "2024-01-07 00:00 – 2024-01-08 00:00");
+}
+
+// The table's columns share its width: 時段 whole first, then 年齡 and 農曆 as far as they fit, and
+// 宮位 takes what is left; together they are never wider than the table.
+TEST(FlowSearchRules, TheColumnsShareTheTablesWidth)
+{
+    struct Case {
+        int room;
+        std::array<int, 4> widths;
+    };
+    const std::array<int, 4> wanted{150, 170, 40, 300};
+    const Case cases[] = {
+        {800, {150, 170, 40, 440}},                         // room to spare: 宮位 takes it
+        {660, {150, 170, 40, 300}},                         // all whole
+        {400, {150, 170, 40, 40}},                          // 宮位 cut short
+        {244, {150, 54, 40, 0}},                            // 農曆 cut short, 宮位 out of sight
+        {170, {150, 0, 20, 0}},     {100, {100, 0, 0, 0}},  // even 時段 cut short
+        {0, {0, 0, 0, 0}},          {-5, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::array<int, 4> widths = SearchResultColumnWidths(wanted, c.room);
+        EXPECT_EQ(widths, c.widths) << c.room;
+        EXPECT_LE(widths[0] + widths[1] + widths[2] + widths[3], std::max(0, c.room));
+    }
+}
+
 // The date fields name a first and a last day; a first day after the last is refused, naming the
 // fields, before anything is searched.
 TEST(FlowSearchRules, AFirstDayAfterTheLastIsRefused)

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -195,10 +197,16 @@ FlowSearchSection::FlowSearchSection(CTarnwickfoldView& view, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    // The table takes the panel's width and scrolls within it.
+    // The table takes the panel's width and never scrolls sideways (FitColumns); each row's tip has
+    // the whole run.
     table_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    table_->setFixedHeight(fontMetrics().height() * (kTableLines + 2));
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setTextElideMode(Qt::ElideRight);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setMinimumSectionSize(0);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->viewport()->installEventFilter(this);
+    FitTable();
     layout->addWidget(table_);
 
     poll_ = new QTimer(this);
@@ -302,7 +310,7 @@ void FlowSearchSection::Finish(const Result& result)
     rows.reserve(runs_.size());
     for (const FlowSearchRun& run : runs_) rows.push_back(BuildSearchResultRow(view_.State(), run, shownStep_));
     model_->SetRows(std::move(rows));
-    table_->resizeColumnsToContents();
+    FitColumns();
     SetShownText(status_, "text", SearchOutcomeText(result.outcome, runs_.size()));
     emit searchEnded();
 }
@@ -388,6 +396,45 @@ void FlowSearchSection::AddCondition()
     const QString words = twf::Shown(SearchConditionWords(choice));
     query_->setEditText(Q(AppendSearchCondition(query_->currentText().toStdU16String(), words.toStdU16String())));
     query_->setFocus();
+}
+
+void FlowSearchSection::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitTable();
+}
+
+bool FlowSearchSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) FitColumns();
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void FlowSearchSection::FitTable()
+{
+    // The header takes the section's font (a platform may give headers a font of their own); a row
+    // is a line of that font with a quarter of a line of room, and kTableLines rows are in view.
+    QFont header = font();
+    header.setPixelSize(QFontInfo(header).pixelSize());
+    table_->horizontalHeader()->setFont(header);
+    const int row = fontMetrics().height() * 5 / 4;
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setDefaultSectionSize(row);
+    table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + kTableLines * row +
+                           2 * table_->frameWidth());
+    FitColumns();
+}
+
+void FlowSearchSection::FitColumns()
+{
+    std::array<int, 4> wanted{};
+    const QAbstractItemView* view = table_;  // the widths the cells' texts want
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c = 0; c < static_cast<int>(wanted.size()); ++c)
+        wanted[static_cast<std::size_t>(c)] = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+    const std::array<int, 4> widths = SearchResultColumnWidths(wanted, table_->viewport()->width());
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
 }
 
 void FlowSearchSection::ShowRunning(bool running)

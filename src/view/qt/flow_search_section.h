@@ -86,6 +86,12 @@ signals:
     // A search ended (found, stopped or thrown away), or was refused.
     void searchEnded();
 
+protected:
+    // A new font (the window's factor) sizes the table's header, rows and height afresh.
+    void changeEvent(QEvent* event) override;
+    // The table's columns follow its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Job;
     struct Result;
@@ -94,6 +100,8 @@ private:
     // Shows why nothing is searched, in red; false.
     bool Refuse(std::u16string_view message);
     void Finish(const Result& result);
+    void FitTable();
+    void FitColumns();
     void ShowRunning(bool running);
     void JoinWorker();
 

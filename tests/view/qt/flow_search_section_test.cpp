@@ -6,12 +6,16 @@
 
 #include "view/qt/flow_search_section.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -202,6 +206,41 @@ TEST_F(FlowSearchSectionTest, AFirstDayAfterTheLastIsRefused)
     EXPECT_EQ(Table()->model()->rowCount(), 4) << "the runs of the last search stay";
     EXPECT_EQ(search->Shown()->query, u"流年忌入財帛，大限忌入財帛");
     EXPECT_EQ(search->KeptQueries(), QStringList{QStringLiteral("流年忌入財帛，大限忌入財帛")});
+}
+
+// The table lists eight runs at the panel's font, at factor 1 and 2 alike (its header too), and
+// never scrolls sideways: the palaces take the width left, and each row's tip has the whole run.
+// The panel stands at its least width; the hours are of January 2024, where the runs of 流時命在命
+// fall one a day, at the hour six palaces on from the day's (the day at 遷移 申, the hour at 命 寅).
+TEST_F(FlowSearchSectionTest, TheTableShowsEightRunsAtEveryFactorAndNeverScrollsSideways)
+{
+    // Headers with a font of their own, as some platforms give them.
+    const QFont applicationFont = QApplication::font();
+    QFont small = applicationFont;
+    small.setPixelSize(9);
+    QApplication::setFont(small, "QHeaderView");
+    for (const int factor : {1, 2}) {
+        SCOPED_TRACE(factor);
+        panel->SetWidgetScale(factor);
+        panel->resize(panel->minimumSizeHint().width(), 3000);
+        panel->show();
+        Child<QDateEdit>("searchFrom")->setDate(QDate(2024, 1, 1));
+        Child<QDateEdit>("searchTo")->setDate(QDate(2024, 1, 31));
+        Type(QStringLiteral("流時命在命"));
+        ASSERT_TRUE(search->Search());
+        QApplication::processEvents();
+        QTableView* table = Table();
+        ASSERT_GE(table->model()->rowCount(), 8);
+        EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("2024-01-01 11:00 – 13:00"));
+        EXPECT_EQ(QFontInfo(table->horizontalHeader()->font()).pixelSize(), QFontInfo(search->font()).pixelSize());
+        EXPECT_GE(table->rowHeight(0), QFontMetrics(search->font()).height());
+        EXPECT_GE(table->viewport()->height(), 8 * table->rowHeight(0)) << "eight runs in view";
+        EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "nothing beyond the right edge";
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(
+            table->model()->index(0, 3).data(Qt::ToolTipRole).toString().contains(QStringLiteral("流時 命宮（寅）")));
+    }
+    QApplication::setFont(applicationFont, "QHeaderView");
 }
 
 // A long search runs on its own thread with a progress bar and 停止; its runs come when it ends.
