@@ -22,8 +22,9 @@ const QColor kGround = ToQColor(Palette::paper);
 constexpr int kTemplateHeight = 137;
 constexpr int kKeysLeft = 127;
 constexpr int kKeysWidth = 120;
-// The keys run a little below the template, for the reading chart's lines.
-constexpr int kKeysHeight = kTemplateHeight + 16;
+// The keys run below the template, for the reading chart's and the search's lines at every factor
+// (the chart font's lines grow a little faster than the factor).
+constexpr int kKeysHeight = kTemplateHeight + 34;
 
 const QString kWindowText = QStringLiteral(
     "左鍵點宮位：顯示該宮詳細星曜\n"
@@ -43,6 +44,8 @@ const QString kWindowText = QStringLiteral(
     "複製文字 Ctrl+Shift+C　列印 Ctrl+P\n"
     "分析面板 F9　清除四化箭頭 Esc\n"
     "飛化表：↑↓ 選宮，Enter 畫或清\n"
+    "搜尋：面板寫條件，Enter 搜尋\n"
+    "搜尋結果 ↑↓ 選段，運限隨之\n"
     "閱讀命盤 Ctrl+R　Backspace 退回\n"
     "方向鍵移宮　Enter 進大限流年流月\n"
     "Tab 移到下一個按鈕\n"

@@ -243,7 +243,9 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
                               "匯出PDF Ctrl+Shift+E",
                               "閱讀命盤 Ctrl+R",
                               "方向鍵",
-                              "Backspace"})
+                              "Backspace",
+                              "搜尋：面板寫條件，Enter 搜尋",
+                              "搜尋結果 ↑↓ 選段"})
         EXPECT_TRUE(keys->text().contains(QString::fromUtf8(named))) << named;
     EXPECT_FALSE(keys->text().contains(QStringLiteral("數據庫")));
     EXPECT_GE(keys->geometry().left(), picture->geometry().right());
@@ -263,6 +265,22 @@ TEST(HelpDialog, ShowsTheButtonsTextThePictureAndCloses)
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(help.result(), QDialog::Accepted);
     EXPECT_FALSE(help.isVisible());
+}
+
+// At every factor of the window the keys' lines fit their label, as tall and as wide as they run.
+TEST(HelpDialog, EveryLineOfTheKeysFitsAtEveryFactor)
+{
+    for (const int scale : {1, 2, 3, 4}) {
+        CHelpDialog help(nullptr, scale);
+        auto* keys = help.findChild<QLabel*>(QStringLiteral("windowCommands"));
+        ASSERT_NE(keys, nullptr);
+        const QFontMetrics metrics(keys->font());
+        const QStringList lines = keys->text().split(QLatin1Char('\n'));
+        EXPECT_LE(metrics.lineSpacing() * lines.size(), keys->height()) << scale << "× " << metrics.lineSpacing();
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), keys->width()) << scale << "× " << line.toStdString();
+        EXPECT_TRUE(help.rect().contains(keys->geometry())) << scale;
+    }
 }
 
 }  // namespace
