@@ -161,11 +161,14 @@ std::array<int, 4> SearchResultColumnWidths(const std::array<int, 4>& wanted, in
 
 SearchResultRow BuildSearchResultRow(const ChartState& state, const FlowSearchRun& run, FlowLevel step)
 {
-    // A run within one day gives its end by the clock alone.
-    const bool oneDay = run.from.year == run.to.year && run.from.month == run.to.month && run.from.day == run.to.day;
-    const std::u16string end = SearchMomentText(run.to);
-    return {SearchMomentText(run.from) + u" – " + (oneDay ? end.substr(end.size() - 5) : end),
-            FlowSearchRunLabel(run, step), FlowSearchAgeText(run), FlowSearchLevelsText(state, run, step)};
+    // The end leaves out what it shares with the start: its year ("MM-DD HH:MM"), or within one day
+    // its date too ("HH:MM").
+    const bool sameYear = run.from.year == run.to.year;
+    const bool sameDay = sameYear && run.from.month == run.to.month && run.from.day == run.to.day;
+    const std::u16string end = SearchMomentText(run.to);  // "YYYY-MM-DD HH:MM"
+    const std::size_t shared = sameDay ? 11 : sameYear ? 5 : 0;
+    return {SearchMomentText(run.from) + u" – " + end.substr(shared), FlowSearchRunLabel(run, step),
+            FlowSearchAgeText(run), FlowSearchLevelsText(state, run, step)};
 }
 
 std::u16string SearchOutcomeText(const FlowSearchOutcome& outcome, std::size_t listed)

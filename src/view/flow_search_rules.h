@@ -84,7 +84,8 @@ extern const std::array<std::u16string_view, 4> SearchResultColumnTitles;
 std::array<int, 4> SearchResultColumnWidths(const std::array<int, 4>& wanted, int room) noexcept;
 
 struct SearchResultRow {
-    std::u16string span;    // "2011-02-03 00:00 – 2012-01-23 00:00", within a day "2024-03-05 13:00 – 15:00"
+    std::u16string span;    // "2011-02-03 00:00 – 2012-01-23 00:00", "2024-03-05 00:00 – 03-06 00:00",
+                            // "2024-03-05 13:00 – 15:00"
     std::u16string lunar;   // "2011 辛卯年"
     std::u16string age;     // "28歲"
     std::u16string levels;  // "大限 福德（辰）　小限 兄弟（丑）　流年 父母（卯）"

@@ -137,10 +137,11 @@ TEST(FlowSearchRules, TheDateFieldsRange)
         ExpectedSearchSteps(FlowLevel::Hour, SearchRangeOfDays(chart, {2024, 1, 1}, {2024, 12, 31}), settings)));
 }
 
-// A row's span gives the end of a run within a day by the clock alone, and the day too for a run
-// over midnight. On the chart of 1984-02-04 23:19 the day 2024-01-01 (十一月二十) stands at 遷移 申,
-// so its hour at 命 寅 is 午, six palaces on; 流日命在命 holds first on 2024-01-07 (十一月廿六).
-TEST(FlowSearchRules, ARowWithinADayGivesItsEndByTheClock)
+// A row's span leaves out of the end what it shares with the start: a run within a day ends by the
+// clock alone, one within a year by the day and the clock, one over the new year in full. On the chart of 1984-02-04
+// 23:19 the day 2024-01-01 (十一月二十) stands at 遷移 申, so its hour at 命 寅 is 午, six palaces on; 流日命在命 holds
+// first on 2024-01-07 (十一月廿六).
+TEST(FlowSearchRules, ARowsEndLeavesOutWhatItSharesWithItsStart)
 {
     const ChartSettings settings = test::Zhongzhou();
     ChartState chart = test::SampleChart(settings);
@@ -153,7 +154,11 @@ TEST(FlowSearchRules, ARowWithinADayGivesItsEndByTheClock)
     EXPECT_EQ(ToUtf8(BuildSearchResultRow(chart, runs[0], query.step).span), "2024-01-01 11:00 – 13:00");
     ASSERT_TRUE(ParseFlowQuery(u"流日命在命", query).Ok());
     ASSERT_GE(SearchFlows(chart, settings, query, january, runs).stored, 1);
-    EXPECT_EQ(ToUtf8(BuildSearchResultRow(chart, runs[0], query.step).span), "2024-01-07 00:00 – 2024-01-08 00:00");
+    EXPECT_EQ(ToUtf8(BuildSearchResultRow(chart, runs[0], query.step).span), "2024-01-07 00:00 – 01-08 00:00");
+    ASSERT_TRUE(ParseFlowQuery(u"流年忌入財帛，大限忌入財帛", query).Ok());
+    ASSERT_GE(SearchFlows(chart, settings, query, SearchRangeOfDays(chart, {1984, 2, 4}, {2099, 12, 31}), runs).stored,
+              1);
+    EXPECT_EQ(ToUtf8(BuildSearchResultRow(chart, runs[0], query.step).span), "2011-02-03 00:00 – 2012-01-23 00:00");
 }
 
 // The table's columns share its width: 時段 whole first, then 年齡 and 農曆 as far as they fit, and

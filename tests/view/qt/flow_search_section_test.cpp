@@ -187,7 +187,7 @@ TEST_F(FlowSearchSectionTest, TheDateFieldsBoundTheSearch)
     Type(QStringLiteral("流年忌入財帛，大限忌入財帛"));
     QTest::mouseClick(Child<QPushButton>("searchStart"), Qt::LeftButton);
     ASSERT_EQ(Table()->model()->rowCount(), 2);
-    EXPECT_EQ(Table()->model()->index(1, 0).data().toString(), QStringLiteral("2041-02-01 00:00 – 2041-07-01 00:00"));
+    EXPECT_EQ(Table()->model()->index(1, 0).data().toString(), QStringLiteral("2041-02-01 00:00 – 07-01 00:00"));
 }
 
 // A first day after the last is refused in red, naming the two fields; the runs shown stay and
