@@ -2,7 +2,7 @@
 // (Apache License 2.0) and the reviewed forms of tools/simplified/reviewed.tsv; do not edit by
 // hand. Regenerate after adding a text the program shows:
 //     python3 tools/simplified/generate_simplified_tables.py
-// 1489 fixed texts, 824 of them change (1605 characters); 14158 composed texts checked;
+// 1490 fixed texts, 825 of them change (1619 characters); 14158 composed texts checked;
 // 1 phrases; 2955 characters.
 
 #include <array>
@@ -15,7 +15,7 @@ namespace {
 
 // Fixed texts that change, whole: traditional, simplified; sorted by the traditional text.
 // clang-format off
-constexpr std::array<SimplifiedPair, 824> kTexts{{
+constexpr std::array<SimplifiedPair, 825> kTexts{{
     {u"\n命盤設定：", u"\n命盘设定："},
     {u"\n宮干四化\n", u"\n宫干四化\n"},
     {u"\n本次使用預設設定。", u"\n本次使用预设设定。"},
@@ -50,6 +50,7 @@ constexpr std::array<SimplifiedPair, 824> kTexts{{
     {u"　身宮：", u"　身宫："},
     {u"　閏月 ", u"　闰月 "},
     {u"「在」之後應為宮位或星名", u"「在」之后应为宫位或星名"},
+    {u"「從」的日期在「至」之後：請改正日期範圍", u"「从」的日期在「至」之后：请改正日期范围"},
     {u"一般預設", u"一般预设"},
     {u"七殺", u"七杀"},
     {u"七臺河", u"七台河"},
@@ -238,7 +239,7 @@ constexpr std::array<SimplifiedPair, 824> kTexts{{
     {u"山東", u"山东"},
     {u"岳陽", u"岳阳"},
     {u"左輔", u"左辅"},
-    {u"左鍵點宮位：顯示該宮詳細星曜\n左鍵點宮干支：進入大限流年流月\n左鍵點中宮：退出選取\n開分析面板時右鍵點宮位：畫其四化\n新命盤 Ctrl+N　輸入 F2\n紀錄 Ctrl+O　設定 Ctrl+,\n現在 F5　說明 F1　結束 Ctrl+Q\n五行 Ctrl+E：星曜改標五行\n天地人 Ctrl+B：切換天地人盤\n前一時辰 Alt+←　後一時辰 Alt+→\n放大 Ctrl++ 或 Ctrl+=\n縮小 Ctrl+−　匯出PDF Ctrl+Shift+E\n1×～4× Ctrl+1～Ctrl+4\n另存圖片 Ctrl+S　複製圖片 Ctrl+C\n複製文字 Ctrl+Shift+C　列印 Ctrl+P\n分析面板 F9　清除四化箭頭 Esc\n飛化表：↑↓ 選宮，Enter 畫或清\n閱讀命盤 Ctrl+R　Backspace 退回\n方向鍵移宮　Enter 進大限流年流月\nTab 移到下一個按鈕\n複製文字中大限後的＊：目前大限", u"左键点宫位：显示该宫详细星曜\n左键点宫干支：进入大限流年流月\n左键点中宫：退出选取\n开分析面板时右键点宫位：画其四化\n新命盘 Ctrl+N　输入 F2\n纪录 Ctrl+O　设定 Ctrl+,\n现在 F5　说明 F1　结束 Ctrl+Q\n五行 Ctrl+E：星曜改标五行\n天地人 Ctrl+B：切换天地人盘\n前一时辰 Alt+←　后一时辰 Alt+→\n放大 Ctrl++ 或 Ctrl+=\n缩小 Ctrl+−　汇出PDF Ctrl+Shift+E\n1×～4× Ctrl+1～Ctrl+4\n另存图片 Ctrl+S　复制图片 Ctrl+C\n复制文字 Ctrl+Shift+C　列印 Ctrl+P\n分析面板 F9　清除四化箭头 Esc\n飞化表：↑↓ 选宫，Enter 画或清\n阅读命盘 Ctrl+R　Backspace 退回\n方向键移宫　Enter 进大限流年流月\nTab 移到下一个按钮\n复制文字中大限后的＊：目前大限"},
+    {u"左鍵點宮位：顯示該宮詳細星曜\n左鍵點宮干支：進入大限流年流月\n左鍵點中宮：退出選取\n開分析面板時右鍵點宮位：畫其四化\n新命盤 Ctrl+N　輸入 F2\n紀錄 Ctrl+O　設定 Ctrl+,\n現在 F5　說明 F1　結束 Ctrl+Q\n五行 Ctrl+E：星曜改標五行\n天地人 Ctrl+B：切換天地人盤\n前一時辰 Alt+←　後一時辰 Alt+→\n放大 Ctrl++ 或 Ctrl+=\n縮小 Ctrl+−　匯出PDF Ctrl+Shift+E\n1×～4× Ctrl+1～Ctrl+4\n另存圖片 Ctrl+S　複製圖片 Ctrl+C\n複製文字 Ctrl+Shift+C　列印 Ctrl+P\n分析面板 F9　清除四化箭頭 Esc\n飛化表：↑↓ 選宮，Enter 畫或清\n搜尋：面板寫條件，Enter 搜尋\n搜尋結果 ↑↓ 選段，運限隨之\n閱讀命盤 Ctrl+R　Backspace 退回\n方向鍵移宮　Enter 進大限流年流月\nTab 移到下一個按鈕\n複製文字中大限後的＊：目前大限", u"左键点宫位：显示该宫详细星曜\n左键点宫干支：进入大限流年流月\n左键点中宫：退出选取\n开分析面板时右键点宫位：画其四化\n新命盘 Ctrl+N　输入 F2\n纪录 Ctrl+O　设定 Ctrl+,\n现在 F5　说明 F1　结束 Ctrl+Q\n五行 Ctrl+E：星曜改标五行\n天地人 Ctrl+B：切换天地人盘\n前一时辰 Alt+←　后一时辰 Alt+→\n放大 Ctrl++ 或 Ctrl+=\n缩小 Ctrl+−　汇出PDF Ctrl+Shift+E\n1×～4× Ctrl+1～Ctrl+4\n另存图片 Ctrl+S　复制图片 Ctrl+C\n复制文字 Ctrl+Shift+C　列印 Ctrl+P\n分析面板 F9　清除四化箭头 Esc\n飞化表：↑↓ 选宫，Enter 画或清\n搜寻：面板写条件，Enter 搜寻\n搜寻结果 ↑↓ 选段，运限随之\n阅读命盘 Ctrl+R　Backspace 退回\n方向键移宫　Enter 进大限流年流月\nTab 移到下一个按钮\n复制文字中大限后的＊：目前大限"},
     {u"巨門", u"巨门"},
     {u"巳時09:00-10:59", u"巳时09:00-10:59"},
     {u"巴彥淖爾", u"巴彦淖尔"},
