@@ -28,6 +28,7 @@ namespace {
 constexpr int kPollMilliseconds = 50;
 constexpr int kProgressSteps = 1000;
 constexpr int kTableLines = 8;
+constexpr const char* kHoldsTheWheel = "twfHoldsTheWheel";  // a field the wheel changes only with the focus
 
 QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -208,6 +209,12 @@ FlowSearchSection::FlowSearchSection(CTarnwickfoldView& view, QWidget* parent)
     table_->viewport()->installEventFilter(this);
     FitTable();
     layout->addWidget(table_);
+
+    // The wheel scrolls the panel over the line, the drop-downs and the date fields; it changes one
+    // only once it has the focus, so that scrolling past takes no kept query, choice or day.
+    const std::array<QWidget*, 3> fields{query_, from_, to_};
+    for (QWidget* field : fields) HoldTheWheel(field);
+    for (QComboBox* box : builder_) HoldTheWheel(box);
 
     poll_ = new QTimer(this);
     poll_->setInterval(kPollMilliseconds);
@@ -407,7 +414,19 @@ void FlowSearchSection::changeEvent(QEvent* event)
 bool FlowSearchSection::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == table_->viewport() && event->type() == QEvent::Resize) FitColumns();
+    if (event->type() == QEvent::Wheel && watched->property(kHoldsTheWheel).toBool() &&
+        !static_cast<QWidget*>(watched)->hasFocus()) {
+        event->ignore();  // on to the panel, which scrolls
+        return true;
+    }
     return QGroupBox::eventFilter(watched, event);
+}
+
+void FlowSearchSection::HoldTheWheel(QWidget* field)
+{
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->setProperty(kHoldsTheWheel, true);
+    field->installEventFilter(this);
 }
 
 void FlowSearchSection::FitTable()

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,40 @@ TEST_F(FlowSearchSectionTest, TheTableShowsEightRunsAtEveryFactorAndNeverScrolls
             table->model()->index(0, 3).data(Qt::ToolTipRole).toString().contains(QStringLiteral("流時 命宮（寅）")));
     }
     QApplication::setFont(applicationFont, "QHeaderView");
+}
+
+// The wheel over the query line, a drop-down or a date field without the focus goes on to the
+// panel, which scrolls: scrolling past them takes no kept query, choice or day. With the focus it
+// turns them as ever.
+TEST_F(FlowSearchSectionTest, TheWheelPassesOverTheFieldsUntilOneHasTheFocus)
+{
+    search->SetKeptQueries({QStringLiteral("流年忌入財帛"), QStringLiteral("流月祿入命")});
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    Type(QStringLiteral("流日忌入命"));
+    const auto wheel = [](QWidget* over) {
+        QWheelEvent down(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &down);
+        return down.isAccepted();
+    };
+    auto* line = Child<QComboBox>("searchQuery");
+    auto* level = Child<QComboBox>("searchLevel");
+    auto* from = Child<QDateEdit>("searchFrom");
+    Child<QPushButton>("searchStart")->setFocus();
+    const QDate first = from->date();
+    EXPECT_FALSE(wheel(line));
+    EXPECT_FALSE(wheel(line->lineEdit()));
+    EXPECT_FALSE(wheel(level));
+    EXPECT_FALSE(wheel(from));
+    EXPECT_EQ(line->currentText(), QStringLiteral("流日忌入命"));
+    EXPECT_EQ(level->currentText(), QStringLiteral("流年"));
+    EXPECT_EQ(from->date(), first);
+
+    level->setFocus();
+    ASSERT_TRUE(level->hasFocus());
+    wheel(level);
+    EXPECT_EQ(level->currentText(), QStringLiteral("流月")) << "with the focus the wheel turns it";
 }
 
 // A long search runs on its own thread with a progress bar and 停止; its runs come when it ends.
