@@ -51,7 +51,7 @@ QString PictureFileName(const QString& personName)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     // A name of dots alone would name a folder.
-    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size()) return kDefaultPictureName;
+    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size()) return Shown(kDefaultPictureName);
     return name + QStringLiteral(".png");
 }
 
@@ -60,7 +60,7 @@ QString ProposedPicturePath(const QString& folder, const QString& fileName)
     QString in = folder;
     if (in.isEmpty() || !QFileInfo(in).isDir()) in = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (in.isEmpty() || !QFileInfo(in).isDir()) in = QDir::homePath();
-    return QDir(in).filePath(fileName.isEmpty() ? kDefaultPictureName : fileName);
+    return QDir(in).filePath(fileName.isEmpty() ? Shown(kDefaultPictureName) : fileName);
 }
 
 std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& proposed)

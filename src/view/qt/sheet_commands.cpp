@@ -35,7 +35,7 @@ QString SheetFileName(const QString& name)
     }
     file = file.trimmed();
     while (file.startsWith(QLatin1Char('.'))) file.remove(0, 1);
-    return file.isEmpty() ? Q(W.unnamed) : file;
+    return file.isEmpty() ? Shown(W.unnamed) : file;
 }
 
 std::optional<QString> AskPdfFile(QWidget* parent, const QString& proposed)
@@ -82,7 +82,7 @@ QString SheetCommands::ProposedPdfPath() const
         in = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (in.isEmpty() || !QFileInfo(in).isDir()) in = QDir::homePath();
     const ChartState& state = view_.State();
-    const QString name = state.personName.empty() ? Q(W.unnamed) : Q(state.personName.view());
+    const QString name = state.personName.empty() ? Shown(W.unnamed) : Q(state.personName.view());
     return QDir(in).filePath(SheetFileName(name) + QLatin1Char('.') + kPdfSuffix);
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "model/qt/shown_text.h"
 #include "platform/recording_surface.h"
 #include "support/qt/started_chart.h"
 #include "view/chart_painter.h"
 #include "view/qt/chart_image.h"
+#include "view/qt/chart_picture.h"
 
 namespace twf {
 namespace {
@@ -56,6 +58,16 @@ TEST_F(SimplifiedPictureTest, OnlyTheTextsChangeAtEveryScale)
             EXPECT_EQ(outside, 0);
         }
     }
+}
+
+// The name a picture is offered under follows the script; a person's name is kept as typed.
+TEST(SimplifiedPictureName, FollowsTheScriptButKeepsTheName)
+{
+    SetShownScript(DisplayScript::Simplified);
+    EXPECT_EQ(PictureFileName(QString()), QStringLiteral("紫微斗数命盘.png"));
+    EXPECT_EQ(PictureFileName(QStringLiteral("張國榮")), QStringLiteral("張國榮.png"));
+    SetShownScript(DisplayScript::Traditional);
+    EXPECT_EQ(PictureFileName(QString()), QStringLiteral("紫微斗數命盤.png"));
 }
 
 }  // namespace
