@@ -51,18 +51,36 @@ void WriteCast(ChartState& state, const ChartCast& chart) noexcept
     state.solarTermMonth = chart.terms.month;
 }
 
+// A birthplace whose zone cannot serve the cast is said at every recompute, or, with notices kept,
+// once for the chart's zone and correction.
+void SayZoneProblem(const ChartState& state, std::u16string_view problem, MessageBox& messages,
+                    RecomputeNotices* notices) noexcept
+{
+    if (notices == nullptr) {
+        if (!problem.empty()) messages.Show(problem);
+        return;
+    }
+    if (problem.empty()) {
+        notices->zoneProblemSaid.clear();
+        return;
+    }
+    if (notices->zoneProblemSaid == state.birthPlace.timeZone && notices->zoneProblemSaidUnder == state.birthCorrection)
+        return;
+    messages.Show(problem);
+    notices->zoneProblemSaid = state.birthPlace.timeZone;
+    notices->zoneProblemSaidUnder = state.birthCorrection;
+}
+
 // Steps 4 to 6: the birth cast by the one rule for the moment a chart is cast for, converted and
 // placed. A place whose zone cannot serve the correction (a damaged zone file) casts by the clock,
 // or by the zone's standard time, and says so. A birth that does not convert leaves the previous
 // chart whole: its cast moment, calendar fields, engine results and selection.
-bool CastAndPlace(ChartState& state, const ChartSettings& settings, MessageBox& messages,
-                  const SystemTime& birth) noexcept
+bool CastAndPlace(ChartState& state, const ChartSettings& settings, MessageBox& messages, const SystemTime& birth,
+                  RecomputeNotices* notices) noexcept
 {
     const MomentReading reading{state.birthPlace, state.birthCorrection, settings.ziHourRule};
     const ChartCast chart = CastChartMoment(birth, reading, {state.solarTermYear, state.solarTermMonth});
-    if (const std::u16string_view problem = ZoneProblemMessage(chart.cast, reading.place, reading.correction);
-        !problem.empty())
-        messages.Show(problem);
+    SayZoneProblem(state, ZoneProblemMessage(chart.cast, reading.place, reading.correction), messages, notices);
     if (chart.status != ChartCastStatus::Cast) {
         messages.Show(kConversionFailedMessage);
         return false;
@@ -80,6 +98,13 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
     return Recompute(state, settings, ConvertPresentMoment(clock.Now()), messages, birth);
 }
 
+bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
+               const SystemTime& birth, RecomputeNotices& notices) noexcept
+{
+    TakePresentMoment(state, ConvertPresentMoment(clock.Now()), messages);
+    return CastAndPlace(state, settings, messages, birth, &notices);
+}
+
 PresentMoment ConvertPresentMoment(const SystemTime& now) noexcept
 {
     PresentMoment present;
@@ -92,7 +117,7 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const PresentMo
                const SystemTime& birth) noexcept
 {
     TakePresentMoment(state, present, messages);
-    return CastAndPlace(state, settings, messages, birth);
+    return CastAndPlace(state, settings, messages, birth, nullptr);
 }
 
 }  // namespace twf

@@ -16,6 +16,19 @@ namespace twf {
 bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
                const SystemTime& birth) noexcept;
 
+// What the recomputes of one chart have said of a trouble that lasts while the chart does (a
+// birthplace whose zone cannot serve the cast), kept beside the chart state by a caller that
+// recomputes one chart again and again (the window: each hour step), so that the trouble is said
+// once: again only when the zone or the correction changes, or after a zone that served. The
+// status area goes on saying it.
+struct RecomputeNotices {
+    TimeZoneName zoneProblemSaid{};  // empty: nothing said, or the zone served
+    BirthCorrection zoneProblemSaidUnder = BirthCorrection::None;
+};
+// Recompute that says what `notices` holds as said no more, and keeps it up to date.
+bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& clock, MessageBox& messages,
+               const SystemTime& birth, RecomputeNotices& notices) noexcept;
+
 // The present moment converted once, for a caller that casts many charts at the same present
 // moment (the command line's batch): the lunar year it gives the chart state.
 struct PresentMoment {

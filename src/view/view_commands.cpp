@@ -9,7 +9,13 @@
 namespace twf {
 namespace {
 
-void Recalculate(CommandContext& c) { Recompute(c.state, c.settings, c.clock, c.messages, c.state.birthTime); }
+void Recalculate(CommandContext& c)
+{
+    if (c.notices != nullptr)
+        Recompute(c.state, c.settings, c.clock, c.messages, c.state.birthTime, *c.notices);
+    else
+        Recompute(c.state, c.settings, c.clock, c.messages, c.state.birthTime);
+}
 
 // A chart that did not come from the record browser has no name.
 void ForgetPerson(ChartState& s)

@@ -6,6 +6,7 @@
 
 #include "dateentry/birth_moment_preview.h"
 #include "dateentry/date_entry_rules.h"
+#include "engine/recompute.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
@@ -20,6 +21,8 @@ struct CommandContext {
     ChartSettings& settings;
     const Clock& clock;
     MessageBox& messages;
+    // What the chart's recomputes have said already; none: every recompute says all.
+    RecomputeNotices* notices = nullptr;
 };
 
 // "現在": the present moment; board mode 天盤, no name. The gender is kept.

@@ -146,7 +146,7 @@ TEST_F(Allocation, RecomputeWithEveryBirthCorrection)
 }
 
 // A birthplace whose zone file is damaged: once the zone has been looked up and its message made,
-// each recompute casts by the clock and says so without allocating.
+// each recompute casts by the clock, and says so once for the chart, without allocating.
 TEST_F(Allocation, RecomputeWithADamagedZone)
 {
     test::ZoneFolder zones;
@@ -162,6 +162,19 @@ TEST_F(Allocation, RecomputeWithADamagedZone)
         {
             AllocationCounter counter;
             ok = Recompute(chart, settings[0], kPresent, messages, Moment(1975, 6, 1, 12, 0));
+            count = counter.Count();
+        }
+        EXPECT_EQ(count, 0) << "correction " << correction;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(messages.Count(), 1u);
+
+        // The window's recomputes, which say it once for the chart.
+        RecomputeNotices notices;
+        messages.Clear();
+        {
+            AllocationCounter counter;
+            ok = Recompute(chart, settings[0], kPresent, messages, Moment(1975, 6, 1, 12, 0), notices);
+            ok = Recompute(chart, settings[0], kPresent, messages, Moment(1975, 6, 1, 14, 0), notices) && ok;
             count = counter.Count();
         }
         EXPECT_EQ(count, 0) << "correction " << correction;

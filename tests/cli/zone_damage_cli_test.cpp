@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,30 @@ TEST(ZoneDamageCli, AReadableZoneSaysNothing)
     EXPECT_EQ(d["messages"].Size(), 0u);
     EXPECT_EQ(d["correctionMinutes"].GetInt(), -60);
     EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+// In a batch each line is a chart of its own: every line says that the zone could not be read, on
+// one thread and on several.
+TEST(ZoneDamageCli, EveryLineOfABatchSaysWhichZoneCouldNotBeRead)
+{
+    test::TempHome home;
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", ZoneDamage::RandomBytes);
+    std::string input;
+    for (int hour = 10; hour < 24; ++hour) input += "1975-06-01 " + std::to_string(hour) + ":00 male\n";
+    for (const char* jobs : {"1", "4"}) {
+        const test::CliRun run = test::RunCli({"--batch", "--jobs", jobs, "--now", "2026-12-18 09:00", "--place",
+                                               "臺北", "--correction", "dst", "--fields", "ok,messages"},
+                                              input);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        std::istringstream lines(run.out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+            EXPECT_EQ(line,
+                      R"({"ok":true,"messages":["時區 Asia/Taipei 的資料檔無法讀取：未能扣除夏令，本盤按鐘點起盤。"]})")
+                << "jobs " << jobs << " line " << count;
+        EXPECT_EQ(count, 14) << jobs;
+    }
 }
 
 // "clockAmbiguity" is there only for a clock time the birthplace's clock showed twice or never,

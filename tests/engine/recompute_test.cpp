@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "calendar/lunar_calendar.h"
 #include "engine/recompute.h"
 #include "model/messages.h"
 #include "settings/settings_model.h"
+#include "support/birth_places.h"
 #include "support/moments.h"
+#include "support/zone_folder.h"
 
 namespace twf {
 namespace {
@@ -150,6 +155,53 @@ TEST_F(RecomputeCycle, BirthAfterThePresentYearGivesNoCurrentDecade)
     ASSERT_TRUE(Run(Moment(2010, 6, 1, 12, 0)));
     EXPECT_LE(state.age, 0);
     EXPECT_EQ(state.currentDecade, -1);
+}
+
+// A birthplace whose zone file is damaged is said once for its chart when the recomputes keep
+// their notices: the hour steps that recompute it say nothing more; another correction, or coming
+// back from a zone that could be read, says it again. Without notices each recompute says it.
+TEST_F(RecomputeCycle, AZoneThatCannotBeReadIsSaidOnceForTheChart)
+{
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", test::ZoneDamage::RandomBytes);
+    zones.Copy("Asia/Shanghai");
+    const BirthPlace taipei = test::PlaceAt(u"臺北", 121.56, 25.04, "Asia/Taipei");
+    const BirthPlace shanghai = test::PlaceAt(u"上海", 121.47, 31.23, "Asia/Shanghai");
+    const std::u16string_view daylight = u"時區 Asia/Taipei 的資料檔無法讀取：未能扣除夏令，本盤按鐘點起盤。";
+    const std::u16string_view solar = u"時區 Asia/Taipei 的資料檔無法讀取：未能推算真太陽時，本盤按鐘點起盤。";
+    struct Step {
+        const char* what;
+        const BirthPlace* place;
+        BirthCorrection correction;
+        int hour;
+        std::vector<std::u16string_view> said;
+    };
+    const Step steps[] = {
+        {"the chart cast", &taipei, BirthCorrection::DaylightSaving, 12, {daylight}},
+        {"an hour step", &taipei, BirthCorrection::DaylightSaving, 14, {}},
+        {"another hour step", &taipei, BirthCorrection::DaylightSaving, 16, {}},
+        {"another correction", &taipei, BirthCorrection::TrueSolarTime, 16, {solar}},
+        {"its hour step", &taipei, BirthCorrection::TrueSolarTime, 18, {}},
+        {"a place whose zone is read", &shanghai, BirthCorrection::TrueSolarTime, 18, {}},
+        {"back to the damaged zone", &taipei, BirthCorrection::TrueSolarTime, 18, {solar}},
+    };
+    RecomputeNotices notices;
+    for (const Step& step : steps) {
+        messages.Clear();
+        state.birthPlace = *step.place;
+        state.birthCorrection = step.correction;
+        state.birthTime = Moment(1975, 6, 1, step.hour, 0);
+        ASSERT_TRUE(Recompute(state, settings, clock, messages, state.birthTime, notices)) << step.what;
+        ASSERT_EQ(messages.Count(), step.said.size()) << step.what;
+        for (std::size_t i = 0; i < step.said.size(); ++i) EXPECT_EQ(messages.At(i), step.said[i]) << step.what;
+        if (step.place == &taipei) {
+            EXPECT_EQ(state.castTime.hour, step.hour) << step.what;  // by the clock
+        }
+    }
+    messages.Clear();
+    ASSERT_TRUE(Run(Moment(1975, 6, 1, 20, 0)));
+    ASSERT_TRUE(Run(Moment(1975, 6, 1, 22, 0)));
+    EXPECT_EQ(messages.Count(), 2u);
 }
 
 }  // namespace

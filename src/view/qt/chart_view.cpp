@@ -119,7 +119,7 @@ void CTarnwickfoldView::OnInitialUpdate()
     SetShownScript(settings_.displayScript);
     if (!settingsMessage_.empty()) messages_.Show(settingsMessage_);
     const SystemTime birth = state_.birthTime;
-    Recompute(state_, settings_, clock_, messages_, birth);
+    Recompute(state_, settings_, clock_, messages_, birth, notices_);
 }
 
 QPushButton* CTarnwickfoldView::Button(int commandId) const

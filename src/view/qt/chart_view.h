@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/recompute.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
 #include "platform/clock.h"
@@ -45,6 +46,8 @@ public:
     ChartSettings& Settings() { return settings_; }
     const Clock& ClockSource() const { return clock_; }
     MessageBox& Messages() { return messages_; }
+    // What the recomputes of the chart shown have said already (a zone that cannot be read).
+    RecomputeNotices& Notices() { return notices_; }
     // Device pixels per canvas pixel, [1, 4].
     int Scale() const { return scale_; }
     // The device pixel ratio the view is laid out for (at least 1).
@@ -103,6 +106,7 @@ private:
     const Clock& clock_;
     MessageBox& messages_;
     std::u16string settingsMessage_;  // what the settings file lacked at the start, said once
+    RecomputeNotices notices_;
     int scale_ = 1;
     double devicePixelRatio_ = 1.0;
     QImage screen_;  // device pixels

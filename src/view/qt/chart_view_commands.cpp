@@ -59,7 +59,7 @@ std::optional<QSize> ChartViewCommands::ReadingShown() const
 
 void ChartViewCommands::Run(int commandId)
 {
-    CommandContext c{view_.State(), view_.Settings(), view_.ClockSource(), view_.Messages()};
+    CommandContext c{view_.State(), view_.Settings(), view_.ClockSource(), view_.Messages(), &view_.Notices()};
     QWidget* parent = view_.window();
     const int scale = view_.WidgetScale();  // dialogs are laid out in logical pixels
     bool settingsApplied = false;

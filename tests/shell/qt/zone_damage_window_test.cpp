@@ -18,6 +18,8 @@
 #include "support/qt/window_start.h"
 #include "support/temp_home.h"
 #include "support/zone_folder.h"
+#include "view/qt/chart_form.h"
+#include "view/qt/chart_view.h"
 
 namespace twf {
 namespace {
@@ -52,6 +54,39 @@ TEST(ZoneDamageWindow, StartsOnTheLastChartAndSaysWhichZoneCouldNotBeRead)
     auto* label = app.MainFrame()->findChild<BirthMomentLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("臺北 12:00 時區資料無法讀取，按鐘點"));
+    app.MainFrame()->close();
+}
+
+// Each hour step recomputes the chart: the zone that could not be read was said in a box when the
+// window opened; the steps say it only in the status area, and another correction says it again.
+TEST(ZoneDamageWindow, TheHourStepsOfTheChartSayTheZoneOnlyInTheStatusArea)
+{
+    test::TempHome home;
+    {
+        ChartSettings settings;
+        UnpackOptions(ZhongzhouDefaults, settings);
+        ChartState last;
+        last.birthTime = test::Moment(1975, 6, 1, 12, 0);
+        last.birthPlace = test::PlaceAt(u"臺北", 121.56, 25.04, "Asia/Taipei");
+        last.birthCorrection = BirthCorrection::DaylightSaving;
+        ASSERT_TRUE(SaveSettings(settings, last));
+    }
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", test::ZoneDamage::Truncated);
+
+    test::DialogAnswers answers;
+    answers.ThenEvery([](QDialog& box) { box.reject(); });
+    CTarnwickfoldApp app(test::Today());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(answers.Answered(), 1);
+    for (const int command : {kCommandHourStepForward, kCommandHourStepForward, kCommandHourStepBack})
+        app.View()->IssueCommand(command);
+    QApplication::processEvents();
+    EXPECT_EQ(app.State().castTime.hour, 14);  // the steps were taken, by the clock
+    EXPECT_EQ(answers.Answered(), 1);
+    auto* label = app.MainFrame()->findChild<BirthMomentLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("臺北 14:00 時區資料無法讀取，按鐘點"));
     app.MainFrame()->close();
 }
 
