@@ -49,17 +49,9 @@ BirthMomentChoice NewChartBirthChoice(const BirthPlace& defaultPlace, BirthCorre
 
 std::u16string CastPreview(const DateEntryFields& fields, const BirthMomentChoice& birth)
 {
-    const std::optional<EnteredMoment> entered = ComposeEnteredMoment(fields);
-    if (!entered || !IsValidEntry(*entered, fields.lunar != 0, fields.leap != 0)) return {};
-    const std::optional<int32_t> date = GregorianDateOfEntry(*entered, fields.lunar != 0, fields.leap != 0);
-    if (!date) return {};
-
-    SystemTime moment{};
-    moment.year = static_cast<uint16_t>(*date / 10000);
-    moment.month = static_cast<uint16_t>(*date / 100 % 100);
-    moment.day = static_cast<uint16_t>(*date % 100);
-    moment.hour = static_cast<uint16_t>(entered->hour);
-    moment.minute = static_cast<uint16_t>(entered->minute);
+    const std::optional<SystemTime> entered = EnteredClockMoment(fields);
+    if (!entered) return {};
+    const SystemTime& moment = *entered;
 
     const BirthCorrection correction = birth.correction;
     std::u16string text(BirthCorrectionNames[IndexOf(correction)]);

@@ -163,6 +163,23 @@ std::optional<int32_t> GregorianDateOfEntry(const EnteredMoment& moment, bool lu
     return static_cast<int32_t>(year * 10000 + month * 100 + day);
 }
 
+std::optional<SystemTime> EnteredClockMoment(const DateEntryFields& fields) noexcept
+{
+    const std::optional<EnteredMoment> entered = ComposeEnteredMoment(fields);
+    const bool lunar = fields.lunar != 0;
+    const bool leap = fields.leap != 0;
+    if (!entered || !IsValidEntry(*entered, lunar, leap)) return std::nullopt;
+    const std::optional<int32_t> date = GregorianDateOfEntry(*entered, lunar, leap);
+    if (!date) return std::nullopt;
+    SystemTime moment{};
+    moment.year = static_cast<uint16_t>(*date / 10000);
+    moment.month = static_cast<uint16_t>(*date / 100 % 100);
+    moment.day = static_cast<uint16_t>(*date % 100);
+    moment.hour = static_cast<uint16_t>(entered->hour);
+    moment.minute = static_cast<uint16_t>(entered->minute);
+    return moment;
+}
+
 std::u16string DaylightSavingNotice(int32_t date)
 {
     const SystemTime day = {static_cast<uint16_t>(date / 10000), static_cast<uint16_t>(date / 100 % 100), 0,

@@ -68,6 +68,10 @@ bool IsValidEntry(const EnteredMoment& moment, bool lunar, bool leap) noexcept;
 // lunar entry does not convert.
 std::optional<int32_t> GregorianDateOfEntry(const EnteredMoment& moment, bool lunar, bool leap) noexcept;
 
+// The Gregorian clock moment the fields enter, a lunar entry converted: nothing while a list has no
+// selection, the entry is not valid or its lunar date does not convert.
+std::optional<SystemTime> EnteredClockMoment(const DateEntryFields& fields) noexcept;
+
 // The regions whose clock ran ahead of their standard UTC+8 on a Gregorian date (year × 10000 +
 // month × 100 + day), by the system's time-zone database: daylight saving, or a wartime clock an
 // hour or more ahead. Joined in table order and followed by "夏令"; empty when none was.

@@ -182,6 +182,20 @@ constexpr int RoleOfRow(int row) noexcept { return (kPalaceCount - row) % kPalac
 
 const std::array<std::u16string_view, 7> FlightColumnTitles{u"宮位", u"宮干", u"祿", u"權", u"科", u"忌", u"忌沖"};
 
+const std::u16string& FlightCellText(const FlightRow& row, std::size_t column)
+{
+    switch (column) {
+        case 0:
+            return row.role;
+        case 1:
+            return row.stem;
+        case 6:
+            return row.strikes;
+        default:
+            return row.targets[column - 2];
+    }
+}
+
 FlowRows BuildFlowRows(const ChartState& state, const Flow& flow)
 {
     FlowRows rows;

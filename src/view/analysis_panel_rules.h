@@ -46,6 +46,10 @@ FlightRows BuildFlightRows(const ChartState& state, const ChartSettings& setting
 // The headings of the 飛化 columns.
 extern const std::array<std::u16string_view, 7> FlightColumnTitles;
 
+// The text of a row's cell under FlightColumnTitles[column]: 宮, 干, the four flights, then the
+// palace the 化忌 strikes.
+const std::u16string& FlightCellText(const FlightRow& row, std::size_t column);
+
 // 三方四正 of a palace: itself, its opposite and its two trines.
 struct TrineEntry {
     int16_t palace = -1;   // position

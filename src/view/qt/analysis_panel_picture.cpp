@@ -94,7 +94,7 @@ public:
             widths[c] = metrics_.horizontalAdvance(Q(FlightColumnTitles[c]));
         for (const FlightRow& row : rows)
             for (std::size_t c = 0; c < widths.size(); ++c)
-                widths[c] = std::max(widths[c], metrics_.horizontalAdvance(Q(Cell(row, c))));
+                widths[c] = std::max(widths[c], metrics_.horizontalAdvance(Q(FlightCellText(row, c))));
         for (int& w : widths) w += 2 * kCellPadding * scale_;
         const int rowHeight = Line() + 2 * scale_;
         int tableWidth = 0;
@@ -124,7 +124,7 @@ public:
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const FlightRow& row = rows[r];
             paintRow(
-                static_cast<int>(r + 1), [&row](std::size_t c) { return Q(Cell(row, c)); },
+                static_cast<int>(r + 1), [&row](std::size_t c) { return Q(FlightCellText(row, c)); },
                 [&row](std::size_t c) {
                     return c >= 2 && c < 6 && row.self[c - 2] ? ToQColor(FlightColours[c - 2]) : QColor(Qt::black);
                 });
@@ -146,20 +146,6 @@ public:
     }
 
 private:
-    static std::u16string_view Cell(const FlightRow& row, std::size_t column)
-    {
-        switch (column) {
-            case 0:
-                return row.role;
-            case 1:
-                return row.stem;
-            case 6:
-                return row.strikes;
-            default:
-                return row.targets[column - 2];
-        }
-    }
-
     void Text(int x, const QString& text, const QColor& colour)
     {
         if (!painter_) return;

@@ -16,21 +16,6 @@ namespace {
 // The cells' texts are the program's own: shown in the window's script each time they are painted.
 QString Q(std::u16string_view text) { return Shown(text); }
 
-// The text of a cell: 宮, 干, the four flights, then the palace the 化忌 strikes.
-const std::u16string& CellText(const FlightRow& row, int column)
-{
-    switch (column) {
-        case 0:
-            return row.role;
-        case 1:
-            return row.stem;
-        case 6:
-            return row.strikes;
-        default:
-            return row.targets[static_cast<std::size_t>(column - 2)];
-    }
-}
-
 // A flight that lands in its own palace is shown in its transformation's colour.
 bool IsSelfCell(const FlightRow& row, int column)
 {
@@ -49,7 +34,8 @@ bool FlightTableModel::SetRows(const FlightRows& rows)
         const FlightRow& was = rows_[static_cast<std::size_t>(r)];
         const FlightRow& now = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < kFlightColumns; ++c) {
-            const bool text = CellText(was, c) != CellText(now, c);
+            const bool text =
+                FlightCellText(was, static_cast<std::size_t>(c)) != FlightCellText(now, static_cast<std::size_t>(c));
             if (!text && IsSelfCell(was, c) == IsSelfCell(now, c) && was.palace == now.palace) continue;
             textChanged = textChanged || text;
             top = std::min(top, r);
@@ -86,7 +72,7 @@ QVariant FlightTableModel::data(const QModelIndex& index, int role) const
     const FlightRow& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return Q(CellText(row, index.column()));
+            return Q(FlightCellText(row, static_cast<std::size_t>(index.column())));
         case Qt::ForegroundRole:
             return IsSelfCell(row, index.column())
                        ? QColor(ToQColor(FlightColours[static_cast<std::size_t>(index.column() - 2)]))
