@@ -33,6 +33,8 @@ void BirthMomentLabel::Refresh()
 {
     const BirthMomentCaptionTexts texts = BirthMomentCaption(view_.State());
     const QString caption = ToQString(texts.caption);
+    place_ = Shown(ToQString(texts.caption.substr(0, texts.placeLength)));
+    shortCaption_ = texts.shortCaption.empty() ? QString() : Shown(ToQString(texts.shortCaption));
     if (KeptText(this, "text") != caption) SetShownText(this, "text", caption);
     SetShownText(this, "toolTip", ToQString(texts.detail));
     setVisible(!caption.isEmpty());
@@ -40,7 +42,23 @@ void BirthMomentLabel::Refresh()
 
 QString BirthMomentLabel::ShownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    const QFontMetrics metrics = fontMetrics();
+    const int width = contentsRect().width();
+    const QString ellipsis = QStringLiteral("…");
+    QString last = text();
+    for (const QString& whole : {text(), shortCaption_}) {
+        if (whole.isEmpty()) continue;
+        if (metrics.horizontalAdvance(whole) <= width) return whole;
+        last = whole;
+        if (!whole.startsWith(place_)) continue;
+        // The place's name gives way first; a cut in the middle of the whole would take the start
+        // of the remark ("此時刻不存在" read as "…存在").
+        const int restWidth = metrics.horizontalAdvance(whole.mid(place_.size()));
+        if (restWidth + metrics.horizontalAdvance(ellipsis) <= width)
+            return metrics.elidedText(place_, Qt::ElideMiddle, width - restWidth) + whole.mid(place_.size());
+    }
+    if (!last.startsWith(place_)) return metrics.elidedText(last, Qt::ElideMiddle, width);
+    return metrics.elidedText(ellipsis + last.mid(place_.size()), Qt::ElideRight, width);
 }
 
 void BirthMomentLabel::paintEvent(QPaintEvent*)

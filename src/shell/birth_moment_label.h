@@ -18,8 +18,10 @@ public:
     // Reads the chart state now.
     void Refresh();
 
-    // The caption as painted: shortened in its middle (the place's name) when the status area is
-    // narrower than it, so that the clock time and the offset stay in view.
+    // The caption as painted: when the status area is narrower than it, the place's name is
+    // shortened in its middle, so that the clock time, the offset and the remark on a clock time
+    // shown twice or never stay in view; next the remark gives up how the time is read and keeps
+    // what happened ("此時刻不存在"); what still does not fit is cut at the end.
     QString ShownText() const;
 
 protected:
@@ -29,6 +31,8 @@ protected:
 
 private:
     CTarnwickfoldView& view_;
+    QString place_;         // the caption's start, the place's name, as shown
+    QString shortCaption_;  // the caption with its remark cut to what happened, as shown
 };
 
 }  // namespace twf

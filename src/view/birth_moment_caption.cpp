@@ -36,6 +36,7 @@ BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state)
     if (state.birthCorrection == BirthCorrection::None || !state.birthPlace.IsSet()) return texts;
     const SystemTime& entered = state.birthTime;
     const std::u16string place = PlaceText(state.birthPlace);
+    texts.placeLength = place.size();
     const std::u16string offset = CorrectionMinutesText(state.correctionMinutes);
     const std::u16string clock = Ascii("%02d:%02d", entered.hour, entered.minute);
     texts.detail =
@@ -57,6 +58,8 @@ BirthMomentCaptionTexts BirthMomentCaption(const ChartState& state)
     if (const std::u16string_view ambiguity = ClockAmbiguityText(state.clockAmbiguity, state.daylightSaving != 0);
         !ambiguity.empty()) {
         texts.caption += u'　';
+        texts.shortCaption = texts.caption;
+        texts.shortCaption += ambiguity.substr(0, ambiguity.find(u'，'));
         texts.caption += ambiguity;
         texts.detail += u"，";
         texts.detail += ambiguity;

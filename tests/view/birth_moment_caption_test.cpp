@@ -47,22 +47,23 @@ TEST(BirthMomentCaption, ShowsTheClockTimeThePlaceAndTheOffsetWhileACorrectionIs
 }
 
 // The status area says how a clock time shown twice or never was read, at the end where a long
-// place name's shortening leaves it in view.
+// place name's shortening leaves it in view; its short form, for a status area too narrow for
+// that, keeps what happened and the place's length tells where the name ends.
 TEST(BirthMomentCaption, EndsWithHowAClockTimeShownTwiceOrNeverIsRead)
 {
     struct Case {
         ClockAmbiguity ambiguity;
         uint8_t daylightSaving;
-        std::u16string_view caption, detailEnd;
+        std::u16string_view caption, shortCaption, detailEnd;
     };
     const Case cases[] = {
-        {ClockAmbiguity::Repeated, 1, u"北京 10:00 −60分　此時刻重複，按夏令時計算",
+        {ClockAmbiguity::Repeated, 1, u"北京 10:00 −60分　此時刻重複，按夏令時計算", u"北京 10:00 −60分　此時刻重複",
          u"−60分，此時刻重複，按夏令時計算"},
         {ClockAmbiguity::Repeated, 0, u"北京 10:00 −60分　此時刻重複，按變更前時制計算",
-         u"−60分，此時刻重複，按變更前時制計算"},
+         u"北京 10:00 −60分　此時刻重複", u"−60分，此時刻重複，按變更前時制計算"},
         {ClockAmbiguity::Skipped, 0, u"北京 10:00 −60分　此時刻不存在，按變更前時制計算",
-         u"−60分，此時刻不存在，按變更前時制計算"},
-        {ClockAmbiguity::None, 1, u"北京 10:00 −60分", u"扣除夏令 −60分"},
+         u"北京 10:00 −60分　此時刻不存在", u"−60分，此時刻不存在，按變更前時制計算"},
+        {ClockAmbiguity::None, 1, u"北京 10:00 −60分", u"", u"扣除夏令 −60分"},
     };
     for (const Case& c : cases) {
         ChartState state = Corrected(u"北京", 116.4, 1, -60);
@@ -70,6 +71,8 @@ TEST(BirthMomentCaption, EndsWithHowAClockTimeShownTwiceOrNeverIsRead)
         state.daylightSaving = c.daylightSaving;
         const BirthMomentCaptionTexts texts = BirthMomentCaption(state);
         EXPECT_EQ(texts.caption, c.caption);
+        EXPECT_EQ(texts.shortCaption, c.shortCaption);
+        EXPECT_EQ(texts.caption.substr(0, texts.placeLength), u"北京");
         EXPECT_TRUE(texts.detail.ends_with(c.detailEnd)) << static_cast<int>(c.ambiguity);
     }
 }

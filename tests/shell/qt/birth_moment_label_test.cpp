@@ -91,5 +91,57 @@ TEST(BirthMomentLabel, ShortensALongPlaceNameToKeepTheOffsetInView)
     frame->close();
 }
 
+// A clock time the birthplace's clock showed twice or never, in the narrow window: the clock time,
+// the offset and the remark stay in view. The place's name gives way first, then how the time is
+// read ("，按…計算"); what happened ("此時刻不存在") is never cut, least of all at its start (the
+// whole shortened in its middle read "…存在").
+TEST(BirthMomentLabel, KeepsWhatHappenedToAClockTimeShownTwiceOrNeverInTheNarrowWindow)
+{
+    test::TempHome home;
+    CTarnwickfoldApp app(std::make_unique<FixedClock>(test::Moment(2026, 12, 18, 9, 30)));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    auto* label = frame->findChild<BirthMomentLabel*>();
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        SystemTime before;  // one hour step before the clock time shown
+        const char16_t* place;
+        const char16_t* timeAndOffset;
+        const char16_t* remark;
+    };
+    const Case cases[] = {
+        {test::Moment(1975, 3, 31, 23, 30), u"臺北", u"00:30 0分　", u"此時刻不存在，按變更前時制計算"},
+        {test::Moment(1975, 9, 30, 21, 30), u"臺北", u"23:30 −60分　", u"此時刻重複，按夏令時計算"},
+        {test::Moment(1975, 3, 31, 23, 30), u"一二三四五六七八九十甲乙丙丁戊己", u"00:30 0分　",
+         u"此時刻不存在，按變更前時制計算"},
+    };
+    for (const int scale : {1, 2}) {
+        frame->SetScale(scale);
+        for (const Case& c : cases) {
+            ChartState& state = app.State();
+            state.birthTime = c.before;
+            state.birthPlace = {};
+            state.birthPlace.name.assign(c.place);
+            state.birthPlace.longitude = 121.56;
+            state.birthPlace.timeZone.assign("Asia/Taipei");
+            state.birthCorrection = BirthCorrection::DaylightSaving;
+            frame->HourStepForwardAction()->trigger();
+            QApplication::processEvents();
+            ASSERT_TRUE(label->isVisible());
+            const QString remark = QString::fromUtf16(c.remark);
+            const QString happened = remark.left(remark.indexOf(u'，'));
+            const QString timeAndOffset = QString::fromUtf16(c.timeAndOffset);
+            ASSERT_EQ(label->text(), QString::fromUtf16(c.place) + u' ' + timeAndOffset + remark);
+            const QString shown = label->ShownText();
+            EXPECT_TRUE(shown.endsWith(timeAndOffset + remark) || shown.endsWith(timeAndOffset + happened))
+                << "scale " << scale << ": " << shown.toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
+                << shown.toStdString();
+        }
+    }
+    frame->close();
+}
+
 }  // namespace
 }  // namespace twf
