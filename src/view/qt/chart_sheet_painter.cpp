@@ -55,7 +55,8 @@ QRectF Units(const SheetRect& r)
 // text drawn with it takes the advance the layout measured, scaled to the size.
 QFont SheetFont(int units, GlyphForms forms)
 {
-    QFont font(ChartFontFamily(forms));
+    QFont font;
+    font.setFamilies(ReadingFontFamilies(forms));
     font.setPixelSize(units > 0 ? units : 1);
     font.setStyleHint(QFont::Serif);
     font.setHintingPreference(QFont::PreferNoHinting);

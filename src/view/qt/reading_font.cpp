@@ -9,9 +9,12 @@
 
 namespace twf {
 
+QStringList ReadingFontFamilies(GlyphForms forms) { return {ChartFontFamily(forms), QStringLiteral("DejaVu Serif")}; }
+
 QFont ReadingFont(int pixelSize, bool bold, GlyphForms forms)
 {
-    QFont font(ChartFontFamily(forms));
+    QFont font;
+    font.setFamilies(ReadingFontFamilies(forms));
     font.setPixelSize(std::max(1, pixelSize));
     font.setStyleHint(QFont::Serif);
     font.setStyleStrategy(QFont::PreferAntialias);

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -14,6 +15,10 @@
 #include "view/text_measure.h"
 
 namespace twf {
+
+// The faces the reading chart and the printed sheet draw text from: the Ming face, then DejaVu Serif
+// (fonts-dejavu-core) for a character the Ming face lacks, such as the minus sign of "−8分".
+QStringList ReadingFontFamilies(GlyphForms forms);
 
 // The font at `pixelSize`; bold is drawn by thickening the strokes.
 QFont ReadingFont(int pixelSize, bool bold = false, GlyphForms forms = GlyphForms::Taiwan);

@@ -151,6 +151,15 @@ void PaintBoldOutlines(QPainter& painter, const ReadingText& run, const QString&
     painter.setBrush(Qt::NoBrush);
 }
 
+// Whether the face has a glyph for every character of the text; a glyph run of one it lacks would
+// show the face's empty box, where drawn as text the character comes from a font that has it.
+bool FaceHasEvery(const QRawFont& raw, const QString& string)
+{
+    for (const char32_t c : string.toUcs4())
+        if (!raw.supportsCharacter(static_cast<quint32>(c))) return false;
+    return true;
+}
+
 // A run drawn as its glyphs, placed here rather than shaped by the painter: a line of them from the
 // box's left, or one glyph a line, each centred in the box's width. A bold run is drawn as text,
 // which thickens its strokes, or as thickened outlines where the text would not be.
@@ -163,13 +172,14 @@ void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingT
     painter.setPen(ToQColor(run.colour));
     const float ascent = QtTextMeasure::Shared().Ascent(run.pixelSize);
     const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    if (run.bold && BoldLeftThin(painter, run.pixelSize)) {
+    const bool faceHasEvery = face.raw.isValid() && FaceHasEvery(face.raw, string);
+    if (run.bold && faceHasEvery && BoldLeftThin(painter, run.pixelSize)) {
         if (const Fonts::Face& regular = fonts.Of(run.pixelSize, false, forms); regular.raw.isValid()) {
             PaintBoldOutlines(painter, run, string, regular.raw, ascent);
             return;
         }
     }
-    if (run.bold || !face.raw.isValid()) {
+    if (run.bold || !faceHasEvery) {
         painter.setFont(face.font);
         if (!run.vertical) {
             painter.drawText(QPointF(run.box.left, run.box.top + ascent), string);

@@ -201,6 +201,8 @@ TEST_F(ChartPdf, TheTextIsRealTextInTheEmbeddedChartFont)
     EXPECT_THAT(first, HasSubstr("庚午年閏五月廿三未時"));
     EXPECT_THAT(first, HasSubstr("列印日期：2025年12月18日"));
     EXPECT_THAT(first, HasSubstr("紫微斗數專業版2.0"));
+    // The reading chart's cast line, with the minus sign the Ming face lacks drawn from another font.
+    EXPECT_TRUE(std::regex_search(first, std::regex("（北京−[0-9]+分）"))) << first;
 
     const std::string second = WithoutSpaces(Tool("pdftotext -f 2 -l 2 " + Quoted(pdf) + " -"));
     EXPECT_THAT(second, HasSubstr("2026年3月10日8時20分"));

@@ -144,5 +144,37 @@ TEST(ReadingFontLayout, ThePictureShowsEveryPalaceAndHonoursTheDevicePixelRatio)
         EXPECT_NEAR(inkMass(sharp, b, 2.0), inkMass(image, b, 1.0), 0.2 * inkMass(image, b, 1.0));
 }
 
+// A character the Ming face lacks (the minus sign of "−8分" in the centre's cast line) is drawn from
+// a font that has it, as the screen's text is: a thin bar, not the face's empty box.
+TEST(ReadingFontLayout, ACharacterTheFaceLacksIsDrawnFromAnotherFont)
+{
+    auto list = std::make_unique<ReadingDisplayList>();
+    list->width = 300;
+    list->height = 200;
+    ReadingText run;
+    run.box = {20, 20, 280, 120};
+    run.pixelSize = 100;
+    run.colour = {0, 0, 0};
+    ASSERT_TRUE(list->Add(run, u"\u2212"));
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintReadingChart(painter, *list);
+    }
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0) << "no ink";
+    EXPECT_LT(bottom - top, 20) << "taller than a minus sign";
+    EXPECT_GT(right - left, 30);
+}
+
 }  // namespace
 }  // namespace twf
