@@ -295,7 +295,8 @@ std::optional<Stop> CheckOptions(const CLI::App& app, const Options& o, ChartReq
     r.script = DisplayScriptOf(*script).value_or(DisplayScript::Traditional);
     if (std::string unknown; !o.fields.empty() && !r.filter.Parse(o.fields, unknown))
         return UsageError("--fields: unknown key \"" + unknown + "\"");
-    if (std::optional<std::string> problem = CheckSearchOptions(app, o.search, r.search)) return UsageError(*problem);
+    if (std::optional<std::string> problem = CheckSearchOptions(app, o.search, r.script, r.search))
+        return UsageError(*problem);
     return std::nullopt;
 }
 

@@ -98,7 +98,7 @@ void AddSearchOptions(CLI::App& app, SearchOptions& options)
     app.add_option("--to", options.to, "with --search: the last day searched, YYYY-MM-DD (default: 2099-12-31)");
 }
 
-std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchOptions& options,
+std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchOptions& options, DisplayScript script,
                                               std::optional<SearchRequest>& request)
 {
     request.reset();
@@ -113,7 +113,7 @@ std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchO
     if (!text) return "--search: the query is not UTF-8 text";
     r.text = *text;
     if (const QueryParse parse = ParseFlowQuery(r.text, r.query); !parse.Ok())
-        return "--search: " + ToUtf8(QueryProblemMessage(r.text, parse));
+        return "--search: " + Readable(QueryProblemMessage(r.text, parse), script);
     const std::string served =
         " from " + std::to_string(kFirstServedYear) + "-01-01 to " + std::to_string(kLastServedYear) + "-12-31";
     if (app.count("--from")) {

@@ -15,6 +15,7 @@
 #include "engine/flow_search.h"
 #include "model/chart_settings.h"
 #include "model/chart_state.h"
+#include "model/display_script.h"
 
 namespace twf {
 
@@ -34,8 +35,9 @@ struct SearchRequest {
 };
 
 // Nothing without --search or with a search that can be run; else the one-line usage message,
-// which for a query names its word: "--search: 第5字「太陽」：…".
-std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchOptions& options,
+// which for a query names its word: "--search: 第5字「太陽」：…", in `script` as the window's 搜尋
+// line says it.
+std::optional<std::string> CheckSearchOptions(const CLI::App& app, const SearchOptions& options, DisplayScript script,
                                               std::optional<SearchRequest>& request);
 
 // The request's range: by default from the birth to the end of the served years.

@@ -113,6 +113,14 @@ TEST_F(ScriptCli, MessagesFollowTheScriptAndABadWordIsAUsageError)
     EXPECT_THAT(failed.out, HasSubstr("新历转换农历失败"));
     EXPECT_THAT(failed.out + failed.err, Not(HasSubstr("新曆")));
 
+    // A query it cannot read is refused in the script, as the window's 搜尋 line says it.
+    const test::CliRun query = RunCli({"--date", "1984-02-04", "--script", "simplified", "--search", "流年忌入太陽"});
+    EXPECT_EQ(query.status, 2);
+    EXPECT_THAT(query.err, HasSubstr("--search: 第5字「太阳」：入、冲之后应为宫位"));
+    EXPECT_EQ(StillTraditional(query.err), "");
+    EXPECT_THAT(RunCli({"--date", "1984-02-04", "--search", "流年忌入太陽"}).err,
+                HasSubstr("--search: 第5字「太陽」：入、沖之後應為宮位"));
+
     const test::CliRun bad = RunCli(Birth({"--script", "simple"}));
     EXPECT_EQ(bad.status, 2);
     EXPECT_THAT(bad.err, HasSubstr("--script"));
