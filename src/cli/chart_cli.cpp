@@ -430,8 +430,13 @@ std::optional<Stop> CastChart(const Options& o, const ChartRequest& r, const Cha
 
 void PrintMessages(std::ostream& err, const RecordingMessageBox& messages, DisplayScript script)
 {
-    for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i)
-        err << ToUtf8(FixedTextIn(messages.At(i), script)) << "\n";
+    // Phrase by phrase and character by character: a fixed message takes its reviewed form, and one
+    // composed at run time (a zone's name in it) is converted too.
+    for (std::size_t i = 0; i < messages.Count() && i < RecordingMessageBox::kCapacity; ++i) {
+        std::u16string text(messages.At(i));
+        if (script == DisplayScript::Simplified) SimplifyText(text, text);
+        err << ToUtf8(text) << "\n";
+    }
 }
 
 // 6a. --pdf: the printed sheet, of the --flow moment or else the present, and with --search its

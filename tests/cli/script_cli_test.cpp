@@ -13,6 +13,7 @@
 #include "settings/settings_store.h"
 #include "support/chart_cli_run.h"
 #include "support/temp_home.h"
+#include "support/zone_folder.h"
 
 namespace twf {
 namespace {
@@ -104,6 +105,20 @@ TEST_F(ScriptCli, TheJsonIsTheSameInBothScripts)
     const std::string line = "1984-02-04 23:30 male\n";
     EXPECT_EQ(RunCli({"--batch", "--now", "2026-12-18 09:00", "--script", "simplified"}, line).out,
               RunCli({"--batch", "--now", "2026-12-18 09:00"}, line).out);
+}
+
+// A message composed at run time (the zone's name in it) goes to standard error in the script too.
+TEST_F(ScriptCli, AComposedMessageFollowsTheScript)
+{
+    test::ZoneFolder zones;
+    zones.CopyDamaged("Asia/Taipei", test::ZoneDamage::RandomBytes);
+    const std::vector<std::string> args{"--now",    "2026-12-18 09:00", "--date", "1975-06-01",   "--time",
+                                        "12:00",    "--place",          "臺北",   "--correction", "dst",
+                                        "--script", "simplified"};
+    const test::CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("时区 Asia/Taipei 的资料档无法读取：未能扣除夏令，本盘按钟点起盘。"));
+    EXPECT_EQ(StillTraditional(run.err), "");
 }
 
 TEST_F(ScriptCli, MessagesFollowTheScriptAndABadWordIsAUsageError)
