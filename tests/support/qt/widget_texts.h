@@ -1,7 +1,7 @@
 #pragma once
-// Every text a window shows, walked as a reader would find it: the titles, the captions and items
-// of its visible widgets, the texts and tips of its actions and menus. Each text comes with where
-// it was found, so a failing check can name it.
+// Every text a window shows, walked as a reader would find it: the titles, the captions, items and
+// empty fields' hints of its visible widgets, the texts and tips of its actions and menus. Each
+// text comes with where it was found, so a failing check can name it.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -63,6 +63,7 @@ inline std::vector<ShownWidgetText> WidgetTexts(const QWidget& root)
             !qobject_cast<const QLineEdit*>(w) && w->metaObject()->indexOfProperty("text") >= 0 &&
             QByteArray(w->metaObject()->className()).startsWith("twf::"))
             add(w, "text", w->property("text").toString());
+        if (const auto* line = qobject_cast<const QLineEdit*>(w)) add(w, "placeholderText", line->placeholderText());
         if (const auto* group = qobject_cast<const QGroupBox*>(w)) add(w, "title", group->title());
         if (const auto* m = qobject_cast<const QMenu*>(w)) add(w, "title", m->title());
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
