@@ -1,10 +1,9 @@
 // The window program: one application object, one frame, one chart view.
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTranslator>
 
+#include "model/qt/shown_text.h"
 #include "shell/quit_on_signal.h"
 #include "shell/tarnwickfold_app.h"
 
@@ -12,11 +11,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("tarnwickfold"));  // the installed .desktop entry
-    // Qt's own dialogs (the file dialog, the edit menus) speak Traditional Chinese like the
-    // program, where Qt's translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    // Qt's own dialogs (the file dialog, the edit menus) speak Chinese like the program, in its
+    // display script, where Qt's translations are installed.
+    const twf::QtTextsInScript qtTexts;
     twf::QuitOnTerminationSignals(app);
 
     twf::CTarnwickfoldApp program;

@@ -10,10 +10,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QVariant>
 #include <QWidget>
@@ -24,6 +26,20 @@ namespace twf {
 namespace {
 
 DisplayScript shownScript = DisplayScript::Traditional;
+
+// Qt's own texts in the shown script, while a QtTextsInScript lives.
+QTranslator* qtTexts = nullptr;
+
+// Qt's translation of its own texts for the shown script, in place of the one installed.
+void LoadQtTexts()
+{
+    if (!qtTexts) return;
+    QCoreApplication::removeTranslator(qtTexts);
+    const QString name =
+        shownScript == DisplayScript::Simplified ? QStringLiteral("qtbase_zh_CN") : QStringLiteral("qtbase_zh_TW");
+    if (qtTexts->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+}
 
 // Where a widget keeps the traditional form of a property's text, and an item its text.
 constexpr std::string_view kKeptPrefix = "twfShown.";
@@ -168,6 +184,7 @@ void SetShownScript(DisplayScript script)
 {
     if (script == shownScript) return;
     shownScript = script;
+    LoadQtTexts();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) ShowAgain(window);
@@ -221,6 +238,18 @@ QString Shown(const QString& text)
 GlyphForms GlyphFormsOf(DisplayScript script) noexcept
 {
     return script == DisplayScript::Simplified ? GlyphForms::Mainland : GlyphForms::Taiwan;
+}
+
+QtTextsInScript::QtTextsInScript() : translator_(std::make_unique<QTranslator>())
+{
+    qtTexts = translator_.get();
+    LoadQtTexts();
+}
+
+QtTextsInScript::~QtTextsInScript()
+{
+    QCoreApplication::removeTranslator(translator_.get());
+    if (qtTexts == translator_.get()) qtTexts = nullptr;
 }
 
 QFont ShownChartFont(int scale) { return ChartFont(scale, GlyphFormsOf(shownScript)); }

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 #include "model/display_script.h"
@@ -17,6 +18,7 @@
 class QComboBox;
 class QListWidgetItem;
 class QObject;
+class QTranslator;
 
 namespace twf {
 
@@ -30,6 +32,21 @@ void SetShownScript(DisplayScript script);
 // character by character.
 QString Shown(std::u16string_view text);
 QString Shown(const QString& text);
+
+// While it lives, Qt's own texts (the edit menu of every field, the file and print dialogs) are in
+// the shown script, from Qt's translations where they are installed: Traditional Chinese under
+// 繁體, Simplified Chinese under 简体; a change of script changes them at once. The window program
+// makes one for its whole run.
+class QtTextsInScript {
+public:
+    QtTextsInScript();
+    ~QtTextsInScript();
+    QtTextsInScript(const QtTextsInScript&) = delete;
+    QtTextsInScript& operator=(const QtTextsInScript&) = delete;
+
+private:
+    std::unique_ptr<QTranslator> translator_;
+};
 
 // The chart font's glyph forms for a script: the mainland's under 简体.
 GlyphForms GlyphFormsOf(DisplayScript script) noexcept;

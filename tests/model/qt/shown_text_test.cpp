@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRawFont>
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/simplified_tables.h"
+#include "model/simplified_text.h"
 
 namespace twf {
 namespace {
@@ -137,6 +141,32 @@ TEST_F(ShownTextTest, TheMainlandFaceHasEveryCharacterOfTheTable)
     for (const SimplifiedPair& p : SimplifiedTexts) check(p.simplified, p.traditional);
     for (const SimplifiedPair& p : SimplifiedPhrases) check(p.simplified, p.traditional);
     EXPECT_GT(checked, 900);
+}
+
+// Qt's own texts (the edit menu of every field, the file and print dialogs) follow the script too,
+// from Qt's translations: 複製 under 繁體, 复制 under 简体, and back.
+TEST_F(ShownTextTest, QtsOwnTextsFollowTheScript)
+{
+    QtTextsInScript qtTexts;
+    const auto editMenu = [] {
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QString texts;
+        for (const QAction* action : menu->actions()) texts += action->text();
+        return texts;
+    };
+    const QString traditional = editMenu();
+    if (!traditional.contains(QStringLiteral("複製")))
+        GTEST_SKIP() << "Qt's translations (qt6-translations-l10n) are not installed: " << traditional.toStdString();
+
+    SetShownScript(DisplayScript::Simplified);
+    const QString simplified = editMenu();
+    EXPECT_TRUE(simplified.contains(QStringLiteral("复制"))) << simplified.toStdString();
+    for (const QChar c : simplified)
+        EXPECT_EQ(SimplifiedCharacter(c.unicode()), c.unicode()) << simplified.toStdString();
+
+    SetShownScript(DisplayScript::Traditional);
+    EXPECT_EQ(editMenu(), traditional);
 }
 
 }  // namespace
