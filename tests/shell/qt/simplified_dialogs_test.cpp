@@ -165,7 +165,8 @@ TEST_F(SimplifiedDialogsTest, EveryWindowAndDialogShowsItsTextsInSimplifiedChara
 // The windows that came in later: the panel's 飛化 and 搜尋 (listed, and a query refused), the
 // sheet's options before 列印 (then the print dialog), 預覽列印 (then the preview) and 匯出 PDF (then
 // its file dialog), the birthplace dialog of 設定 and of 輸入 with places listed, 紀錄 on a damaged
-// record and the message it gives, and the message box of a picture that cannot be written.
+// record and the message it gives, the message box of a picture that cannot be written, 新命盤, and
+// the options of the reading face's picture.
 TEST_F(SimplifiedDialogsTest, TheLaterWindowsAndTheFailuresShowTheirTextsInSimplifiedCharacters)
 {
     // A record whose day is broken, after the store's first one.
@@ -310,7 +311,18 @@ TEST_F(SimplifiedDialogsTest, TheLaterWindowsAndTheFailuresShowTheirTextsInSimpl
     CheckNext<QMessageBox>(answers, "the picture's failure");
     frame.SavePictureAction()->trigger();
 
-    EXPECT_EQ(dialogs, 15);
+    // 新命盤: the date entry under its own title.
+    CheckNext<DateEntryDialog>(answers, "新命盤");
+    frame.NewChartAction()->trigger();
+    // The reading face's picture: its sizes' options.
+    frame.ReadingChartAction()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.Face(), ChartFace::Reading);
+    CheckNext<QDialog>(answers, "the reading face's 另存圖片");
+    frame.SavePictureAction()->trigger();
+    frame.ReadingChartAction()->trigger();
+
+    EXPECT_EQ(dialogs, 17);
     EXPECT_GT(checked, 300);
 }
 
