@@ -78,7 +78,7 @@ DateEntryDialog::DateEntryDialog(const SystemTime& birthTime, int16_t gender, QW
     setFixedSize(DluToPixelsX(kDialogWidthDlu) * scale_, DluToPixelsY(kDialogHeightDlu) * scale_);
 
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("AR PL UMing TW")});
+    font.setFamilies({QStringLiteral("Tahoma"), ShownChartFontFamily()});
     font.setPixelSize(kFontPixels * scale_);
     if (scale_ == 1) font.setStyleStrategy(QFont::NoAntialias);
     setFont(font);

@@ -51,7 +51,7 @@ PlaceDialog::PlaceDialog(const BirthPlace& current, QWidget* parent, int scale)
     setWindowTitle(ToQString(t.title));
     setModal(true);
     QFont font = this->font();
-    font.setFamilies({QStringLiteral("AR PL UMing TW")});
+    font.setFamilies({ShownChartFontFamily()});  // the Ming face, in the script's glyph forms
     font.setPixelSize(12 * (scale < 1 ? 1 : scale));
     setFont(font);
 

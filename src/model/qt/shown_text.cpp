@@ -254,6 +254,8 @@ QtTextsInScript::~QtTextsInScript()
 
 QFont ShownChartFont(int scale) { return ChartFont(scale, GlyphFormsOf(shownScript)); }
 
+QString ShownChartFontFamily() { return ChartFontFamily(GlyphFormsOf(shownScript)); }
+
 void SetShownText(QObject* object, const char* property, std::u16string_view text)
 {
     SetShownText(object, property, FromUtf16(text));

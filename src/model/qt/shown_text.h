@@ -50,8 +50,9 @@ private:
 
 // The chart font's glyph forms for a script: the mainland's under 简体.
 GlyphForms GlyphFormsOf(DisplayScript script) noexcept;
-// The chart font in the shown script's glyph forms.
+// The chart font in the shown script's glyph forms, and its family.
 QFont ShownChartFont(int scale);
+QString ShownChartFontFamily();
 
 // Sets a text property of `object` ("text", "toolTip", "statusTip", "windowTitle", "title",
 // "placeholderText") to a program text in the shown script, and keeps the text for a change of

@@ -161,10 +161,10 @@ constexpr int kLabels[] = {kIdGregorianYear, kIdGregorianMonth, kIdGregorianDay,
                            kIdLunarDay,      kIdHourBranch,     kIdGenderZodiac};
 
 // The dialog's font: the system's Ming face at 12 pixels (9 point on the handheld), crisp at
-// scale 1.
+// scale 1, in the display script's glyph forms.
 QFont DialogFont(int scale)
 {
-    QFont font(QStringLiteral("AR PL UMing TW"));
+    QFont font(ShownChartFontFamily());
     font.setPixelSize(12 * scale);
     if (scale == 1) font.setStyleStrategy(QFont::NoAntialias);
     return font;

@@ -2,7 +2,8 @@
 // panel and the reading face, and every dialog as it opens (設定 and its birthplace, 輸入 and its
 // birthplace, 紀錄 with a damaged record, 說明, 關於, the picture's and the sheet's options, the
 // print dialog, the print preview, the PDF's file dialog, message boxes); the panel with a palace's
-// 飛化 drawn and a 搜尋 listed or refused. A person's name is shown as typed.
+// 飛化 drawn and a 搜尋 listed or refused. A person's name is shown as typed; the dialogs of the
+// program's own face draw in the mainland glyph forms.
 // A failure names the text and where it stands; a text that is not in the table yet is fixed by
 // routing it through model/qt/shown_text.h and running tools/simplified/generate_simplified_tables.py.
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -67,6 +69,12 @@ void ExpectSimplified(const QWidget& window, const std::string& what, int& check
     }
 }
 
+// A dialog of the program's own face draws it in the mainland glyph forms, as the canvas does.
+void ExpectMainlandForms(const QWidget& dialog, const std::string& what)
+{
+    EXPECT_EQ(QFontInfo(dialog.font()).family().toStdString(), "AR PL UMing CN") << what;
+}
+
 class SimplifiedDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,20 +124,37 @@ TEST_F(SimplifiedDialogsTest, EveryWindowAndDialogShowsItsTextsInSimplifiedChara
     frame.ReadingChartAction()->trigger();
 
     test::DialogAnswers answers;
-    CheckNext<CSettingsDialog>(answers, "設定");
+    answers.Then<CSettingsDialog>([this](CSettingsDialog& d) {
+        ExpectSimplified(d, "設定", checked);
+        ExpectMainlandForms(d, "設定");
+        ++dialogs;
+        d.reject();
+    });
     QTest::mouseClick(view.Button(kCommandSettings), Qt::LeftButton);
 
     // 輸入, and from it the birthplace dialog.
     answers.Then<DateEntryDialog>([this, &answers](DateEntryDialog& d) {
         ExpectSimplified(d, "輸入", checked);
+        ExpectMainlandForms(d, "輸入");
         ++dialogs;
-        CheckNext<PlaceDialog>(answers, "出生地");
-        if (d.PlaceButton()) QTest::mouseClick(d.PlaceButton(), Qt::LeftButton);
+        answers.Then<PlaceDialog>([this](PlaceDialog& place) {
+            ExpectSimplified(place, "出生地", checked);
+            ExpectMainlandForms(place, "出生地");
+            ++dialogs;
+            place.reject();
+        });
+        ASSERT_NE(d.PlaceButton(), nullptr);
+        QTest::mouseClick(d.PlaceButton(), Qt::LeftButton);
         d.reject();
     });
     QTest::mouseClick(view.Button(kCommandInput), Qt::LeftButton);
 
-    CheckNext<RecordBrowserDialog>(answers, "紀錄");
+    answers.Then<RecordBrowserDialog>([this](RecordBrowserDialog& d) {
+        ExpectSimplified(d, "紀錄", checked);
+        ExpectMainlandForms(d, "紀錄");
+        ++dialogs;
+        d.reject();
+    });
     QTest::mouseClick(view.Button(kCommandRecords), Qt::LeftButton);
     CheckNext<CHelpDialog>(answers, "說明");
     QTest::mouseClick(view.Button(kCommandHelp), Qt::LeftButton);
