@@ -128,6 +128,15 @@ bool BoldLeftThin(const QPainter& painter, int pixelSize)
     return pixelSize * scale > CachedGlyphLimit();
 }
 
+// A picture (the print preview's pages) is shown later at a zoom not known now; its text would come
+// back there at the wrong weight (the synthetic bold lost, or thickened for the recorded size and
+// shown small as a blot), where outlines keep their weight at every zoom.
+bool RecordedForLater(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Picture;
+}
+
 // A bold run of large glyphs: their outlines filled and stroked, which thickens them as the
 // synthetic bold of the small sizes does.
 void PaintBoldOutlines(QPainter& painter, const ReadingText& run, const QString& string, const QRawFont& raw,
@@ -173,7 +182,7 @@ void PaintText(QPainter& painter, const ReadingDisplayList& list, const ReadingT
     const float ascent = QtTextMeasure::Shared().Ascent(run.pixelSize);
     const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     const bool faceHasEvery = face.raw.isValid() && FaceHasEvery(face.raw, string);
-    if (run.bold && faceHasEvery && BoldLeftThin(painter, run.pixelSize)) {
+    if (run.bold && faceHasEvery && (BoldLeftThin(painter, run.pixelSize) || RecordedForLater(painter))) {
         if (const Fonts::Face& regular = fonts.Of(run.pixelSize, false, forms); regular.raw.isValid()) {
             PaintBoldOutlines(painter, run, string, regular.raw, ascent);
             return;

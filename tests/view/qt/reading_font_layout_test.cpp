@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,50 @@ TEST(ReadingFontLayout, BoldNamesAreBoldAtEverySizeAndRatio)
                 EXPECT_NEAR(heavier, cached, 0.15 * cached) << size << " px at ratio " << ratio;
             }
         }
+}
+
+// The print preview records the sheet as a picture and shows it at any zoom: a bold name recorded
+// large and shown small is as heavy as one painted at the size shown, neither thin nor a blot.
+TEST(ReadingFontLayout, BoldNamesRecordedInAPictureKeepTheirWeightAtEveryZoom)
+{
+    constexpr int kRecorded = 200;
+    // The ink of "紫微" drawn at `pixelSize` and shown at `zoom`, recorded in a picture first or not.
+    const auto inkOf = [](int pixelSize, bool bold, bool recorded, double zoom) {
+        auto list = std::make_unique<ReadingDisplayList>();
+        const float size = static_cast<float>(pixelSize);
+        ReadingText run;
+        run.box = {size, size, 2 * size, 3 * size};
+        run.pixelSize = static_cast<int16_t>(pixelSize);
+        run.vertical = true;
+        run.bold = bold;
+        run.role = ReadingRole::StarName;
+        list->Add(run, u"紫微");
+        QImage image(static_cast<int>(3 * size * zoom), static_cast<int>(4 * size * zoom), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPicture picture;
+        if (recorded) {
+            QPainter recorder(&picture);
+            PaintReadingChart(recorder, *list);
+        }
+        {
+            QPainter painter(&image);
+            painter.scale(zoom, zoom);
+            if (recorded)
+                painter.drawPicture(0, 0, picture);
+            else
+                PaintReadingChart(painter, *list);
+        }
+        double mass = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) mass += 255 - qGray(image.pixel(x, y));
+        return mass;
+    };
+    for (const double zoom : {0.1, 0.2, 0.5, 1.0}) {
+        const int shown = static_cast<int>(kRecorded * zoom);
+        const double painted = inkOf(shown, true, false, 1.0) / inkOf(shown, false, false, 1.0);
+        const double recorded = inkOf(kRecorded, true, true, zoom) / inkOf(kRecorded, false, true, zoom);
+        EXPECT_NEAR(recorded, painted, 0.15 * painted) << "zoom " << zoom;
+    }
 }
 
 TEST(ReadingFontLayout, TheMeasureAgreesWithTheFont)
