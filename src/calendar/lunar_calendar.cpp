@@ -10,7 +10,12 @@ using MonthRow = std::array<MonthCode, kMonthSlots>;
 // The search never settles above the 立春 of the last term year: entry r + 1 must exist and be read.
 constexpr int kLastSearchPosition = (kTermYears - 1) * 12;  // 2400, the 立春 of 2100
 
-constexpr int Mod(int a, int n) noexcept { return ((a % n) + n) % n; }
+// A remainder taken round the cycle: one division, and a step up when it is negative.
+constexpr int Mod(int a, int n) noexcept
+{
+    const int r = a % n;
+    return r < 0 ? r + n : r;
+}
 
 constexpr bool HasMonthRow(int year) noexcept
 {
@@ -58,26 +63,35 @@ bool IsConvertibleMoment(const SystemTime& t) noexcept
            t.day <= DaysInMonth(t.year, t.month) && t.hour <= 23 && t.minute <= 59;
 }
 
-// Lunar half: walk the row of the year from 1 January, month by month.
-std::optional<LunarDate> LunarDateOf(int year, int month, int day) noexcept
+// Every MonthCode decoded once, at compile time, so that the walk through a row reads each month
+// with one look-up; codes past the last (72) are read as unused slots.
+inline constexpr int kMonthCodes = 73;
+inline constexpr std::array<MonthInfo, kMonthCodes> kMonthInfos = [] {
+    std::array<MonthInfo, kMonthCodes> infos{};
+    for (int code = 1; code < kMonthCodes; ++code) infos[static_cast<std::size_t>(code)] = DecodeMonthCode(code);
+    return infos;
+}();
+
+// Lunar half: the day counted from the start of the month in progress on 1 January, then the
+// row's months taken off it one by one. `n` is the day of the year.
+std::optional<LunarDate> LunarDateOf(int year, int n) noexcept
 {
     const MonthRow& row = RowOf(year);
-    const int n = DayOfYear(year, month, day);  // [1, 366]
-    int remaining = n;
-    for (int slot = 0; slot < kMonthSlots && row[slot] != 0; ++slot) {
-        const MonthInfo info = DecodeMonthCode(row[slot]);
-        const int start = StartDay(year, slot);
-        const int over = remaining + start - 1 - info.length;
-        if (over <= 0) {
+    int day = n + JanuaryFirstDay(year) - 1;  // [1, 396]
+    for (int slot = 0; slot < kMonthSlots; ++slot) {
+        const auto code = static_cast<unsigned>(row[static_cast<std::size_t>(slot)]);
+        if (code == 0 || code >= kMonthCodes) break;
+        const MonthInfo& info = kMonthInfos[code];
+        if (day <= info.length) {
             LunarDate lunar;
             // A late month in January or February is the 11th or 12th of the previous lunar year.
             lunar.year = static_cast<int16_t>(info.month > 6 && n < 120 ? year - 1 : year);
             lunar.month = info.month;
-            lunar.day = static_cast<int16_t>(remaining + start - 1);
+            lunar.day = static_cast<int16_t>(day);
             lunar.leap = info.leap;
             return lunar;
         }
-        remaining = over;
+        day -= info.length;
     }
     return std::nullopt;
 }
@@ -104,7 +118,7 @@ bool IsBefore(int32_t date, int32_t time, const TermMoment& term) noexcept
 
 // The position r with entry r ≤ moment < entry r + 1, for r in [0, kLastSearchPosition]. Starts at the term
 // that usually opens the moment's Gregorian month and steps from there.
-std::optional<int> FindSectionalTerm(const SystemTime& t) noexcept
+std::optional<int> SearchSectionalTerm(const SystemTime& t) noexcept
 {
     const int32_t date = t.year * 10000 + t.month * 100 + t.day;
     const int32_t time = t.hour * 100 + t.minute;
@@ -121,6 +135,24 @@ std::optional<int> FindSectionalTerm(const SystemTime& t) noexcept
     }
 }
 
+// The same position. Each Gregorian month holds one sectional term, entry r of the search's start
+// (the one before it lies in the month before, the one after in the month after): the moment
+// stands in term r, or before it in term r − 1, and one comparison within the month tells. Where
+// the entries around it do not lie so (the ends of the table), the search steps.
+std::optional<int> FindSectionalTerm(const SystemTime& t) noexcept
+{
+    const int r = (t.year - kCalendarFirstYear) * 12 + t.month - 2;
+    if (r < 1 || r >= kLastSearchPosition) return SearchSectionalTerm(t);
+    const auto month = static_cast<int32_t>(t.month);
+    const int32_t entry = SectionalTermTable[static_cast<std::size_t>(r)];
+    const int32_t before = SectionalTermTable[static_cast<std::size_t>(r - 1)] / 1000000;
+    const int32_t after = SectionalTermTable[static_cast<std::size_t>(r + 1)] / 1000000;
+    if (entry / 1000000 != month || before != (month == 1 ? 12 : month - 1) || after != (month == 12 ? 1 : month + 1))
+        return SearchSectionalTerm(t);
+    const int32_t moment = month * 1000000 + t.day * 10000 + t.hour * 100 + t.minute;
+    return moment < entry ? r - 1 : r;
+}
+
 // Year pillar from the solar-term year; month pillar: branch 寅 for solar-term month 1, stem from
 // the year stem's 寅-month stem.
 void SetYearAndMonthPillars(int termYear, int termMonth, FourPillars& p) noexcept
@@ -135,18 +167,20 @@ void SetYearAndMonthPillars(int termYear, int termMonth, FourPillars& p) noexcep
 // Day pillar from the day count since 1 January; hour pillar from the double hour, where 23:00 to
 // 23:59 (夜子) takes the stem of the next day's 子 hour and 00:00 to 00:59 (早子) that of the same
 // day's; neither moves the day.
-void SetDayAndHourPillars(const SystemTime& t, FourPillars& p) noexcept
+// `n` is the day of the year; every quantity here is positive, so the remainders are taken unsigned.
+void SetDayAndHourPillars(const SystemTime& t, unsigned n, FourPillars& p) noexcept
 {
-    const int day = (JanuaryFirstDayNumbers[static_cast<std::size_t>(t.year - kCalendarFirstYear)] +
-                     DayOfYear(t.year, t.month, t.day) - 1) %
-                    60;
+    const unsigned day =
+        (static_cast<unsigned>(JanuaryFirstDayNumbers[static_cast<std::size_t>(t.year - kCalendarFirstYear)]) + n - 1) %
+        60;
     p.dayStem = static_cast<int16_t>(day % 10);
     p.dayBranch = static_cast<int16_t>(day % 12);
-    const int position = ((t.hour + 1) / 2) % 12;  // [0, 11], 子 first
+    const unsigned position = ((t.hour + 1u) / 2) % 12;  // [0, 11], 子 first
     p.hourPosition = static_cast<int16_t>(position);
     p.hourBranch = static_cast<int16_t>((position + 4) % 12);
-    const int lateRat = t.hour == 23 ? 2 : 0;
-    p.hourStem = static_cast<int16_t>((position + RatHourStemTable[p.dayStem] + lateRat) % 10);
+    const unsigned lateRat = t.hour == 23 ? 2 : 0;
+    p.hourStem = static_cast<int16_t>(
+        (position + static_cast<unsigned>(RatHourStemTable[static_cast<std::size_t>(p.dayStem)]) + lateRat) % 10);
 }
 
 }  // namespace
@@ -155,7 +189,8 @@ LunarConversion GregorianToLunar(const SystemTime& moment, LunarDate& lunar, Fou
                                  SolarTermMemory& memory) noexcept
 {
     if (!IsConvertibleMoment(moment)) return {};
-    const std::optional<LunarDate> date = LunarDateOf(moment.year, moment.month, moment.day);
+    const int n = DayOfYear(moment.year, moment.month, moment.day);  // [1, 366]
+    const std::optional<LunarDate> date = LunarDateOf(moment.year, n);
     if (!date) return {};
 
     const std::optional<int> r = FindSectionalTerm(moment);
@@ -165,8 +200,17 @@ LunarConversion GregorianToLunar(const SystemTime& moment, LunarDate& lunar, Fou
     }
     lunar = *date;
     SetYearAndMonthPillars(memory.year, memory.month, pillars);
-    SetDayAndHourPillars(moment, pillars);
+    SetDayAndHourPillars(moment, static_cast<unsigned>(n), pillars);
     return {true, r.has_value()};
+}
+
+LunarConversion LunarYearOf(const SystemTime& moment, int16_t& year) noexcept
+{
+    if (!IsConvertibleMoment(moment)) return {};
+    const std::optional<LunarDate> date = LunarDateOf(moment.year, DayOfYear(moment.year, moment.month, moment.day));
+    if (!date) return {};
+    year = date->year;
+    return {true, FindSectionalTerm(moment).has_value()};
 }
 
 std::optional<int> FindYearRowMonth(int year, int month, bool leap) noexcept

@@ -84,6 +84,10 @@ inline constexpr std::array<int16_t, kTermYears> JanuaryFirstDayNumbers = [] {
 LunarConversion GregorianToLunar(const SystemTime& moment, LunarDate& lunar, FourPillars& pillars,
                                  SolarTermMemory& memory) noexcept;
 
+// The lunar year of a moment alone, as GregorianToLunar gives it (with the same flags): for the
+// present moment, of which a chart takes no more.
+LunarConversion LunarYearOf(const SystemTime& moment, int16_t& year) noexcept;
+
 // The slot of row `year` of LunarMonthTable that holds lunar month `month` (leap or not).
 std::optional<int> FindYearRowMonth(int year, int month, bool leap) noexcept;
 

@@ -20,7 +20,7 @@ void TakePresentMoment(ChartState& state, const PresentMoment& present, MessageB
     state.nowTime = present.nowTime;
     if (!present.conversion.ok) messages.Show(kConversionFailedMessage);
     state.currentLunarYear = present.conversion.converted
-                                 ? present.lunar.year
+                                 ? present.lunarYear
                                  : static_cast<int16_t>(std::min<int>(present.nowTime.year, INT16_MAX));
     state.currentYearStem = StemOf(state.currentLunarYear % 60);
     state.currentYearBranch = BranchOf(state.currentLunarYear % 60);
@@ -109,7 +109,7 @@ PresentMoment ConvertPresentMoment(const SystemTime& now) noexcept
 {
     PresentMoment present;
     present.nowTime = now;
-    present.conversion = GregorianToLunar(now, present.lunar, present.pillars, present.memory);
+    present.conversion = LunarYearOf(now, present.lunarYear);
     return present;
 }
 

@@ -34,9 +34,7 @@ bool Recompute(ChartState& state, const ChartSettings& settings, const Clock& cl
 struct PresentMoment {
     SystemTime nowTime{};
     LunarConversion conversion;
-    LunarDate lunar;
-    FourPillars pillars{};
-    SolarTermMemory memory;
+    int16_t lunarYear = 0;  // when converted
 };
 PresentMoment ConvertPresentMoment(const SystemTime& now) noexcept;
 
