@@ -18,10 +18,11 @@ public:
     {
         // What each star takes when placed: its transformation, −1 for none, or kLeftOut for the
         // four transformation marks and the minor stars switched off in showStar.
-        for (std::size_t id = 0; id < markOf_.size(); ++id) markOf_[id] = -1;
+        // (Selects rather than jumps, so that the loops run a whole vector register at a time.)
+        for (std::size_t id = 0; id < kFirstMinorStar; ++id) markOf_[id] = -1;
         for (int id = star::HuaLu; id <= star::HuaJi; ++id) markOf_[static_cast<std::size_t>(id)] = kLeftOut;
         for (std::size_t m = 0; m < settings.showStar.size(); ++m)
-            if (settings.showStar[m] == 0) markOf_[kFirstMinorStar + m] = kLeftOut;
+            markOf_[kFirstMinorStar + m] = settings.showStar[m] == 0 ? kLeftOut : int16_t{-1};
         const int stem = state.yearStem;
         if (stem < 0 || stem >= kStemCount) return;
         // 化祿, 化權, 化科, 化忌 in column order; the first column naming the star wins, so the
@@ -56,6 +57,8 @@ public:
 
 private:
     static constexpr int16_t kLeftOut = -2;
+    static_assert(kFirstMinorStar + kMinorStarCount == star::LastPlaceable + 1,
+                  "the minor stars end the placeable ones");
     ChartState& state_;
     std::array<int16_t, star::LastPlaceable + 1> markOf_;
 };
