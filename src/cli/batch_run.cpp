@@ -162,74 +162,112 @@ BatchOutcome RunOnOneThread(BatchInput& input, BatchOutput& output, const BatchS
 
 // ---- Several threads ----
 
-// A run of lines and their output, charted by one worker.
+// A run of whole lines and their output, charted by one thread and written in its turn.
 struct Block {
     std::string input;  // whole lines, each ending with '\n' but at the end of the input
     ChartJsonWriter json;
     std::vector<std::size_t> cuts;  // where the output's pieces end, at line ends
     LineCounts counts;
-    bool done = false;  // under the pool's mutex
+    bool charted = false;  // under the output mutex: charted, not yet written
 };
 
-class WorkerPool {
+// Every thread does the same: it takes the next block of input (reading it under the input
+// mutex, so blocks follow the input's order), charts it, and then writes whatever run of charted
+// blocks is next in the output, unless another thread is writing, which then writes it. So no
+// thread hands its work to another and waits for it, and a write that a full pipe holds up
+// stops only the thread in it. A block's slot is taken again once the block is written: a
+// bounded number of blocks is in flight.
+class ParallelBatch {
 public:
-    WorkerPool(const BatchSettings& batch, int jobs) : batch_(batch), blocks_(kBlocksPerJob * jobs)
+    ParallelBatch(BatchInput& input, BatchOutput& output, const BatchSettings& batch, int jobs)
+        : input_(input), sink_(output), batch_(batch), jobs_(jobs), blocks_(kBlocksPerJob * jobs)
     {
         for (Block& b : blocks_) b.input.reserve(2 * kBlockInput);
-        for (int j = 0; j < jobs; ++j) threads_.emplace_back([this] { Work(); });
-    }
-    ~WorkerPool()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        queued_.notify_all();
-        for (std::thread& t : threads_) t.join();
     }
 
-    std::size_t Capacity() const { return blocks_.size(); }
-    Block& At(std::size_t sequence) { return blocks_[sequence % blocks_.size()]; }
-
-    void Submit()
+    BatchOutcome Run()
     {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            At(submitted_).done = false;
-            ++submitted_;
-        }
-        queued_.notify_one();
-    }
-    std::size_t Submitted() const { return submitted_; }  // read and written by the submitting thread alone
-
-    // Whether block `sequence` is charted; with `wait`, waits until it is.
-    bool Done(std::size_t sequence, bool wait)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wait) charted_.wait(lock, [&] { return At(sequence).done; });
-        return At(sequence).done;
+        std::vector<std::thread> threads;
+        for (int j = 1; j < jobs_; ++j) threads.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& t : threads) t.join();
+        sink_.Flush();
+        return {counts_.read, counts_.charted, !sink_.Failed(), sink_.Problem()};
     }
 
 private:
+    Block& At(std::size_t sequence) { return blocks_[sequence % blocks_.size()]; }
+
     void Work()
     {
         BatchLineWork work;
         StartBatchWork(batch_, work);
-        for (;;) {
-            std::size_t sequence = 0;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                queued_.wait(lock, [&] { return stopping_ || taken_ < submitted_; });
-                if (taken_ == submitted_) return;
-                sequence = taken_++;
-            }
+        std::size_t sequence = 0;
+        while (Take(sequence)) {
             Chart(At(sequence), work);
             {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                At(sequence).done = true;
+                const std::lock_guard<std::mutex> lock(outputMutex_);
+                At(sequence).charted = true;
             }
-            charted_.notify_all();
+            WriteCharted();
         }
+    }
+
+    // Reads the next block's lines into its slot: false at the end of the input, or once the
+    // output takes no more.
+    bool Take(std::size_t& sequence)
+    {
+        const std::lock_guard<std::mutex> lock(inputMutex_);
+        while (!atEnd_) {
+            {
+                // The slot is free once the block that had it is written.
+                std::unique_lock<std::mutex> out(outputMutex_);
+                written_.wait(out, [&] { return failed_ || taken_ < writtenCount_ + blocks_.size(); });
+                if (failed_) return false;
+            }
+            Block& block = At(taken_);
+            block.input.swap(carry_);
+            carry_.clear();
+            ReadInto(block.input);
+            // A byte-order mark before the first line is dropped, once enough of the line is read.
+            if (first_ && (block.input.size() >= kByteOrderMark.size() || atEnd_ ||
+                           block.input.find('\n') != std::string::npos)) {
+                if (block.input.starts_with(kByteOrderMark)) block.input.erase(0, kByteOrderMark.size());
+                first_ = false;
+            }
+            // The part after the last line's end waits for the rest of its line; at the end of the
+            // input it is a line of its own.
+            if (!atEnd_) {
+                const std::size_t end = block.input.rfind('\n');
+                if (end == std::string::npos) {
+                    carry_.swap(block.input);
+                    block.input.clear();
+                } else {
+                    carry_.assign(block.input, end + 1);
+                    block.input.resize(end + 1);
+                }
+            }
+            if (block.input.empty()) continue;
+            sequence = taken_;
+            const std::lock_guard<std::mutex> out(outputMutex_);
+            ++taken_;
+            return true;
+        }
+        return false;
+    }
+
+    // What the input holds now, at least one read and about kBlockInput bytes. Before a read that
+    // would wait, everything answered so far goes out.
+    void ReadInto(std::string& text)
+    {
+        do {
+            if (!input_.Ready()) WriteEverything();
+            const std::size_t used = text.size();
+            text.resize(used + kBlockInput);
+            const std::size_t n = input_.Read(text.data() + used, kBlockInput);
+            text.resize(used + n);
+            if (n == 0) atEnd_ = true;
+        } while (!atEnd_ && text.size() < kBlockInput && input_.Ready());
     }
 
     void Chart(Block& block, BatchLineWork& work)
@@ -250,92 +288,41 @@ private:
         }
     }
 
-    const BatchSettings& batch_;
-    std::vector<Block> blocks_;
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable queued_, charted_;
-    std::size_t submitted_ = 0, taken_ = 0;
-    bool stopping_ = false;
-};
-
-// Reads the input into blocks of whole lines for the pool and writes the blocks out in order.
-class BlockPipeline {
-public:
-    BlockPipeline(BatchInput& input, BatchOutput& output, const BatchSettings& batch, int jobs)
-        : input_(input), sink_(output), pool_(batch, jobs)
+    // Writes the charted blocks that come next, in order, unless another thread is writing: a
+    // block charted while that thread still held the writer's lock is seen by it when it looks
+    // again after letting the lock go.
+    void WriteCharted()
     {
-    }
-
-    BatchOutcome Run()
-    {
-        std::string carry;  // the start of a line that the last read cut short
-        bool first = true, atEnd = false;
-        while (!atEnd && !sink_.Failed()) {
-            // The block to fill must have been written: wait for the oldest while all are in flight.
-            if (pool_.Submitted() - written_ == pool_.Capacity()) WriteUpTo(written_ + 1);
-            // Before a read that would wait, everything answered so far goes out.
-            if (!input_.Ready()) {
-                WriteUpTo(pool_.Submitted());
-                sink_.Flush();
-            }
-            Block& block = pool_.At(pool_.Submitted());
-            block.input.swap(carry);
-            carry.clear();
-            ReadInto(block.input, atEnd);
-            // A byte-order mark before the first line is dropped, once enough of the line is read.
-            if (first &&
-                (block.input.size() >= kByteOrderMark.size() || atEnd || block.input.find('\n') != std::string::npos)) {
-                if (block.input.starts_with(kByteOrderMark)) block.input.erase(0, kByteOrderMark.size());
-                first = false;
-            }
-            // The part after the last line's end waits for the rest of its line; at the end of the
-            // input it is a line of its own.
-            if (!atEnd) {
-                const std::size_t end = block.input.rfind('\n');
-                if (end == std::string::npos) {
-                    carry.swap(block.input);
-                    block.input.clear();
-                } else {
-                    carry.assign(block.input, end + 1);
-                    block.input.resize(end + 1);
-                }
-            }
-            if (block.input.empty()) continue;
-            pool_.Submit();
-            WriteDone();
-        }
-        WriteUpTo(pool_.Submitted());
-        sink_.Flush();
-        return {counts_.read, counts_.charted, !sink_.Failed(), sink_.Problem()};
-    }
-
-private:
-    // What the input holds now, at least one read and about kBlockInput bytes.
-    void ReadInto(std::string& text, bool& atEnd)
-    {
-        do {
-            const std::size_t used = text.size();
-            text.resize(used + kBlockInput);
-            const std::size_t n = input_.Read(text.data() + used, kBlockInput);
-            text.resize(used + n);
-            if (n == 0) atEnd = true;
-        } while (!atEnd && text.size() < kBlockInput && input_.Ready());
-    }
-
-    // Writes every block charted so far, in order, without waiting.
-    void WriteDone()
-    {
-        while (written_ < pool_.Submitted() && pool_.Done(written_, false)) WriteBlock(pool_.At(written_++));
-    }
-    // Writes the blocks before `end`, waiting for each.
-    void WriteUpTo(std::size_t end)
-    {
-        while (written_ < end) {
-            pool_.Done(written_, true);
-            WriteBlock(pool_.At(written_++));
+        for (;;) {
+            if (!writerMutex_.try_lock()) return;
+            WriteWhileCharted();
+            writerMutex_.unlock();
+            const std::lock_guard<std::mutex> out(outputMutex_);
+            if (failed_ || !At(writtenCount_).charted) return;
         }
     }
+
+    // With the writer's lock: every block charted from the next one to write on.
+    void WriteWhileCharted()
+    {
+        for (;;) {
+            Block* block = nullptr;
+            {
+                const std::lock_guard<std::mutex> out(outputMutex_);
+                if (failed_ || !At(writtenCount_).charted) return;
+                block = &At(writtenCount_);
+            }
+            WriteBlock(*block);
+            {
+                const std::lock_guard<std::mutex> out(outputMutex_);
+                block->charted = false;
+                ++writtenCount_;
+                failed_ = sink_.Failed();
+            }
+            written_.notify_all();
+        }
+    }
+
     void WriteBlock(const Block& block)
     {
         const std::string_view text = block.json.Text();
@@ -348,11 +335,37 @@ private:
         counts_.Add(block.counts);
     }
 
+    // With the input's lock, before a read that would wait: once every block taken is written,
+    // what waits in the sink goes out too.
+    void WriteEverything()
+    {
+        {
+            std::unique_lock<std::mutex> out(outputMutex_);
+            written_.wait(out, [&] { return failed_ || writtenCount_ == taken_; });
+        }
+        const std::lock_guard<std::mutex> writer(writerMutex_);
+        sink_.Flush();
+        const std::lock_guard<std::mutex> out(outputMutex_);
+        failed_ = sink_.Failed();
+    }
+
     BatchInput& input_;
-    PieceSink sink_;
-    WorkerPool pool_;
-    std::size_t written_ = 0;
+    PieceSink sink_;  // and counts_: with the writer's lock
     LineCounts counts_;
+    const BatchSettings& batch_;
+    const int jobs_;
+    std::vector<Block> blocks_;
+
+    std::mutex inputMutex_;  // the input, carry_, first_, atEnd_ and the slot to fill
+    std::string carry_;      // the start of a line that the last read cut short
+    bool first_ = true, atEnd_ = false;
+
+    std::mutex writerMutex_;  // held by the one thread that writes
+
+    std::mutex outputMutex_;  // the counts below and each block's `charted`
+    std::condition_variable written_;
+    std::size_t taken_ = 0, writtenCount_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -360,7 +373,7 @@ private:
 BatchOutcome RunBatch(BatchInput& input, BatchOutput& output, const BatchSettings& batch, int jobs)
 {
     if (jobs <= 1) return RunOnOneThread(input, output, batch);
-    return BlockPipeline(input, output, batch, jobs).Run();
+    return ParallelBatch(input, output, batch, jobs).Run();
 }
 
 }  // namespace twf
