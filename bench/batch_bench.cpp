@@ -158,17 +158,18 @@ void BM_BatchThroughPipe(benchmark::State& state)
     }
     Label(state, OutputBytes(batch), jobs);
 }
-BENCHMARK(BM_BatchThroughPipe)->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchThroughPipe)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The pipe alone: the batch's bytes for the same input written in pieces of 8 KB plus one line (as
-// the batch writes them), with nothing computed between the writes.
+// The pipe alone: the batch's bytes for the same input written in pieces of the size the batch
+// gathers for this output plus half a line (as the batch writes them, on average), into the pipe
+// as the batch's output makes it, with nothing computed between the writes.
 void BM_PipeCeiling(benchmark::State& state)
 {
     const ChartSettings settings = BuiltInSettings();
     const std::size_t bytes = OutputBytes(DefaultBatch(settings));
-    const std::string piece(8 * 1024 + 5800, '{');
     DrainedPipe pipe;
     FileOutput output(pipe.WriteEnd());
+    const std::string piece(output.PieceSize() + 2900, '{');
     for (auto _ : state) {
         std::string problem;
         for (std::size_t done = 0; done < bytes; done += piece.size()) {

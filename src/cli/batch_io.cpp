@@ -1,11 +1,13 @@
 #include "cli/batch_io.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -29,6 +31,18 @@ bool FileInput::Ready()
         if (n >= 0) return n > 0;  // readable, at its end or failed: a read returns at once
         if (errno != EINTR) return true;
     }
+}
+
+FileOutput::FileOutput(int fd) : fd_(fd)
+{
+    // Not a pipe, or a size the system refuses (over the user's share of pipe memory): kept as it is.
+    int size = ::fcntl(fd_, F_GETPIPE_SZ);
+    if (size <= 0) return;
+    if (size < kPipeSize) {
+        const int widened = ::fcntl(fd_, F_SETPIPE_SZ, kPipeSize);
+        if (widened > 0) size = widened;
+    }
+    pieceSize_ = std::clamp(static_cast<std::size_t>(size) / 4, kPieceSize, kLargestPiece);
 }
 
 bool FileOutput::Write(std::span<const std::string_view> pieces, std::string& problem)

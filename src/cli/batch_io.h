@@ -27,6 +27,10 @@ public:
     // Writes the pieces in order, as one write where it can; false, with the reason in `problem`,
     // when the output takes no more.
     virtual bool Write(std::span<const std::string_view> pieces, std::string& problem) = 0;
+    // How much the batch gathers for one write; each ends with a line, so a write is this and less
+    // than one line more.
+    virtual std::size_t PieceSize() const { return kPieceSize; }
+    static constexpr std::size_t kPieceSize = 12 * 1024;
 };
 
 // A file descriptor: read(2) and poll(2).
@@ -40,14 +44,22 @@ private:
     int fd_;
 };
 
-// A file descriptor: writev(2), going on after short writes.
+// A file descriptor: writev(2), going on after short writes. A pipe is widened to kPipeSize
+// first (never narrowed): in the 64 KB a pipe holds by default, writer and reader take turns at
+// every 64 KB, each waking the other, and the pipe carries about half of what it carries when the
+// two run side by side. Into a pipe the pieces are a quarter of what it holds (larger pieces
+// than 12 KB are slower through a pipe of 64 KB, not through a wider one).
 class FileOutput final : public BatchOutput {
 public:
-    explicit FileOutput(int fd) : fd_(fd) {}
+    static constexpr int kPipeSize = 1024 * 1024;  // the most an unprivileged program may ask for
+    static constexpr std::size_t kLargestPiece = 256 * 1024;
+    explicit FileOutput(int fd);
     bool Write(std::span<const std::string_view> pieces, std::string& problem) override;
+    std::size_t PieceSize() const override { return pieceSize_; }
 
 private:
     int fd_;
+    std::size_t pieceSize_ = kPieceSize;
 };
 
 // A stream: what its buffer holds is ready; beyond that a read waits for one character.

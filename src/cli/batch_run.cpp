@@ -11,9 +11,6 @@ namespace twf {
 namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;
-// A write goes out once this much is waiting; it ends with a line, so it is 12 KB and less than
-// one line more.
-constexpr std::size_t kPieceSize = 12 * 1024;
 // With several threads each block takes the whole lines of about this much input (a hundred
 // lines, half a megabyte of output with every key), and a few blocks per thread are in flight.
 constexpr std::size_t kBlockInput = 4 * 1024;
@@ -68,23 +65,27 @@ private:
     bool first_ = true;
 };
 
-// Gathers the output into writes of at least kPieceSize: a piece that long goes out as it is
-// (with what waited before it), shorter ones wait in a buffer of its own.
+// Gathers the output into writes of at least the output's piece size: a piece that long goes out
+// as it is (with what waited before it), shorter ones wait in a buffer of its own.
 class PieceSink {
 public:
-    explicit PieceSink(BatchOutput& output) : output_(output) { waiting_.reserve(2 * kPieceSize); }
+    explicit PieceSink(BatchOutput& output) : output_(output), pieceSize_(output.PieceSize())
+    {
+        waiting_.reserve(2 * pieceSize_);
+    }
+    std::size_t PieceSize() const { return pieceSize_; }
 
     void Put(std::string_view piece)
     {
         if (failed_ || piece.empty()) return;
-        if (piece.size() >= kPieceSize) {
+        if (piece.size() >= pieceSize_) {
             const std::array<std::string_view, 2> pieces{waiting_, piece};
             Write(pieces);
             waiting_.clear();
             return;
         }
         waiting_.append(piece);
-        if (waiting_.size() >= kPieceSize) Flush();
+        if (waiting_.size() >= pieceSize_) Flush();
     }
     void Flush()
     {
@@ -103,6 +104,7 @@ private:
     }
 
     BatchOutput& output_;
+    const std::size_t pieceSize_;
     std::string waiting_;
     std::string problem_;
     bool failed_ = false;
@@ -141,7 +143,7 @@ BatchOutcome RunOnOneThread(BatchInput& input, BatchOutput& output, const BatchS
         std::string_view line;
         if (reader.Next(line)) {
             ChartLine(line, batch, work, json, counts);
-            if (json.Text().size() >= kPieceSize) {
+            if (json.Text().size() >= sink.PieceSize()) {
                 sink.Put(json.Text());
                 json.Clear();
             }
@@ -281,7 +283,7 @@ private:
             const std::size_t end = rest.find('\n');
             ChartLine(rest.substr(0, end), batch_, work, block.json, block.counts);
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-            if (block.json.Text().size() - pieceStart >= kPieceSize) {
+            if (block.json.Text().size() - pieceStart >= sink_.PieceSize()) {
                 pieceStart = block.json.Text().size();
                 block.cuts.push_back(pieceStart);
             }
