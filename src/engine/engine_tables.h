@@ -47,6 +47,9 @@ struct MainStarStep {
     int16_t offset;      // positions forward (negative: back)
 };
 extern const std::array<MainStarStep, 14> kMainStarSteps;
+// The steps taken from each position of 紫微 (made from the two tables above at compile time): the
+// position of each main star, in the order of kMainStarSteps.
+extern const std::array<std::array<int16_t, 14>, 12> kMainStarPositions;
 
 // ---- Auxiliary and minor stars (other_star_tables.cpp) ----
 

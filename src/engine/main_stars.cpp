@@ -24,9 +24,8 @@ void PlaceMainStars(ChartState& state, const ChartSettings& settings, int ziWei)
 
 void PlaceMainStars(StarPlacer& place, int ziWei) noexcept
 {
-    const int tianFu = kTianFuMirror[static_cast<std::size_t>(Wrap12(ziWei))];
-    for (const MainStarStep& step : kMainStarSteps)
-        place(step.star, Wrap12((step.fromTianFu != 0 ? tianFu : ziWei) + step.offset));
+    const auto& positions = kMainStarPositions[static_cast<std::size_t>(Wrap12(ziWei))];
+    for (std::size_t i = 0; i < kMainStarSteps.size(); ++i) place.PlaceChecked(kMainStarSteps[i].star, positions[i]);
 }
 
 }  // namespace twf

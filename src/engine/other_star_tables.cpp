@@ -2,6 +2,8 @@
 // star stands for that value of the key.
 
 #include "engine/engine_tables.h"
+#include "model/chart_state.h"
+#include "model/vocabulary.h"
 
 namespace twf {
 using namespace pos;
@@ -10,7 +12,7 @@ using namespace pos;
 const PositionRow kBranchGroup{1, 2, 0, 3, 1, 2, 0, 3, 1, 2, 0, 3};
 
 // Keyed by year stem:            甲    乙    丙   丁   戊    己   庚    辛   壬    癸
-const std::array<StemKeyed, 5> kStemTableA{{
+constexpr std::array<StemKeyed, 5> kStemTableA{{
     {27, {Yin, Mao, Si, Wu, Si, Wu, Shen, You, Hai, Zi}},       // 祿存
     {21, {Mao, Chen, Wu, Wei, Wu, Wei, You, Xu, Zi, Chou}},     // 擎羊
     {22, {Chou, Yin, Chen, Si, Chen, Si, Wei, Shen, Xu, Hai}},  // 陀羅
@@ -18,7 +20,7 @@ const std::array<StemKeyed, 5> kStemTableA{{
     {18, {Wei, Shen, You, You, Wei, Shen, Wei, Yin, Si, Si}},   // 天鉞
 }};
 
-const std::array<StemKeyed, 5> kStemTableB{{
+constexpr std::array<StemKeyed, 5> kStemTableB{{
     {44, {Wei, Chen, Si, Yin, Mao, You, Hai, You, Xu, Wu}},    // 天官
     {45, {You, Shen, Zi, Hai, Mao, Yin, Wu, Si, Wu, Si}},      // 天福
     {59, {Si, Wu, Zi, Si, Wu, Shen, Yin, Wu, You, Hai}},       // 天廚
@@ -30,13 +32,13 @@ const std::array<StemKeyed, 5> kStemTableB{{
 // go by its stem: 流昌 from 巳 forward, 流曲 from 酉 backward, 甲 乙 丙 丁 (戊 as 丙, 己 as 丁) 庚 辛 壬
 // 癸, never on the four tombs 辰 戌 丑 未.
 //                                 甲   乙    丙    丁   戊    己   庚    辛   壬    癸
-const std::array<StemKeyed, 2> kPeriodChangQu{{
+constexpr std::array<StemKeyed, 2> kPeriodChangQu{{
     {15, {Si, Wu, Shen, You, Shen, You, Hai, Zi, Yin, Mao}},  // 文昌
     {16, {You, Shen, Wu, Si, Wu, Si, Mao, Yin, Zi, Hai}},     // 文曲
 }};
 
 // Keyed by the position of the year branch:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
-const std::array<TwelveKeyed, 5> kBranchTableA{{
+constexpr std::array<TwelveKeyed, 5> kBranchTableA{{
     {14, {Yin, Hai, Shen, Si, Yin, Hai, Shen, Si, Yin, Hai, Shen, Si}},     // 天馬
     {51, {Mao, Yin, Chou, Zi, Hai, Xu, You, Shen, Wei, Wu, Si, Chen}},      // 紅鸞
     {52, {You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai, Xu}},      // 天喜
@@ -44,7 +46,7 @@ const std::array<TwelveKeyed, 5> kBranchTableA{{
     {54, {Xu, Xu, Chou, Chou, Chou, Chen, Chen, Chen, Wei, Wei, Wei, Xu}},  // 寡宿
 }};
 
-const std::array<TwelveKeyed, 12> kBranchTableB{{
+constexpr std::array<TwelveKeyed, 12> kBranchTableB{{
     {46, {Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi}},   // 天空
     {47, {Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai, Xu, You, Shen, Wei}},   // 天哭
     {48, {Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si}},   // 天虛
@@ -60,14 +62,14 @@ const std::array<TwelveKeyed, 12> kBranchTableB{{
 }};
 
 // Keyed by the effective month:  1 2 3 4 5 6 7 8 9 10 11 12
-const std::array<TwelveKeyed, 4> kMonthTableA{{
+constexpr std::array<TwelveKeyed, 4> kMonthTableA{{
     {25, {Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao}},  // 左輔
     {26, {Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai}},  // 右弼
     {34, {You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen}},  // 天刑
     {35, {Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi}},  // 天姚
 }};
 
-const std::array<TwelveKeyed, 4> kMonthTableB{{
+constexpr std::array<TwelveKeyed, 4> kMonthTableB{{
     {36, {Shen, Shen, Xu, Xu, Zi, Zi, Yin, Yin, Chen, Chen, Wu, Wu}},    // 解神
     {37, {Si, Shen, Yin, Hai, Si, Shen, Yin, Hai, Si, Shen, Yin, Hai}},  // 天巫
     {38, {Xu, Si, Chen, Yin, Wei, Mao, Hai, Wei, Yin, Wu, Xu, Yin}},     // 天月
@@ -75,14 +77,14 @@ const std::array<TwelveKeyed, 4> kMonthTableB{{
 }};
 
 // Keyed by the birth hour:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
-const std::array<TwelveKeyed, 4> kHourTableA{{
+constexpr std::array<TwelveKeyed, 4> kHourTableA{{
     {15, {Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi, Hai}},  // 文昌
     {16, {Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao}},  // 文曲
     {23, {Hai, Xu, You, Shen, Wei, Wu, Si, Chen, Mao, Yin, Chou, Zi}},  // 地空
     {24, {Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu}},  // 地劫
 }};
 
-const std::array<TwelveKeyed, 2> kHourTableB{{
+constexpr std::array<TwelveKeyed, 2> kHourTableB{{
     {32, {Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si}},  // 台輔
     {33, {Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou}},  // 封誥
 }};
@@ -93,13 +95,30 @@ const std::array<int16_t, 4> kBellStarStart{Mao, Xu, Xu, Xu};
 
 // Keyed by the life palace:  子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
 // Normally 天傷 stands in 交友 and 天使 in 疾厄.
-const std::array<TwelveKeyed, 2> kShangShiNormal{{
+constexpr std::array<TwelveKeyed, 2> kShangShiNormal{{
     {64, {Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen}},  // 天傷
     {65, {Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu}},  // 天使
 }};
-const std::array<TwelveKeyed, 2> kShangShiSwapped{{
+constexpr std::array<TwelveKeyed, 2> kShangShiSwapped{{
     {64, {Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen, Si, Wu}},  // 天傷
     {65, {Si, Wu, Wei, Shen, You, Xu, Hai, Zi, Chou, Yin, Mao, Chen}},  // 天使
 }};
+
+// Every row names a star of the palace lists (not one of the four transformation marks) and
+// places it in one of the twelve palaces: the placer takes these rows without checking again.
+template <std::size_t Rows, std::size_t Keys>
+constexpr bool ArePlaceable(const std::array<KeyedStar<Keys>, Rows>& table)
+{
+    for (const KeyedStar<Keys>& row : table) {
+        if (row.star < 0 || row.star > star::LastPlaceable || IsTransformation(row.star)) return false;
+        for (const int16_t p : row.at)
+            if (p < 0 || p >= kPalaceCount) return false;
+    }
+    return true;
+}
+static_assert(ArePlaceable(kStemTableA) && ArePlaceable(kStemTableB) && ArePlaceable(kBranchTableA) &&
+              ArePlaceable(kBranchTableB) && ArePlaceable(kMonthTableA) && ArePlaceable(kMonthTableB) &&
+              ArePlaceable(kHourTableA) && ArePlaceable(kHourTableB) && ArePlaceable(kShangShiNormal) &&
+              ArePlaceable(kShangShiSwapped));
 
 }  // namespace twf

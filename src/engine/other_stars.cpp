@@ -23,7 +23,7 @@ struct StarKeys {
 template <std::size_t Keys>
 void PlaceRow(StarPlacer& place, const KeyedStar<Keys>& row, std::size_t key)
 {
-    place(row.star, row.at[key]);
+    place.PlaceChecked(row.star, row.at[key]);
 }
 
 template <std::size_t Rows, std::size_t Keys>
@@ -70,8 +70,8 @@ void PlaceOtherStars(StarPlacer& place, const ChartState& state, const ChartSett
     PlaceRow(place, kStemTableA[kRowTianKui], k.stem);
     PlaceRow(place, kStemTableA[kRowTianYue], k.stem);
     // 火星 and 鈴星: from the start of the year's branch group, forward by the hour.
-    place(star::HuoXing, Wrap12(kFireStarStart[k.group] + static_cast<int>(k.hour)));
-    place(star::LingXing, Wrap12(kBellStarStart[k.group] + static_cast<int>(k.hour)));
+    place.PlaceChecked(star::HuoXing, Wrap12(kFireStarStart[k.group] + static_cast<int>(k.hour)));
+    place.PlaceChecked(star::LingXing, Wrap12(kBellStarStart[k.group] + static_cast<int>(k.hour)));
     // 擎羊 one ahead of 祿存, 陀羅 one behind.
     PlaceRow(place, kStemTableA[kRowQingYang], k.stem);
     PlaceRow(place, kStemTableA[kRowTuoLuo], k.stem);
@@ -88,20 +88,20 @@ void PlaceOtherStars(StarPlacer& place, const ChartState& state, const ChartSett
     PlaceRow(place, kBranchTableA[kRowGuaSu], k.year);
     // 三台: from the month's 左輔 forward by the day.
     const int zuoFu = kMonthTableA[kRowZuoFu].at[k.month];
-    place(star::SanTai, Wrap12(zuoFu + k.day - 1));
+    place.PlaceChecked(star::SanTai, Wrap12(zuoFu + k.day - 1));
     // 八座: from the month's 右弼 back by the day.
     const int youBi = kMonthTableA[kRowYouBi].at[k.month];
-    place(star::BaZuo, Wrap12(youBi - k.day + 1));
+    place.PlaceChecked(star::BaZuo, Wrap12(youBi - k.day + 1));
     // 恩光: from the hour's 文昌 forward by the day, then one back; 天貴 the same from 文曲.
     const int wenChang = kHourTableA[kRowWenChang].at[k.hour];
-    place(star::EnGuang, Wrap12(Wrap12(wenChang + k.day - 1) - 1));
+    place.PlaceChecked(star::EnGuang, Wrap12(Wrap12(wenChang + k.day - 1) - 1));
     const int wenQu = kHourTableA[kRowWenQu].at[k.hour];
-    place(star::TianGui, Wrap12(Wrap12(wenQu + k.day - 1) - 1));
+    place.PlaceChecked(star::TianGui, Wrap12(Wrap12(wenQu + k.day - 1) - 1));
     // The stars of the year branch: 天空 … 劫煞.
     PlaceRows(place, kBranchTableB, k.year);
     // 天才 from the life palace, 天壽 from the body palace, each on by the year branch.
-    place(star::TianCai, Wrap12(static_cast<int>(k.year) + state.lifePalace));
-    place(star::TianShou, Wrap12(static_cast<int>(k.year) + state.bodyPalace));
+    place.PlaceChecked(star::TianCai, Wrap12(static_cast<int>(k.year) + state.lifePalace));
+    place.PlaceChecked(star::TianShou, Wrap12(static_cast<int>(k.year) + state.bodyPalace));
     // The stars of the month: 解神 天巫 天月 陰煞.
     PlaceRows(place, kMonthTableB, k.month);
     // The stars of the hour: 台輔 from 午, 封誥 from 寅, forward by the hour.

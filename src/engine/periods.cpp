@@ -21,9 +21,14 @@ void PlaceDecades(ChartState& state, const ChartSettings& settings) noexcept
     state.age = ToInt16(state.currentLunarYear - state.lunarYear + 1);
     const int r = settings.decadeStartRule == 1 ? 1 : 0;
     const bool forward = state.forward == 1;
-    WalkRing(forward ? state.lifePalace + r : state.lifePalace - r, forward,
-             [&](int k, std::size_t d) { state.decadeStart[d] = ToInt16(state.bureau + 2 + 10 * k); });
-    state.currentDecade = DecadeHoldingAge(state.decadeStart, state.age);
+    const int start = forward ? state.lifePalace + r : state.lifePalace - r;
+    const int first = state.bureau + 2;  // the bureau (a table's 0..4) keeps every start far inside int16
+    WalkRing(start, forward, [&](int k, std::size_t d) { state.decadeStart[d] = ToInt16(first + 10 * k); });
+    // The decades follow each other round the ring, ten ages each, so the one holding the age is
+    // the quotient's step from the first (as DecadeHoldingAge finds it, without the search).
+    const int over = state.age - first;
+    state.currentDecade =
+        over < 0 || over >= 10 * kPalaceCount ? int16_t{-1} : Wrap12(forward ? start + over / 10 : start - over / 10);
 }
 
 // A decade holds the ten ages from its first one; ages below the first decade or past the

@@ -42,6 +42,13 @@ public:
     void operator()(int id, int p) noexcept
     {
         if (id < 0 || id > star::LastPlaceable || p < 0 || p >= kPalaceCount) return;
+        PlaceChecked(id, p);
+    }
+
+    // The same for a star and a position known to be in range: the engine's tables, which their
+    // files check at compile time, and positions taken round the ring (Wrap12).
+    void PlaceChecked(int id, int p) noexcept
+    {
         const int16_t mark = markOf_[static_cast<std::size_t>(id)];
         if (mark == kLeftOut) return;
         StarPlacement& placed = state_.stars[static_cast<std::size_t>(id)];
