@@ -1,5 +1,8 @@
 #include "calendar/lunar_calendar.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_tables.h"
@@ -311,6 +314,61 @@ TEST(GregorianToLunar, EveryDayRoundTripsAndRunsOn)
         }
     }
     EXPECT_EQ(days, DateToDayNumber(2101, 1, 1) - DateToDayNumber(1900, 1, 1));
+}
+
+// The minute before a moment, across days.
+SystemTime MinuteBefore(const SystemTime& t)
+{
+    if (t.minute > 0) return test::Moment(t.year, t.month, t.day, t.hour, t.minute - 1);
+    if (t.hour > 0) return test::Moment(t.year, t.month, t.day, t.hour - 1, 59);
+    SystemTime day;
+    DayNumberToDate(DateToDayNumber(t.year, t.month, t.day) - 1, day);
+    return test::Moment(day.year, day.month, day.day, 23, 59);
+}
+
+// At the minute each sectional term begins the moment stands in it, at the minute before in the
+// term before: the term found within the moment's month agrees with the table at every term from
+// 1900 to the 立春 of the last term year (the last a moment can be found in).
+TEST(GregorianToLunar, EverySectionalTermBeginsAtItsMinute)
+{
+    for (int r = 1; r <= (kTermYears - 1) * 12; ++r) {
+        const int32_t entry = SectionalTermTable[static_cast<std::size_t>(r)];
+        const int year = kCalendarFirstYear + r / 12 + (r % 12 == 11 ? 1 : 0);
+        const SystemTime at = test::Moment(year, entry / 1000000, entry / 10000 % 100, entry / 100 % 100, entry % 100);
+        const SystemTime before = MinuteBefore(at);
+        for (const auto& [t, term] : {std::pair{at, r}, std::pair{before, r - 1}}) {
+            LunarDate lunar;
+            FourPillars pillars{};
+            SolarTermMemory memory;
+            const LunarConversion result = GregorianToLunar(t, lunar, pillars, memory);
+            ASSERT_TRUE(result.ok) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute;
+            EXPECT_EQ(memory.year, kCalendarFirstYear + term / 12) << "term " << r;
+            EXPECT_EQ(memory.month, term % 12 + 1) << "term " << r;
+        }
+    }
+}
+
+// The present moment's conversion gives the lunar year and the flags of the whole conversion, on
+// every day at either end of it and outside the tables.
+TEST(LunarYearOf, AgreesWithTheWholeConversion)
+{
+    std::vector<SystemTime> moments = {test::Moment(1899, 12, 31, 23, 59), test::Moment(1900, 1, 1),
+                                       test::Moment(2101, 1, 1), test::Moment(2000, 2, 30),
+                                       test::Moment(2000, 1, 1, 24)};
+    for (int year = 1900; year <= 2100; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+                moments.push_back(test::Moment(year, month, day));
+                moments.push_back(test::Moment(year, month, day, 23, 59));
+            }
+    for (const SystemTime& t : moments) {
+        const Converted whole = Convert(t);
+        int16_t year = -1;
+        const LunarConversion result = LunarYearOf(t, year);
+        ASSERT_EQ(result.converted, whole.result.converted) << t.year << "-" << t.month << "-" << t.day;
+        ASSERT_EQ(result.ok, whole.result.ok) << t.year << "-" << t.month << "-" << t.day;
+        if (result.converted) ASSERT_EQ(year, whole.lunar.year) << t.year << "-" << t.month << "-" << t.day;
+    }
 }
 
 }  // namespace

@@ -87,17 +87,26 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// Runs the program with `input` on its standard input (a file, or through a pipe from a shell
-// when `pipe`), its output to files.
+// Runs the program with `input` on its standard input and its output to files, or with `pipe`
+// both through pipes from and to a shell's `cat` (the output's pipe is the one the program widens).
 ProgramRun RunProgram(const test::TempHome& home, const std::vector<std::string>& args, const std::string& input,
                       bool pipe = false)
 {
-    const fs::path in = home.Root() / "in.txt", out = home.Root() / "out.txt", err = home.Root() / "err.txt";
+    const fs::path in = home.Root() / "in.txt", out = home.Root() / "out.txt", err = home.Root() / "err.txt",
+                   exit = home.Root() / "status.txt";
     std::ofstream(in, std::ios::binary) << input;
-    std::string command = pipe ? "cat '" + in.string() + "' | '" TWF_CHART_PROGRAM "'" : "'" TWF_CHART_PROGRAM "'";
+    std::string command = "'" TWF_CHART_PROGRAM "'";
     for (const std::string& a : args) command += " '" + a + "'";
-    if (!pipe) command += " < '" + in.string() + "'";
-    command += " > '" + out.string() + "' 2> '" + err.string() + "'";
+    if (pipe) {
+        command = "cat '" + in.string() + "' | { " + command + " 2> '" + err.string() + "'; echo $? > '" +
+                  exit.string() + "'; } | cat > '" + out.string() + "'";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream statusFile(exit);
+        int status = -1;
+        statusFile >> status;
+        return {status, ReadBytes(out), ReadBytes(err)};
+    }
+    command += " < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
 }
