@@ -210,7 +210,10 @@ LunarConversion LunarYearOf(const SystemTime& moment, int16_t& year) noexcept
     const std::optional<LunarDate> date = LunarDateOf(moment.year, DayOfYear(moment.year, moment.month, moment.day));
     if (!date) return {};
     year = date->year;
-    return {true, FindSectionalTerm(moment).has_value()};
+    // A moment from March 1900 to the month before the last position stands in a term (the search
+    // settles within a term of its start): only a moment near either end of the table is searched.
+    const int r = (moment.year - kCalendarFirstYear) * 12 + moment.month - 2;
+    return {true, (r >= 1 && r < kLastSearchPosition) || SearchSectionalTerm(moment).has_value()};
 }
 
 std::optional<int> FindYearRowMonth(int year, int month, bool leap) noexcept
