@@ -367,7 +367,9 @@ TEST(LunarYearOf, AgreesWithTheWholeConversion)
         const LunarConversion result = LunarYearOf(t, year);
         ASSERT_EQ(result.converted, whole.result.converted) << t.year << "-" << t.month << "-" << t.day;
         ASSERT_EQ(result.ok, whole.result.ok) << t.year << "-" << t.month << "-" << t.day;
-        if (result.converted) ASSERT_EQ(year, whole.lunar.year) << t.year << "-" << t.month << "-" << t.day;
+        if (result.converted) {
+            ASSERT_EQ(year, whole.lunar.year) << t.year << "-" << t.month << "-" << t.day;
+        }
     }
 }
 
