@@ -26,6 +26,7 @@
 #include "view/qt/flight_table.h"
 #include "view/qt/flow_search_section.h"
 #include "view/qt/panel_text.h"
+#include "view/qt/wheel_guard.h"
 
 namespace twf {
 namespace {
@@ -88,6 +89,8 @@ AnalysisPanel::AnalysisPanel(CTarnwickfoldView& view, QWidget* parent)
     // A click selects the part of the moment under it (year, month, day, hour or minute), so that
     // digits typed next replace it, and further digits go on into the parts after it.
     if (auto* edit = moment_->findChild<QLineEdit*>()) edit->installEventFilter(this);
+    // Scrolling the panel past the field moves no part of the moment.
+    TurnByWheelOnlyWithFocus(moment_);
     now_ = StepButton(QStringLiteral("今"), QStringLiteral("flowNow"), QStringLiteral("取現在的時刻"), flows);
     flowLayout->addWidget(moment_, 0, 0, 1, 4);
     flowLayout->addWidget(now_, 0, 4, Qt::AlignLeft);

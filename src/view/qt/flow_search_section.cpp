@@ -21,6 +21,7 @@
 #include "view/flow_search_text.h"
 #include "view/qt/chart_view.h"
 #include "view/qt/flow_search_model.h"
+#include "view/qt/wheel_guard.h"
 
 namespace twf {
 namespace {
@@ -28,7 +29,6 @@ namespace {
 constexpr int kPollMilliseconds = 50;
 constexpr int kProgressSteps = 1000;
 constexpr int kTableLines = 8;
-constexpr const char* kHoldsTheWheel = "twfHoldsTheWheel";  // a field the wheel changes only with the focus
 
 QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -213,8 +213,8 @@ FlowSearchSection::FlowSearchSection(CTarnwickfoldView& view, QWidget* parent)
     // The wheel scrolls the panel over the line, the drop-downs and the date fields; it changes one
     // only once it has the focus, so that scrolling past takes no kept query, choice or day.
     const std::array<QWidget*, 3> fields{query_, from_, to_};
-    for (QWidget* field : fields) HoldTheWheel(field);
-    for (QComboBox* box : builder_) HoldTheWheel(box);
+    for (QWidget* field : fields) TurnByWheelOnlyWithFocus(field);
+    for (QComboBox* box : builder_) TurnByWheelOnlyWithFocus(box);
 
     poll_ = new QTimer(this);
     poll_->setInterval(kPollMilliseconds);
@@ -414,19 +414,7 @@ void FlowSearchSection::changeEvent(QEvent* event)
 bool FlowSearchSection::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == table_->viewport() && event->type() == QEvent::Resize) FitColumns();
-    if (event->type() == QEvent::Wheel && watched->property(kHoldsTheWheel).toBool() &&
-        !static_cast<QWidget*>(watched)->hasFocus()) {
-        event->ignore();  // on to the panel, which scrolls
-        return true;
-    }
     return QGroupBox::eventFilter(watched, event);
-}
-
-void FlowSearchSection::HoldTheWheel(QWidget* field)
-{
-    field->setFocusPolicy(Qt::StrongFocus);
-    field->setProperty(kHoldsTheWheel, true);
-    field->installEventFilter(this);
 }
 
 void FlowSearchSection::FitTable()

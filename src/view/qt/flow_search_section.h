@@ -89,7 +89,7 @@ signals:
 protected:
     // A new font (the window's factor) sizes the table's header, rows and height afresh.
     void changeEvent(QEvent* event) override;
-    // The table's columns follow its width; a field without the focus lets the wheel pass.
+    // The table's columns follow its width.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,7 +100,6 @@ private:
     // Shows why nothing is searched, in red; false.
     bool Refuse(std::u16string_view message);
     void Finish(const Result& result);
-    void HoldTheWheel(QWidget* field);
     void FitTable();
     void FitColumns();
     void ShowRunning(bool running);

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,34 @@ TEST_F(AnalysisPanelTest, TheDateFieldTakesTypedDigitsAfterASingleClick)
     QTest::keyClicks(field, QStringLiteral("11"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->dateTime(), QDateTime(QDate(2025, 11, 9), QTime(10, 45)));
+}
+
+// The wheel over the date field while it is without the focus goes on to the panel, which scrolls:
+// scrolling past moves no part of the moment. With the focus the wheel turns it as ever.
+TEST_F(AnalysisPanelTest, TheWheelPassesOverTheDateFieldUntilItHasTheFocus)
+{
+    Open(1);
+    panel->SetActive(true);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    auto* field = panel->findChild<QDateTimeEdit*>(QStringLiteral("flowMoment"));
+    ASSERT_NE(field, nullptr);
+    const auto wheel = [](QWidget* over) {
+        QWheelEvent down(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &down);
+        return down.isAccepted();
+    };
+    panel->findChild<QPushButton*>(QStringLiteral("flowNow"))->setFocus();
+    ASSERT_FALSE(field->hasFocus());
+    const QDateTime before = field->dateTime();
+    EXPECT_FALSE(wheel(field));
+    EXPECT_EQ(field->dateTime(), before);
+
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    wheel(field);
+    EXPECT_NE(field->dateTime(), before) << "with the focus the wheel turns it";
 }
 
 // A panel closed with a moment typed in its date field and not yet taken (the window going away
