@@ -2,6 +2,8 @@
 
 #include "engine/flow_query_tables.h"
 
+#include <tuple>
+
 #include "engine/flow_query.h"
 
 namespace twf {
@@ -30,21 +32,13 @@ const std::array<QueryWord, 12> kQueryLevelWords{{
 }};
 
 // A palace may be named in a level's frame: 年夫妻 is the 夫妻 palace counted from the year's 命.
-const std::array<QueryWord, 13> kQueryFrameWords{{
-    {u"本", L(QueryLevel::Natal)},
-    {u"大限", L(QueryLevel::Decade)},
-    {u"大", L(QueryLevel::Decade)},
-    {u"小限", L(QueryLevel::MinorLimit)},
-    {u"流年", L(QueryLevel::Year)},
-    {u"年", L(QueryLevel::Year)},
-    {u"流月", L(QueryLevel::Month)},
-    {u"月", L(QueryLevel::Month)},
-    {u"流日", L(QueryLevel::Day)},
-    {u"日", L(QueryLevel::Day)},
-    {u"流時", L(QueryLevel::Hour)},
-    {u"時", L(QueryLevel::Hour)},
-    {u"生年", L(QueryLevel::Natal)},
-}};
+// The frames are 本 (the natal chart) and the levels' own words.
+const std::array<QueryWord, 13> kQueryFrameWords = [] {
+    std::array<QueryWord, std::tuple_size_v<decltype(kQueryLevelWords)> + 1> words{};
+    words[0] = {u"本", L(QueryLevel::Natal)};
+    for (std::size_t i = 0; i < kQueryLevelWords.size(); ++i) words[i + 1] = kQueryLevelWords[i];
+    return words;
+}();
 
 // The four stars the level's stem transforms, or the level's own palace.
 const std::array<QueryWord, 10> kQuerySubjectWords{{
